@@ -1,0 +1,274 @@
+#include "abstractbarcode.h"
+#include "abstractbarcode_p.h"
+#include "pdf417barcode_p.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+using namespace Zolvar;
+
+AbstractBarcodePrivate::AbstractBarcodePrivate(AbstractBarcode *barcode)
+    : q(barcode)
+{
+}
+
+bool AbstractBarcodePrivate::isEmpty() const
+{
+    switch (m_data.userType()) {
+    case QMetaType::QString:
+        return m_data.toString().isEmpty();
+    case QMetaType::QByteArray:
+        return m_data.toByteArray().isEmpty();
+    default:
+        return true;
+    }
+}
+
+bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
+{
+    // Written as "not fits" so that a NaN in the requested size counts as too small.
+    return !(m_cache.width() <= size.width()) || !(m_cache.height() <= size.height());
+}
+
+void AbstractBarcodePrivate::recompute()
+{
+    if (!m_cache.isNull() || isEmpty()) {
+        return;
+    }
+    m_cache = q->paintImage(QSizeF());
+}
+
+namespace {
+
+// The whole-number factor by which a natural extent fits into a requested one, at least 1 and
+// small enough that the scaled extent still fits into an int.
+int scaleFactor(qreal requested, int natural)
+{
+    const qreal factor = std::floor(requested / natural);
+    const int largest = INT_MAX / natural;
+    if (!(factor < largest)) {
+        return largest;
+    }
+    return std::max(1, static_cast<int>(factor));
+}
+
+template<typename Pixel>
+void expandRow(const uchar *source, uchar *target, int width, int scaleX)
+{
+    const auto *in = reinterpret_cast<const Pixel *>(source);
+    auto *out = reinterpret_cast<Pixel *>(target);
+    for (int x = 0; x < width; ++x) {
+        out = std::fill_n(out, scaleX, in[x]);
+    }
+}
+
+void expandRowBytes(const uchar *source, uchar *target, int width, int scaleX, int bytesPerPixel)
+{
+    for (int x = 0; x < width; ++x) {
+        for (int i = 0; i < scaleX; ++i) {
+            std::memcpy(target, source, bytesPerPixel);
+            target += bytesPerPixel;
+        }
+        source += bytesPerPixel;
+    }
+}
+
+} // namespace
+
+QImage Zolvar::replicatePixels(const QImage &image, int scaleX, int scaleY)
+{
+    if (image.isNull() || scaleX < 1 || scaleY < 1) {
+        return QImage();
+    }
+    const int width = image.width();
+    const int height = image.height();
+    if (width > INT_MAX / scaleX || height > INT_MAX / scaleY) {
+        return QImage();
+    }
+    QImage result(width * scaleX, height * scaleY, image.format());
+    if (result.isNull()) {
+        return result; // too large to allocate
+    }
+    result.setColorTable(image.colorTable());
+
+    const int depth = image.depth();
+    if (depth < 8) {
+        // Sub-byte formats are rare here; per-pixel indices keep them exact.
+        for (int y = 0; y < result.height(); ++y) {
+            for (int x = 0; x < result.width(); ++x) {
+                result.setPixel(x, y, image.pixelIndex(x / scaleX, y / scaleY));
+            }
+        }
+        return result;
+    }
+
+    // Expand each natural row once, then copy the expanded row scaleY times.
+    const int bytesPerPixel = depth / 8;
+    const qsizetype rowBytes = qsizetype(result.width()) * bytesPerPixel;
+    for (int y = 0; y < height; ++y) {
+        const uchar *source = image.constScanLine(y);
+        uchar *first = result.scanLine(y * scaleY);
+        switch (bytesPerPixel) {
+        case 4:
+            expandRow<quint32>(source, first, width, scaleX);
+            break;
+        case 2:
+            expandRow<quint16>(source, first, width, scaleX);
+            break;
+        case 1:
+            expandRow<quint8>(source, first, width, scaleX);
+            break;
+        default:
+            expandRowBytes(source, first, width, scaleX, bytesPerPixel);
+            break;
+        }
+        for (int i = 1; i < scaleY; ++i) {
+            std::memcpy(result.scanLine(y * scaleY + i), first, rowBytes);
+        }
+    }
+    return result;
+}
+
+AbstractBarcode::AbstractBarcode()
+    : AbstractBarcode(NoDimensions)
+{
+}
+
+AbstractBarcode::AbstractBarcode(Dimensions dim)
+    : d(new AbstractBarcodePrivate(this))
+{
+    d->m_dimension = dim;
+}
+
+AbstractBarcode::~AbstractBarcode() = default;
+
+QString AbstractBarcode::data() const
+{
+    if (d->m_data.userType() == QMetaType::QString) {
+        return d->m_data.toString();
+    }
+    return QString();
+}
+
+QByteArray AbstractBarcode::byteArrayData() const
+{
+    if (d->m_data.userType() == QMetaType::QByteArray) {
+        return d->m_data.toByteArray();
+    }
+    return QByteArray();
+}
+
+void AbstractBarcode::setData(const QString &data)
+{
+    d->m_data = data;
+    d->m_cache = QImage();
+}
+
+void AbstractBarcode::setData(const QByteArray &data)
+{
+    d->m_data = data;
+    d->m_cache = QImage();
+}
+
+QImage AbstractBarcode::toImage(const QSizeF &size)
+{
+    d->recompute();
+    if (d->m_cache.isNull() || d->sizeTooSmall(size)) {
+        return QImage();
+    }
+    int scaleX = scaleFactor(size.width(), d->m_cache.width());
+    int scaleY = scaleFactor(size.height(), d->m_cache.height());
+    if (d->m_dimension == TwoDimensions) {
+        scaleX = scaleY = std::min(scaleX, scaleY);
+    }
+    return replicatePixels(d->m_cache, scaleX, scaleY);
+}
+
+QSizeF AbstractBarcode::minimumSize() const
+{
+    d->recompute();
+    if (d->m_cache.isNull()) {
+        return QSizeF(-1, -1);
+    }
+    const QSizeF natural = d->m_cache.size();
+    switch (d->m_dimension) {
+    case OneDimension:
+        return QSizeF(natural.width(), std::max<qreal>(natural.height(), 10));
+    case TwoDimensions:
+        return natural * 4;
+    case NoDimensions:
+        break;
+    }
+    return QSizeF(-1, -1);
+}
+
+QSizeF AbstractBarcode::trueMinimumSize() const
+{
+    d->recompute();
+    if (d->m_cache.isNull()) {
+        return QSizeF(0, 0);
+    }
+    return d->m_cache.size();
+}
+
+QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
+{
+    d->recompute();
+    const QSizeF natural = d->m_cache.isNull() ? QSizeF(0, 0) : QSizeF(d->m_cache.size());
+    // A ratio that is not a number fails the comparison and takes the smaller factor.
+    const bool lowDensity = devicePixelRatio < 2;
+    switch (d->m_dimension) {
+    case OneDimension:
+        return QSizeF(natural.width() * (lowDensity ? 2 : 1), std::max<qreal>(natural.height(), 50));
+    case TwoDimensions:
+        // PDF417 modules are wider than high already; they get half the factor of the others.
+        if (dynamic_cast<const Pdf417Barcode *>(this)) {
+            return natural * (lowDensity ? 2 : 1);
+        }
+        return natural * (lowDensity ? 4 : 2);
+    case NoDimensions:
+        break;
+    }
+    return QSizeF(-1, -1);
+}
+
+const QColor &AbstractBarcode::foregroundColor() const
+{
+    return d->m_foreground;
+}
+
+const QColor &AbstractBarcode::backgroundColor() const
+{
+    return d->m_background;
+}
+
+void AbstractBarcode::setForegroundColor(const QColor &foregroundcolor)
+{
+    if (foregroundcolor != d->m_foreground) {
+        d->m_foreground = foregroundcolor;
+        d->m_cache = QImage();
+    }
+}
+
+void AbstractBarcode::setBackgroundColor(const QColor &backgroundcolor)
+{
+    if (backgroundcolor != d->m_background) {
+        d->m_background = backgroundcolor;
+        d->m_cache = QImage();
+    }
+}
+
+AbstractBarcode::Dimensions AbstractBarcode::dimensions() const
+{
+    return d->m_dimension;
+}
+
+void AbstractBarcode::setMinimumSize(const QSizeF &minimumSize)
+{
+    Q_UNUSED(minimumSize)
+}

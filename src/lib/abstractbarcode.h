@@ -1,0 +1,89 @@
+#ifndef ZOLVAR_ABSTRACTBARCODE_H
+#define ZOLVAR_ABSTRACTBARCODE_H
+
+#include "zolvar_export.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+
+#include <cstdint>
+#include <memory>
+
+class QByteArray;
+class QString;
+
+namespace Zolvar {
+
+class AbstractBarcodePrivate;
+
+/**
+ * A barcode of one symbology: its data, its two colours and a cached image of the symbol at its
+ * natural resolution, one pixel per module. Every size query and scaled image is computed from
+ * that cache, which is redrawn only after the data or a colour changed.
+ *
+ * Objects come from createBarcode(). One object is used from one thread at a time; even the
+ * const queries may fill the cache.
+ */
+class VAMOZOLVAR_EXPORT AbstractBarcode
+{
+public:
+    enum Dimensions : std::uint8_t {
+        NoDimensions = 0,
+        OneDimension = 1,
+        TwoDimensions = 2,
+    };
+
+    AbstractBarcode();
+    virtual ~AbstractBarcode();
+    AbstractBarcode(const AbstractBarcode &) = delete;
+    AbstractBarcode &operator=(const AbstractBarcode &) = delete;
+
+    /** The text, or a null string when the data is a byte array or unset. */
+    QString data() const;
+    /** The bytes, or a null byte array when the data is a text or unset. */
+    QByteArray byteArrayData() const;
+    void setData(const QString &data);
+    void setData(const QByteArray &data);
+
+    /**
+     * The barcode scaled by whole-number factors to fit into @p size: independently in width and
+     * height for linear codes, by the smaller factor for two-dimensional ones. Null when there is
+     * nothing to draw or @p size is smaller than the natural image.
+     */
+    QImage toImage(const QSizeF &size);
+    /** The smallest size recommended for toImage(); −1 × −1 when there is nothing to draw. */
+    QSizeF minimumSize() const;
+    /** The size of the natural image; 0 × 0 when there is nothing to draw. */
+    QSizeF trueMinimumSize() const;
+    /** A comfortable display size at the given device pixel ratio. */
+    QSizeF preferredSize(qreal devicePixelRatio) const;
+
+    const QColor &foregroundColor() const;
+    const QColor &backgroundColor() const;
+    void setForegroundColor(const QColor &foregroundcolor);
+    void setBackgroundColor(const QColor &backgroundcolor);
+
+    Dimensions dimensions() const;
+
+protected:
+    explicit AbstractBarcode(Dimensions dim);
+    /** Kept for source compatibility; the minimum size follows from the natural image. */
+    void setMinimumSize(const QSizeF &minimumSize);
+
+    /**
+     * Draws the natural image for the current data and colours: one pixel per module, dark
+     * modules in foregroundColor(), light modules and quiet zones in backgroundColor(), one pixel
+     * high for a linear code. A null image means the data cannot be drawn. @p size is always
+     * invalid and is to be ignored.
+     */
+    virtual QImage paintImage(const QSizeF &size) = 0;
+
+private:
+    friend class AbstractBarcodePrivate;
+    const std::unique_ptr<AbstractBarcodePrivate> d;
+};
+
+} // namespace Zolvar
+
+#endif

@@ -1,0 +1,5 @@
+#include "logging_p.h"
+
+namespace Zolvar {
+Q_LOGGING_CATEGORY(Log, "ovx.zolvar", QtInfoMsg)
+}

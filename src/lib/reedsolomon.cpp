@@ -1,0 +1,1 @@
+#include "reedsolomon_p.h"

@@ -1,0 +1,32 @@
+#ifndef ZOLVAR_ZOLVAR_H
+#define ZOLVAR_ZOLVAR_H
+
+#include "abstractbarcode.h"
+#include "zolvar_export.h"
+
+#include <cstdint>
+
+namespace Zolvar {
+
+/** The symbologies; the numbers are part of the interface (QML mirrors them). */
+enum BarcodeType : std::uint32_t {
+    Null = 0,
+    QRCode = 1,
+    DataMatrix = 2,
+    Aztec = 3,
+    Code39 = 4,
+    Code93 = 5,
+    Code128 = 6,
+    PDF417 = 7,
+    EAN13 = 8,
+};
+
+/**
+ * A new, empty barcode object of @p type, black on white, owned by the caller. Null for
+ * BarcodeType::Null and for values outside the enumeration.
+ */
+VAMOZOLVAR_EXPORT AbstractBarcode *createBarcode(BarcodeType type);
+
+} // namespace Zolvar
+
+#endif

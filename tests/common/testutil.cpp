@@ -1,0 +1,54 @@
+#include "testutil.h"
+
+#include <QPainter>
+
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ReadBarcode.h>
+
+namespace TestUtil {
+
+Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
+{
+    Decoded decoded;
+    if (image.isNull()) {
+        decoded.error = QStringLiteral("null image");
+        return decoded;
+    }
+    QImage canvas(image.width() + 2 * margin, image.height() + 2 * margin,
+                  QImage::Format_Grayscale8);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(margin, margin, image);
+    }
+    const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(),
+                                ZXing::ImageFormat::Lum, canvas.bytesPerLine());
+    ZXing::DecodeHints hints;
+    hints.setFormats(format);
+    hints.setTryHarder(true);
+    hints.setTryRotate(false);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    decoded.valid = result.isValid();
+    decoded.format = result.format();
+    const ZXing::ByteArray &bytes = result.bytes();
+    decoded.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    decoded.text = QString::fromStdString(result.text());
+    decoded.error = QString::fromStdString(result.error().msg());
+    return decoded;
+}
+
+QByteArray printable(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && u != '\\') {
+            out += c;
+        } else {
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        }
+    }
+    return out;
+}
+
+} // namespace TestUtil
