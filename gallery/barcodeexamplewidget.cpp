@@ -32,8 +32,9 @@ void BarcodeExampleWidget::setData(const QString &data)
 QSize BarcodeExampleWidget::minimumSizeHint() const
 {
     if (m_barcode) {
-        return m_barcode->preferredSize(QGuiApplication::primaryScreen()->devicePixelRatio())
-            .toSize();
+        // Qt has no primary screen while every screen is unplugged; size for an ordinary one.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return m_barcode->preferredSize(screen ? screen->devicePixelRatio() : 1.0).toSize();
     }
     return QWidget::minimumSizeHint();
 }
