@@ -138,7 +138,7 @@ void verifyShows(BarcodeExampleWidget *widget, const Example &example, const QSt
 void settleLayouts()
 {
     for (int round = 0; round < 4; ++round) {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 }
 
