@@ -227,5 +227,5 @@ void TestCode39::roundTrip()
     QCOMPARE(decoded.text, expected);
 }
 
-QTEST_MAIN(TestCode39)
+QTEST_GUILESS_MAIN(TestCode39)
 #include "tst_code39.moc"

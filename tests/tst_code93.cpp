@@ -265,5 +265,5 @@ void TestCode93::roundTrip()
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(expected.toLatin1()));
 }
 
-QTEST_MAIN(TestCode93)
+QTEST_GUILESS_MAIN(TestCode93)
 #include "tst_code93.moc"
