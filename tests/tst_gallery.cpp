@@ -274,7 +274,10 @@ void TestGallery::minimumSizeHints()
     QFETCH(QSize, code39);
     QFETCH(QSize, code93);
 
-    lineEdit()->setText(text);
+    // Whatever typing leaves pending is done first, so that only the click can relayout.
+    lineEdit()->clear();
+    QTest::keyClicks(lineEdit(), text);
+    settleLayouts();
     button()->click();
     settleLayouts();
 
