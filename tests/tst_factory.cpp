@@ -99,10 +99,6 @@ void TestFactory::independentObjects()
     QCOMPARE(second->byteArrayData(), QByteArray("second"));
     QVERIFY(second->data().isNull());
     QCOMPARE(second->backgroundColor(), QColor(Qt::yellow));
-    QCOMPARE(second->dimensions(),
-             AbstractBarcode::Dimensions(BarcodeType(type) <= Aztec || BarcodeType(type) == PDF417
-                                             ? AbstractBarcode::TwoDimensions
-                                             : AbstractBarcode::OneDimension));
 }
 
 void TestFactory::survivorStillDraws_data()

@@ -9,7 +9,6 @@
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
 
-#include <cmath>
 #include <limits>
 #include <memory>
 
