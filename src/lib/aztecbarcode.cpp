@@ -220,6 +220,145 @@ Mode aztecNextMode(Mode currentMode, const iterator &nextSym, const iterator &en
     return nextMode;
 }
 
+enum {
+    FullMaxSize = 151,
+    FullRadius = 74,
+    FullGridInterval = 16,
+    FullModeMessageSize = 40,
+    FullLayerCount = 32,
+    CompactMaxSize = 27,
+    CompactRadius = 13,
+    CompactModeMessageSize = 28,
+    CompactLayerCount = 4,
+};
+
+int aztecCompactDataBits(int layer)
+{
+    return (88 + 16 * layer) * layer;
+}
+
+int aztecFullDataBits(int layer)
+{
+    return (112 + 16 * layer) * layer;
+}
+
+struct aztec_layer_property_t
+{
+    uint8_t layer;
+    uint8_t codeWordSize;
+    uint16_t gf;
+};
+
+// Code-word width and field for every layer count up to each entry's layer.
+static const aztec_layer_property_t aztec_layer_properties[] = {
+    {2, 6, ReedSolomon::GF64},
+    {8, 8, ReedSolomon::GF256},
+    {22, 10, ReedSolomon::GF1024},
+    {32, 12, ReedSolomon::GF4096},
+};
+
+// Canvas column of the outer edge of each layer (index: layer number − 1).
+static const int aztecCompactLayerOffset[] = {6, 4, 2, 0};
+static_assert(sizeof(aztecCompactLayerOffset) / sizeof(int) == CompactLayerCount,
+              "one offset per compact layer");
+// clang-format off
+static const int aztecFullLayerOffset[] = {
+    66, 64, 62, 60, 57, 55, 53, 51, 49, 47, 45, 42, 40, 38, 36, 34,
+    32, 30, 28, 25, 23, 21, 19, 17, 15, 13, 10, 8, 6, 4, 2, 0,
+};
+// clang-format on
+static_assert(sizeof(aztecFullLayerOffset) / sizeof(int) == FullLayerCount,
+              "one offset per full-range layer");
+
+// The compact mode message holds the data code-word count − 1 in 6 bits.
+constexpr int CompactMaxCodeWords = 64;
+
+inline void setModule(QImage *img, int x, int y, QRgb value)
+{
+    reinterpret_cast<QRgb *>(img->scanLine(y))[x] = value;
+}
+
+// Module (x, y) of a side drawn as the left one, turned counter-clockwise by side × 90° about
+// the centre c.
+inline void setRotatedModule(QImage *img, int side, int c, int x, int y, QRgb value)
+{
+    switch (side) {
+    case 0:
+        setModule(img, x, y, value);
+        break;
+    case 1:
+        setModule(img, y, 2 * c - x, value);
+        break;
+    case 2:
+        setModule(img, 2 * c - x, 2 * c - y, value);
+        break;
+    default:
+        setModule(img, 2 * c - y, x, value);
+        break;
+    }
+}
+
+// Centre-relative dark square ring at distance r.
+void paintRing(QImage *img, int c, int r, QRgb dark)
+{
+    for (int t = -r; t <= r; ++t) {
+        setModule(img, c + t, c - r, dark);
+        setModule(img, c + t, c + r, dark);
+        setModule(img, c - r, c + t, dark);
+        setModule(img, c + r, c + t, dark);
+    }
+}
+
+// Bit k of the mode message, on side k / perSide at position positions[k % perSide], drawn on
+// the ring at distance r; the sides run clockwise from the top.
+void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, const int *positions,
+                      int perSide, QRgb dark)
+{
+    for (int k = 0; k < modeData.size(); ++k) {
+        if (!modeData.at(k)) {
+            continue;
+        }
+        const int i = positions[k % perSide];
+        switch (k / perSide) {
+        case 0:
+            setModule(img, c + i, c - r, dark);
+            break;
+        case 1:
+            setModule(img, c + r, c + i, dark);
+            break;
+        case 2:
+            setModule(img, c - i, c + r, dark);
+            break;
+        default:
+            setModule(img, c - r, c - i, dark);
+            break;
+        }
+    }
+}
+
+// The colour of a dark module as a painter drawing the foreground over the background leaves
+// it; the canvas has no alpha channel, so a translucent foreground is blended once.
+QRgb darkPixel(const QColor &foreground, const QColor &background)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.fill(background);
+    if (foreground.alpha() == 255) {
+        return foreground.rgb();
+    }
+    QPainter painter(&probe);
+    painter.setPen(foreground);
+    painter.drawPoint(0, 0);
+    painter.end();
+    return probe.pixel(0, 0);
+}
+
+QRgb lightPixel(const QColor &background)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.fill(background);
+    return probe.pixel(0, 0);
+}
+
 } // namespace
 
 AztecBarcode::AztecBarcode()
@@ -332,9 +471,207 @@ BitVector AztecBarcode::bitStuffAndPad(const BitVector &input, int codeWordSize)
     return res;
 }
 
+void AztecBarcode::paintCompactGrid(QImage *img, QRgb dark)
+{
+    const int c = CompactRadius;
+    setModule(img, c, c, dark);
+    paintRing(img, c, 2, dark);
+    paintRing(img, c, 4, dark);
+    setModule(img, c - 5, c - 5, dark);
+    setModule(img, c - 4, c - 5, dark);
+    setModule(img, c - 5, c - 4, dark);
+    setModule(img, c + 5, c - 5, dark);
+    setModule(img, c + 5, c - 4, dark);
+    setModule(img, c + 5, c + 4, dark);
+}
+
+void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
+{
+    const int c = CompactRadius;
+    int it = 0;
+    for (int layer = layerCount - 1; layer >= 0; --layer) {
+        const int x1 = aztecCompactLayerOffset[layer];
+        const int y1 = x1;
+        const int x2 = x1 + 1;
+        const int segmentLength = CompactMaxSize - 2 * y1 - 2;
+        for (int side = 0; side < 4; ++side) {
+            for (int i = 0; it < data.size() && i / 2 < segmentLength; ++i, ++it) {
+                if (data.at(it)) {
+                    setRotatedModule(img, side, c, (i % 2) ? x2 : x1, i / 2 + y1, dark);
+                }
+            }
+        }
+    }
+}
+
+void AztecBarcode::paintCompactModeMessage(QImage *img, const BitVector &modeData, QRgb dark)
+{
+    Q_ASSERT(modeData.size() == CompactModeMessageSize);
+    static const int positions[] = {-3, -2, -1, 0, 1, 2, 3};
+    paintModeMessage(img, modeData, CompactRadius, 5, positions, 7, dark);
+}
+
+void AztecBarcode::paintFullGrid(QImage *img, QRgb dark, QRgb light)
+{
+    const int c = FullRadius + 1;
+    for (int d = 0; d < c; d += FullGridInterval) {
+        for (int t = -FullRadius; t <= FullRadius; t += 2) {
+            setModule(img, c - d, c + t, dark);
+            setModule(img, c + d, c + t, dark);
+            setModule(img, c + t, c - d, dark);
+            setModule(img, c + t, c + d, dark);
+        }
+    }
+    for (int y = c - 7; y <= c + 6; ++y) {
+        for (int x = c - 7; x <= c + 6; ++x) {
+            setModule(img, x, y, light);
+        }
+    }
+    setModule(img, c, c, dark);
+    paintRing(img, c, 2, dark);
+    paintRing(img, c, 4, dark);
+    paintRing(img, c, 6, dark);
+    setModule(img, c - 7, c - 7, dark);
+    setModule(img, c - 6, c - 7, dark);
+    setModule(img, c - 7, c - 6, dark);
+    setModule(img, c + 7, c - 7, dark);
+    setModule(img, c + 7, c - 6, dark);
+    setModule(img, c + 7, c + 6, dark);
+}
+
+void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
+{
+    const int c = FullRadius + 1;
+    int it = 0;
+    for (int layer = layerCount - 1; layer >= 0; --layer) {
+        const int x1 = aztecFullLayerOffset[layer];
+        const int y1 = x1;
+        // A reference grid line running through the layer pushes its inner column out by one.
+        const bool gridInMiddle = (x1 - FullRadius) % FullGridInterval == 0;
+        const int x2 = gridInMiddle ? x1 + 2 : x1 + 1;
+        const int segmentLength = FullMaxSize - 2 * y1 - 2 - (gridInMiddle ? 1 : 0);
+        for (int side = 0; side < 4; ++side) {
+            for (int i = 0; it < data.size(); ++i, ++it) {
+                const int x = (i % 2) ? x2 : x1;
+                int y = i / 2 + y1;
+                if ((y - c) % FullGridInterval == 0) {
+                    ++y;
+                    i += 2;
+                }
+                if (y >= y1 + segmentLength) {
+                    break;
+                }
+                if (data.at(it)) {
+                    setRotatedModule(img, side, c, x, y, dark);
+                }
+            }
+        }
+    }
+}
+
+void AztecBarcode::paintFullModeMessage(QImage *img, const BitVector &modeData, QRgb dark)
+{
+    Q_ASSERT(modeData.size() == FullModeMessageSize);
+    // Position 0 of each side is where the central grid lines cross the ring.
+    static const int positions[] = {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5};
+    paintModeMessage(img, modeData, FullRadius + 1, 7, positions, 10, dark);
+}
+
+QImage AztecBarcode::cropAndScaleCompact(const QImage &img, int layerCount)
+{
+    const int offset = aztecCompactLayerOffset[layerCount - 1];
+    const int minSize = CompactMaxSize - 2 * offset;
+    return img.copy(offset, offset, minSize, minSize);
+}
+
+QImage AztecBarcode::cropAndScaleFull(const QImage &img, int layerCount)
+{
+    const int offset = aztecFullLayerOffset[layerCount - 1];
+    const int minSize = FullMaxSize - 2 * offset;
+    return img.copy(offset, offset, minSize, minSize);
+}
+
 QImage AztecBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
-    Q_UNUSED(aztec_code_size)
-    return QImage(); // PLACEHOLDER: layout follows
+    const QByteArray bytes = data().isEmpty() ? byteArrayData() : data().toLatin1();
+    const BitVector inputData = aztecEncode(bytes);
+    const int n = inputData.size();
+
+    int layerCount = 0;
+    for (int layer = 1; layer <= FullLayerCount; ++layer) {
+        if (aztecFullDataBits(layer) * 0.77 > n) {
+            layerCount = layer;
+            break;
+        }
+    }
+    const int fullLayerCount = layerCount;
+    bool compactMode = false;
+    for (int layer = 1; layer <= CompactLayerCount; ++layer) {
+        if (aztecCompactDataBits(layer) * 0.77 > n) {
+            layerCount = layer;
+            compactMode = true;
+            break;
+        }
+    }
+    if (layerCount == 0) {
+        qCWarning(Zolvar::Log) << "data too large for Aztec code" << n;
+        return QImage();
+    }
+
+    auto propertiesFor = [](int layers) {
+        return *std::find_if(
+            std::begin(aztec_layer_properties), std::end(aztec_layer_properties),
+            [layers](const aztec_layer_property_t &p) { return p.layer >= layers; });
+    };
+    aztec_layer_property_t prop = propertiesFor(layerCount);
+    BitVector stuffedData = bitStuffAndPad(inputData, prop.codeWordSize);
+    // Stuffing can push a compact symbol past the code-word count its mode message can state;
+    // the full-range symbol chosen for the same data takes it instead.
+    if (compactMode && stuffedData.size() / prop.codeWordSize > CompactMaxCodeWords) {
+        compactMode = false;
+        layerCount = fullLayerCount;
+        prop = propertiesFor(layerCount);
+        stuffedData = bitStuffAndPad(inputData, prop.codeWordSize);
+    }
+    const int w = prop.codeWordSize;
+
+    const int availableBits =
+        compactMode ? aztecCompactDataBits(layerCount) : aztecFullDataBits(layerCount);
+    const int codewordCount = stuffedData.size() / w;
+    const int rsWordCount = availableBits / w - codewordCount;
+    const BitVector rsData = ReedSolomon(prop.gf, rsWordCount).encode(stuffedData);
+
+    BitVector encodedData;
+    encodedData.reserve(availableBits);
+    encodedData.appendMSB(0, availableBits - stuffedData.size() - rsData.size());
+    encodedData.append(stuffedData);
+    encodedData.append(rsData);
+
+    BitVector modeMsg;
+    if (compactMode) {
+        modeMsg.appendMSB(layerCount - 1, 2);
+        modeMsg.appendMSB(codewordCount - 1, 6);
+        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 5).encode(modeMsg));
+    } else {
+        modeMsg.appendMSB(layerCount - 1, 5);
+        modeMsg.appendMSB(codewordCount - 1, 11);
+        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 6).encode(modeMsg));
+    }
+
+    const QRgb dark = darkPixel(foregroundColor(), backgroundColor());
+    if (compactMode) {
+        QImage img(CompactMaxSize, CompactMaxSize, QImage::Format_RGB32);
+        img.fill(backgroundColor());
+        paintCompactGrid(&img, dark);
+        paintCompactData(&img, encodedData, layerCount, dark);
+        paintCompactModeMessage(&img, modeMsg, dark);
+        return cropAndScaleCompact(img, layerCount);
+    }
+    QImage img(FullMaxSize, FullMaxSize, QImage::Format_RGB32);
+    img.fill(backgroundColor());
+    paintFullGrid(&img, dark, lightPixel(backgroundColor()));
+    paintFullData(&img, encodedData, layerCount, dark);
+    paintFullModeMessage(&img, modeMsg, dark);
+    return cropAndScaleFull(img, layerCount);
 }
