@@ -165,6 +165,7 @@ private slots:
     void dataLayersFillDistinctModules_data();
     void dataLayersFillDistinctModules();
     void fullGrid();
+    void colours_data();
     void colours();
 };
 
@@ -450,24 +451,46 @@ void TestAztec::fullGrid()
     QVERIFY(isDark(canvas, 80, 68));
 }
 
+void TestAztec::colours_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QRgb>("dark");
+    QTest::addColumn<QRgb>("light");
+
+    QTest::newRow("red on dark blue")
+        << QColor(200, 0, 0) << QColor(0, 0, 60) << qRgb(200, 0, 0) << qRgb(0, 0, 60);
+    // The canvas has no alpha: a translucent foreground is blended over the background once,
+    // a translucent background is taken without its alpha.
+    QTest::newRow("translucent foreground")
+        << QColor(0, 0, 0, 128) << QColor(Qt::white) << qRgb(127, 127, 127) << qRgb(255, 255, 255);
+    QTest::newRow("translucent background")
+        << QColor(Qt::black) << QColor(0, 255, 0, 10) << qRgb(0, 0, 0) << qRgb(0, 255, 0);
+}
+
 void TestAztec::colours()
 {
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+    QFETCH(QRgb, dark);
+    QFETCH(QRgb, light);
+
     const QByteArray data = "Colours 123";
     const QImage reference = render(data, true);
 
     AztecBarcode barcode;
     barcode.setData(QString::fromLatin1(data));
-    barcode.setForegroundColor(QColor(200, 0, 0));
-    barcode.setBackgroundColor(QColor(0, 0, 60));
+    barcode.setForegroundColor(foreground);
+    barcode.setBackgroundColor(background);
     const QImage coloured = barcode.toImage(barcode.trueMinimumSize());
     QCOMPARE(coloured.size(), reference.size());
+    QCOMPARE(coloured.format(), QImage::Format_RGB32);
     for (int y = 0; y < coloured.height(); ++y) {
         for (int x = 0; x < coloured.width(); ++x) {
-            QCOMPARE(coloured.pixel(x, y),
-                     isDark(reference, x, y) ? qRgb(200, 0, 0) : qRgb(0, 0, 60));
+            QCOMPARE(coloured.pixel(x, y), isDark(reference, x, y) ? dark : light);
         }
     }
 }
 
-QTEST_MAIN(TestAztec)
+QTEST_APPLESS_MAIN(TestAztec)
 #include "tst_aztec.moc"

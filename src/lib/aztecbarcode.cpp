@@ -340,11 +340,11 @@ void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, cons
 // it; the canvas has no alpha channel, so a translucent foreground is blended once.
 QRgb darkPixel(const QColor &foreground, const QColor &background)
 {
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.fill(background);
     if (foreground.alpha() == 255) {
         return foreground.rgb();
     }
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.fill(background);
     QPainter painter(&probe);
     painter.setPen(foreground);
     painter.drawPoint(0, 0);
