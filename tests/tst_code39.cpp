@@ -11,42 +11,14 @@ using namespace Zolvar;
 
 namespace {
 
-// Gives the tests the natural image itself, not a copy scaled by 1.
-class NaturalCode39 : public Code39Barcode
-{
-public:
-    QImage natural() { return paintImage(QSizeF()); }
-};
+using NaturalCode39 = TestUtil::Natural<Code39Barcode>;
+using TestUtil::blackOnWhiteRow;
+using TestUtil::moduleRow;
 
-QImage naturalImage(const QString &text)
+template<typename Data>
+QImage naturalImage(const Data &data)
 {
-    NaturalCode39 barcode;
-    barcode.setData(text);
-    return barcode.natural();
-}
-
-QImage naturalImage(const QByteArray &bytes)
-{
-    NaturalCode39 barcode;
-    barcode.setData(bytes);
-    return barcode.natural();
-}
-
-// The row as "1" for foreground and "0" for background; "?" marks any other pixel value.
-QString moduleRow(const QImage &image, QRgb foreground, QRgb background)
-{
-    QString row;
-    for (int x = 0; x < image.width(); ++x) {
-        const QRgb pixel = image.pixel(x, 0);
-        row += pixel == foreground ? QLatin1Char('1')
-                                   : (pixel == background ? QLatin1Char('0') : QLatin1Char('?'));
-    }
-    return row;
-}
-
-QString blackOnWhiteRow(const QImage &image)
-{
-    return moduleRow(image, QColor(Qt::black).rgba(), QColor(Qt::white).rgba());
+    return TestUtil::naturalImage<Code39Barcode>(data);
 }
 
 // Module patterns worked out by hand from the element table (narrow 1, wide 2 modules).

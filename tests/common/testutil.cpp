@@ -37,6 +37,22 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     return decoded;
 }
 
+QString moduleRow(const QImage &image, QRgb foreground, QRgb background)
+{
+    QString row;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, 0);
+        row += pixel == foreground ? QLatin1Char('1')
+                                   : (pixel == background ? QLatin1Char('0') : QLatin1Char('?'));
+    }
+    return row;
+}
+
+QString blackOnWhiteRow(const QImage &image)
+{
+    return moduleRow(image, QColor(Qt::black).rgba(), QColor(Qt::white).rgba());
+}
+
 QByteArray printable(const QByteArray &bytes)
 {
     QByteArray out;

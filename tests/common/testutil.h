@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <ZXing/BarcodeFormat.h>
@@ -23,6 +24,26 @@ struct Decoded
  * over white (so transparent colours read as on paper) with @p margin white pixels around it.
  */
 Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin = 0);
+
+/** A symbology class that hands out its natural image exactly as paintImage draws it. */
+template<typename Barcode>
+class Natural : public Barcode
+{
+public:
+    QImage natural() { return this->paintImage(QSizeF()); }
+};
+
+template<typename Barcode, typename Data>
+QImage naturalImage(const Data &data)
+{
+    Natural<Barcode> barcode;
+    barcode.setData(data);
+    return barcode.natural();
+}
+
+/** Row 0 as "1" for @p foreground and "0" for @p background; "?" marks any other pixel value. */
+QString moduleRow(const QImage &image, QRgb foreground, QRgb background);
+QString blackOnWhiteRow(const QImage &image);
 
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
