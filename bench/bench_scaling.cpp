@@ -1,5 +1,4 @@
-// Block replication of natural images against the QPainter path it replaces. The interesting
-// figure is the ratio between BM_PainterScale and BM_Replicate at the same arguments.
+// Block replication of natural images against the QPainter path it replaces (the baseline).
 #include "abstractbarcode_p.h"
 
 #include <QPainter>
@@ -19,7 +18,7 @@ QImage naturalImage(int modules)
     return image;
 }
 
-void BM_PainterScale(benchmark::State &state)
+void BM_Scale_Baseline(benchmark::State &state)
 {
     const int modules = int(state.range(0));
     const int factor = int(state.range(1));
@@ -34,7 +33,7 @@ void BM_PainterScale(benchmark::State &state)
     }
 }
 
-void BM_Replicate(benchmark::State &state)
+void BM_Scale(benchmark::State &state)
 {
     const int modules = int(state.range(0));
     const int factor = int(state.range(1));
@@ -47,6 +46,5 @@ void BM_Replicate(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PainterScale)->Args({29, 4})->Args({29, 68})->Args({151, 10});
-BENCHMARK(BM_Replicate)->Args({29, 4})->Args({29, 68})->Args({151, 10});
-BENCHMARK_MAIN();
+BENCHMARK(BM_Scale_Baseline)->Args({29, 4})->Args({29, 68})->Args({151, 10});
+BENCHMARK(BM_Scale)->Args({29, 4})->Args({29, 68})->Args({151, 10});

@@ -19,8 +19,7 @@ public:
     explicit FakeBarcode(Dimensions dim, QSize natural = QSize(154, 1))
         : AbstractBarcode(dim)
         , m_natural(natural)
-    {
-    }
+    { }
 
     int paintCount = 0;
     bool drawable = true;
@@ -102,14 +101,16 @@ void TestAbstractBarcode::emptyBarcode_data()
 
     const QSizeF linear(0, 50);
     const QSizeF matrix(0, 0);
-    QTest::newRow("linear, never set") << int(AbstractBarcode::OneDimension) << QVariant() << linear;
+    QTest::newRow("linear, never set")
+        << int(AbstractBarcode::OneDimension) << QVariant() << linear;
     QTest::newRow("linear, null string")
         << int(AbstractBarcode::OneDimension) << QVariant(QString()) << linear;
     QTest::newRow("linear, empty string")
         << int(AbstractBarcode::OneDimension) << QVariant(QStringLiteral("")) << linear;
     QTest::newRow("linear, empty bytes")
         << int(AbstractBarcode::OneDimension) << QVariant(QByteArray("")) << linear;
-    QTest::newRow("matrix, never set") << int(AbstractBarcode::TwoDimensions) << QVariant() << matrix;
+    QTest::newRow("matrix, never set")
+        << int(AbstractBarcode::TwoDimensions) << QVariant() << matrix;
     QTest::newRow("matrix, empty string")
         << int(AbstractBarcode::TwoDimensions) << QVariant(QStringLiteral("")) << matrix;
     QTest::newRow("matrix, null bytes")
@@ -178,18 +179,25 @@ void TestAbstractBarcode::toImageSize_data()
 
     const int linear = AbstractBarcode::OneDimension;
     const int matrix = AbstractBarcode::TwoDimensions;
-    QTest::newRow("linear at minimum") << linear << QSize(154, 1) << QSizeF(154, 10) << QSize(154, 10);
-    QTest::newRow("linear at preferred") << linear << QSize(154, 1) << QSizeF(308, 50) << QSize(308, 50);
-    QTest::newRow("linear fractional") << linear << QSize(154, 1) << QSizeF(400, 30.5) << QSize(308, 30);
-    QTest::newRow("linear below height floor") << linear << QSize(154, 1) << QSizeF(154, 3) << QSize(154, 3);
-    QTest::newRow("linear one pixel high") << linear << QSize(154, 1) << QSizeF(154, 1) << QSize(154, 1);
+    QTest::newRow("linear at minimum")
+        << linear << QSize(154, 1) << QSizeF(154, 10) << QSize(154, 10);
+    QTest::newRow("linear at preferred")
+        << linear << QSize(154, 1) << QSizeF(308, 50) << QSize(308, 50);
+    QTest::newRow("linear fractional")
+        << linear << QSize(154, 1) << QSizeF(400, 30.5) << QSize(308, 30);
+    QTest::newRow("linear below height floor")
+        << linear << QSize(154, 1) << QSizeF(154, 3) << QSize(154, 3);
+    QTest::newRow("linear one pixel high")
+        << linear << QSize(154, 1) << QSizeF(154, 1) << QSize(154, 1);
     QTest::newRow("linear too narrow") << linear << QSize(154, 1) << QSizeF(153, 100) << QSize();
     QTest::newRow("linear too small") << linear << QSize(154, 1) << QSizeF(1, 1) << QSize();
     QTest::newRow("linear no height") << linear << QSize(154, 1) << QSizeF(500, 0.5) << QSize();
-    QTest::newRow("matrix smaller factor") << matrix << QSize(15, 15) << QSizeF(100, 40) << QSize(30, 30);
+    QTest::newRow("matrix smaller factor")
+        << matrix << QSize(15, 15) << QSizeF(100, 40) << QSize(30, 30);
     QTest::newRow("matrix exact") << matrix << QSize(15, 15) << QSizeF(15, 15) << QSize(15, 15);
     QTest::newRow("matrix too low") << matrix << QSize(15, 15) << QSizeF(100, 14.9) << QSize();
-    QTest::newRow("matrix wide natural") << matrix << QSize(30, 10) << QSizeF(100, 100) << QSize(90, 30);
+    QTest::newRow("matrix wide natural")
+        << matrix << QSize(30, 10) << QSizeF(100, 100) << QSize(90, 30);
 }
 
 void TestAbstractBarcode::toImageSize()
@@ -238,8 +246,10 @@ void TestAbstractBarcode::unusualRequestedSizes_data()
     QTest::addColumn<QSizeF>("requested");
     const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
     const qreal inf = std::numeric_limits<qreal>::infinity();
-    for (int dimension : {int(AbstractBarcode::OneDimension), int(AbstractBarcode::TwoDimensions)}) {
-        const QByteArray prefix = dimension == AbstractBarcode::OneDimension ? "linear " : "matrix ";
+    for (int dimension :
+         {int(AbstractBarcode::OneDimension), int(AbstractBarcode::TwoDimensions)}) {
+        const QByteArray prefix =
+            dimension == AbstractBarcode::OneDimension ? "linear " : "matrix ";
         QTest::newRow(prefix + "invalid") << dimension << QSizeF();
         QTest::newRow(prefix + "negative") << dimension << QSizeF(-500, -500);
         QTest::newRow(prefix + "nan width") << dimension << QSizeF(nan, 500);
@@ -362,9 +372,8 @@ void TestAbstractBarcode::replicationIsExact()
     for (int y = 0; y < scaled.height(); ++y) {
         for (int x = 0; x < scaled.width(); ++x) {
             if (scaled.pixel(x, y) != source.pixel(x / scaleX, y / scaleY)) {
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs from its natural pixel")
-                                     .arg(x)
-                                     .arg(y)));
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1,%2 differs from its natural pixel").arg(x).arg(y)));
             }
         }
     }

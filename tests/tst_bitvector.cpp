@@ -65,9 +65,10 @@ void TestBitVector::appends_data()
     QTest::newRow("lsb 0x80/8") << false << 0x80 << 8 << QStringLiteral("00000001")
                                 << QStringLiteral("\"80\"");
     QTest::newRow("msb zero bits") << true << 0xFF << 0 << QString() << QStringLiteral("\"\"");
-    QTest::newRow("lsb negative bits") << false << 0xFF << -3 << QString() << QStringLiteral("\"\"");
-    QTest::newRow("msb only low bits") << true << 0xF5 << 4 << QStringLiteral("0101")
-                                       << QStringLiteral("\"0a\"");
+    QTest::newRow("lsb negative bits")
+        << false << 0xFF << -3 << QString() << QStringLiteral("\"\"");
+    QTest::newRow("msb only low bits")
+        << true << 0xF5 << 4 << QStringLiteral("0101") << QStringLiteral("\"0a\"");
     QTest::newRow("msb 31 bits") << true << 0x40000001 << 31
                                  << QStringLiteral("1000000000000000000000000000001")
                                  << QStringLiteral("\"01000040\"");
@@ -134,7 +135,7 @@ void TestBitVector::equality()
 
     BitVector c = fromString(QStringLiteral("10"));
     QCOMPARE(debugString(c), debugString(a)); // same storage byte 01 ...
-    QVERIFY(a != c);                          // ... but not the same bits
+    QVERIFY(a != c); // ... but not the same bits
 
     BitVector copy = c;
     copy.appendBit(true);
@@ -178,15 +179,16 @@ void TestBitVector::barSequence_data()
 {
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<QList<bool>>("expected");
-    QTest::newRow("010010100") << QByteArray("010010100")
-                               << QList<bool>{false, true, false, false, true, false, true, false, false};
-    QTest::newRow("101011110") << QByteArray("101011110")
-                               << QList<bool>{true, false, true, false, true, true, true, true, false};
+    QTest::newRow("010010100") << QByteArray(
+        "010010100") << QList<bool> {false, true, false, false, true, false, true, false, false};
+    QTest::newRow("101011110") << QByteArray(
+        "101011110") << QList<bool> {true, false, true, false, true, true, true, true, false};
     QTest::newRow("reads nine only")
         << QByteArray("0000000001111")
-        << QList<bool>{false, false, false, false, false, false, false, false, false};
+        << QList<bool> {false, false, false, false, false, false, false, false, false};
     QTest::newRow("other characters are false")
-        << QByteArray("1x1 12101") << QList<bool>{true, false, true, false, true, false, true, false, true};
+        << QByteArray("1x1 12101")
+        << QList<bool> {true, false, true, false, true, false, true, false, true};
 }
 
 void TestBitVector::barSequence()

@@ -14,8 +14,7 @@ using namespace Zolvar;
 
 AbstractBarcodePrivate::AbstractBarcodePrivate(AbstractBarcode *barcode)
     : q(barcode)
-{
-}
+{ }
 
 bool AbstractBarcodePrivate::isEmpty() const
 {
@@ -136,8 +135,7 @@ QImage Zolvar::replicatePixels(const QImage &image, int scaleX, int scaleY)
 
 AbstractBarcode::AbstractBarcode()
     : AbstractBarcode(NoDimensions)
-{
-}
+{ }
 
 AbstractBarcode::AbstractBarcode(Dimensions dim)
     : d(new AbstractBarcodePrivate(this))
@@ -224,7 +222,8 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
     const bool lowDensity = devicePixelRatio < 2;
     switch (d->m_dimension) {
     case OneDimension:
-        return QSizeF(natural.width() * (lowDensity ? 2 : 1), std::max<qreal>(natural.height(), 50));
+        return QSizeF(natural.width() * (lowDensity ? 2 : 1),
+                      std::max<qreal>(natural.height(), 50));
     case TwoDimensions:
         // PDF417 modules are wider than high already; they get half the factor of the others.
         if (dynamic_cast<const Pdf417Barcode *>(this)) {

@@ -14,7 +14,7 @@ struct Decoded
     bool valid = false;
     ZXing::BarcodeFormat format = ZXing::BarcodeFormat::None;
     QByteArray bytes; // the content as ZXing reports it, without character set conversion
-    QString text;     // the content as ZXing's text
+    QString text; // the content as ZXing's text
     QString error;
 };
 

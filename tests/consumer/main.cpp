@@ -1,0 +1,21 @@
+#include <zolvar.h>
+
+#include <cstdio>
+#include <memory>
+
+int main()
+{
+    if (Zolvar::createBarcode(Zolvar::Null)) {
+        std::puts("createBarcode(Null) gave an object");
+        return 1;
+    }
+    std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(Zolvar::Code39));
+    barcode->setData(QStringLiteral("CONSUMER"));
+    const QImage image = barcode->toImage(barcode->preferredSize(1));
+    if (image.isNull() || barcode->dimensions() != Zolvar::AbstractBarcode::OneDimension) {
+        std::puts("no Code 39 image from the installed library");
+        return 1;
+    }
+    std::printf("%dx%d\n", image.width(), image.height());
+    return 0;
+}
