@@ -11,25 +11,23 @@
 using namespace Zolvar;
 
 static_assert(int(BarcodeQuickItem::Null) == int(Zolvar::Null)
-                      && int(BarcodeQuickItem::QRCode) == int(Zolvar::QRCode)
-                      && int(BarcodeQuickItem::DataMatrix) == int(Zolvar::DataMatrix)
-                      && int(BarcodeQuickItem::Aztec) == int(Zolvar::Aztec)
-                      && int(BarcodeQuickItem::Code39) == int(Zolvar::Code39)
-                      && int(BarcodeQuickItem::Code93) == int(Zolvar::Code93)
-                      && int(BarcodeQuickItem::Code128) == int(Zolvar::Code128)
-                      && int(BarcodeQuickItem::PDF417) == int(Zolvar::PDF417)
-                      && int(BarcodeQuickItem::EAN13) == int(Zolvar::EAN13),
+                  && int(BarcodeQuickItem::QRCode) == int(Zolvar::QRCode)
+                  && int(BarcodeQuickItem::DataMatrix) == int(Zolvar::DataMatrix)
+                  && int(BarcodeQuickItem::Aztec) == int(Zolvar::Aztec)
+                  && int(BarcodeQuickItem::Code39) == int(Zolvar::Code39)
+                  && int(BarcodeQuickItem::Code93) == int(Zolvar::Code93)
+                  && int(BarcodeQuickItem::Code128) == int(Zolvar::Code128)
+                  && int(BarcodeQuickItem::PDF417) == int(Zolvar::PDF417)
+                  && int(BarcodeQuickItem::EAN13) == int(Zolvar::EAN13),
               "the QML barcode types must mirror the library's");
 static_assert(int(BarcodeQuickItem::NoDimensions) == int(AbstractBarcode::NoDimensions)
-                      && int(BarcodeQuickItem::OneDimension) == int(AbstractBarcode::OneDimension)
-                      && int(BarcodeQuickItem::TwoDimensions)
-                              == int(AbstractBarcode::TwoDimensions),
+                  && int(BarcodeQuickItem::OneDimension) == int(AbstractBarcode::OneDimension)
+                  && int(BarcodeQuickItem::TwoDimensions) == int(AbstractBarcode::TwoDimensions),
               "the QML dimensions must mirror the library's");
 
 BarcodeQuickItem::BarcodeQuickItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
-{
-}
+{ }
 
 BarcodeQuickItem::~BarcodeQuickItem() = default;
 

@@ -12,8 +12,7 @@ class ZolvarQuickPlugin : public QQmlExtensionPlugin
 public:
     explicit ZolvarQuickPlugin(QObject *parent = nullptr)
         : QQmlExtensionPlugin(parent)
-    {
-    }
+    { }
 
     void registerTypes(const char *uri) override
     {
