@@ -1,16 +1,127 @@
 #include "qrcodebarcode_p.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+#include <qrencode.h>
+
+#include <memory>
+
 using namespace Zolvar;
+
+namespace {
+
+enum {
+    QuietZone = 4,
+};
+
+// Error-correction levels tried for text, most robust first; the first that fits wins.
+static const QRecLevel qr_level_fallback[] = {QR_ECLEVEL_Q, QR_ECLEVEL_M, QR_ECLEVEL_L};
+
+struct QRcodeDeleter
+{
+    void operator()(QRcode *code) const { QRcode_free(code); }
+};
+struct QRinputDeleter
+{
+    void operator()(QRinput *input) const { QRinput_free(input); }
+};
+using QRcode_ptr = std::unique_ptr<QRcode, QRcodeDeleter>;
+using QRinput_ptr = std::unique_ptr<QRinput, QRinputDeleter>;
+
+// C control characters other than the white-space bytes 0x09-0x0D.
+bool isControlByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x08 || (u >= 0x0E && u <= 0x1F) || u == 0x7F;
+}
+
+bool hasControlByte(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (isControlByte(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void qrEncodeString(QRcode_ptr &code, const QByteArray &data)
+{
+    for (const QRecLevel level : qr_level_fallback) {
+        code.reset(QRcode_encodeString(data.constData(), 0, level, QR_MODE_8, 1));
+        if (code) {
+            return;
+        }
+    }
+}
+
+// One 8-bit segment taken by its length, so NUL bytes are kept; always level L.
+void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data)
+{
+    const QRinput_ptr input(QRinput_new());
+    if (!input) {
+        return;
+    }
+    if (QRinput_append(input.get(), QR_MODE_8, data.size(),
+                       reinterpret_cast<const unsigned char *>(data.constData()))
+        != 0) {
+        return;
+    }
+    code.reset(QRcode_encodeInput(input.get()));
+}
+
+} // namespace
 
 QRCodeBarcode::QRCodeBarcode()
     : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{
-}
+{ }
 
 QRCodeBarcode::~QRCodeBarcode() = default;
 
 QImage QRCodeBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
-    return QImage(); // PLACEHOLDER: not yet implemented
+
+    QRcode_ptr code;
+    const QString text = data();
+    if (!text.isEmpty()) {
+        const QByteArray utf8 = text.trimmed().toUtf8();
+        // A NUL would end the string that libqrencode parses and silently drop the rest.
+        if (utf8.contains('\0')) {
+            qrEncodeBinary(code, utf8);
+        } else {
+            qrEncodeString(code, utf8);
+        }
+    } else {
+        const QByteArray bytes = byteArrayData();
+        if (hasControlByte(bytes)) {
+            qrEncodeBinary(code, bytes);
+        } else {
+            qrEncodeString(code, bytes);
+        }
+    }
+    if (!code || code->width <= 0 || !code->data) {
+        return QImage();
+    }
+
+    const int width = code->width;
+    const int side = width + 2 * QuietZone;
+    QImage image(side, side, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        return QImage();
+    }
+    const QRgb dark = foregroundColor().rgba();
+    image.fill(backgroundColor().rgba());
+    for (int y = 0; y < width; ++y) {
+        const unsigned char *modules = code->data + y * width;
+        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y + QuietZone)) + QuietZone;
+        for (int x = 0; x < width; ++x) {
+            if (modules[x] & 1) {
+                target[x] = dark;
+            }
+        }
+    }
+    return image;
 }

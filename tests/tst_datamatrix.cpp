@@ -1,0 +1,286 @@
+#include "datamatrixbarcode_p.h"
+#include "testutil.h"
+#include "zolvar.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace Zolvar;
+
+namespace {
+
+// Letters, a NUL and the control bytes 0x01-0x09: 16 bytes that need an 18 x 18 symbol.
+QByteArray controlBytes()
+{
+    QByteArray bytes("abc");
+    for (char c = 0; c <= 9; ++c) {
+        bytes += c;
+    }
+    bytes += "xyz";
+    return bytes;
+}
+
+std::unique_ptr<AbstractBarcode> dataMatrix()
+{
+    return std::unique_ptr<AbstractBarcode>(createBarcode(Zolvar::DataMatrix));
+}
+
+QImage naturalImage(AbstractBarcode &barcode)
+{
+    return barcode.toImage(barcode.trueMinimumSize());
+}
+
+// A varied text of printable ASCII, so that the encoder cannot pack it tighter than one
+// codeword per character.
+QString asciiText(int length)
+{
+    static const char words[] = "Zolvar draws barcodes; every module is a block of pixels! ";
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        text += QLatin1Char(words[i % (sizeof(words) - 1)]);
+    }
+    return text;
+}
+
+} // namespace
+
+class TestDataMatrix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void naturalSize_data();
+    void naturalSize();
+    void layout();
+    void bytesEqualLatin1Text();
+    void trimming();
+    void defaultColours();
+    void colours_data();
+    void colours();
+    void refused_data();
+    void refused();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestDataMatrix::naturalSize_data()
+{
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<int>("side");
+
+    QTest::newRow("11 ASCII characters") << QVariant(QStringLiteral("Zolvar:1:DM")) << 20;
+    QTest::newRow("16 bytes with control bytes") << QVariant(controlBytes()) << 22;
+    QTest::newRow("1200 units") << QVariant(asciiText(1200)) << 136;
+    QTest::newRow("largest symbol") << QVariant(asciiText(1556).toLatin1()) << 148;
+}
+
+void TestDataMatrix::naturalSize()
+{
+    QFETCH(QVariant, data);
+    QFETCH(int, side);
+
+    DataMatrixBarcode barcode;
+    if (data.type() == QVariant::String) {
+        barcode.setData(data.toString());
+    } else {
+        barcode.setData(data.toByteArray());
+    }
+    QCOMPARE(barcode.trueMinimumSize(), QSizeF(side, side));
+    const QSizeF preferred = barcode.preferredSize(1);
+    QCOMPARE(preferred, QSizeF(4 * side, 4 * side));
+    QCOMPARE(barcode.toImage(preferred).size(), QSize(4 * side, 4 * side));
+}
+
+void TestDataMatrix::layout()
+{
+    auto barcode = dataMatrix();
+    QVERIFY(barcode);
+    barcode->setData(QStringLiteral("Zolvar:1:DM"));
+    const QImage image = barcode->toImage(barcode->preferredSize(1));
+    QCOMPARE(image.size(), QSize(80, 80));
+    const QRgb white = 0xFFFFFFFF;
+    const QRgb black = 0xFF000000;
+
+    // An 8-pixel light border: the 2-module margin at 4 pixels per module.
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            if (x < 8 || y < 8 || x >= 72 || y >= 72) {
+                QVERIFY2(image.pixel(x, y) == white,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+    // Solid edges on the left and at the bottom, clock patterns along the top and the right.
+    for (int module = 0; module < 16; ++module) {
+        const int at = 8 + 4 * module + 1;
+        QCOMPARE(image.pixel(9, at), black);
+        QCOMPARE(image.pixel(at, 70), black);
+        QCOMPARE(image.pixel(at, 9), module % 2 == 0 ? black : white);
+        QCOMPARE(image.pixel(70, at), module % 2 == 0 ? white : black);
+    }
+}
+
+void TestDataMatrix::bytesEqualLatin1Text()
+{
+    DataMatrixBarcode bytes;
+    bytes.setData(controlBytes());
+    DataMatrixBarcode text;
+    const QByteArray latin1 = controlBytes();
+    text.setData(QString::fromLatin1(latin1.constData(), latin1.size()));
+    const QImage image = naturalImage(bytes);
+    QCOMPARE(image.size(), QSize(22, 22));
+    QCOMPARE(naturalImage(text), image);
+}
+
+void TestDataMatrix::trimming()
+{
+    DataMatrixBarcode plain;
+    plain.setData(QStringLiteral("Zolvar"));
+    DataMatrixBarcode spacedText;
+    spacedText.setData(QStringLiteral("  Zolvar \t"));
+    DataMatrixBarcode spacedBytes;
+    spacedBytes.setData(QByteArray("  Zolvar \t"));
+
+    const QImage image = naturalImage(plain);
+    QVERIFY(!image.isNull());
+    QCOMPARE(naturalImage(spacedText), image);
+    QVERIFY(naturalImage(spacedBytes) != image);
+    QCOMPARE(
+        TestUtil::decode(spacedBytes.toImage(QSizeF(200, 200)), ZXing::BarcodeFormat::DataMatrix, 8)
+            .bytes,
+        QByteArray("  Zolvar \t"));
+}
+
+void TestDataMatrix::defaultColours()
+{
+    DataMatrixBarcode barcode;
+    barcode.setData(controlBytes());
+    const QImage image = naturalImage(barcode);
+    QCOMPARE(image.format(), QImage::Format_ARGB32);
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            QVERIFY2(pixel == 0xFF000000 || pixel == 0xFFFFFFFF,
+                     qPrintable(QString::number(pixel, 16)));
+            ++(pixel == 0xFF000000 ? dark : light);
+        }
+    }
+    QVERIFY(dark > 0);
+    QVERIFY(light > 0);
+}
+
+void TestDataMatrix::colours_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("red on transparent") << QColor(Qt::red) << QColor(Qt::transparent);
+    QTest::newRow("red on dark blue") << QColor(Qt::red) << QColor(Qt::darkBlue);
+    QTest::newRow("translucent both") << QColor(10, 20, 30, 128) << QColor(200, 150, 100, 64);
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("black on translucent white") << QColor(Qt::black) << QColor(255, 255, 255, 254);
+}
+
+void TestDataMatrix::colours()
+{
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+
+    DataMatrixBarcode reference;
+    reference.setData(QStringLiteral("Zolvar:1:DM"));
+    const QImage expected = naturalImage(reference);
+
+    DataMatrixBarcode barcode;
+    barcode.setData(QStringLiteral("Zolvar:1:DM"));
+    barcode.setForegroundColor(foreground);
+    barcode.setBackgroundColor(background);
+    const QImage image = naturalImage(barcode);
+    QCOMPARE(image.size(), expected.size());
+    QCOMPARE(image.format(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb want =
+                expected.pixel(x, y) == 0xFF000000 ? foreground.rgba() : background.rgba();
+            QCOMPARE(image.pixel(x, y), want);
+        }
+    }
+}
+
+void TestDataMatrix::refused_data()
+{
+    QTest::addColumn<QVariant>("data");
+
+    QTest::newRow("1201 units, 1200 after trimming")
+        << QVariant(asciiText(1200) + QLatin1Char(' '));
+    QTest::newRow("1201 units") << QVariant(asciiText(1201));
+    QTest::newRow("1200 units beyond the largest symbol") << QVariant(QString(1200, QChar(0x20AC)));
+    QTest::newRow("only white space") << QVariant(QStringLiteral(" \t\n "));
+    QTest::newRow("1600 bytes") << QVariant(asciiText(1600).toLatin1());
+    QTest::newRow("3000 bytes") << QVariant(QByteArray(3000, 'x').replace(7, 1, "\x01"));
+}
+
+void TestDataMatrix::refused()
+{
+    QFETCH(QVariant, data);
+
+    DataMatrixBarcode barcode;
+    if (data.type() == QVariant::String) {
+        barcode.setData(data.toString());
+    } else {
+        barcode.setData(data.toByteArray());
+    }
+    QVERIFY(barcode.toImage(QSizeF(10000, 10000)).isNull());
+    QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
+    QCOMPARE(barcode.trueMinimumSize(), QSizeF(0, 0));
+}
+
+void TestDataMatrix::roundTrip_data()
+{
+    QTest::addColumn<QVariant>("data");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QString nonAscii = QStringLiteral("Grüße aus Köln – 東京 ½ €");
+    QByteArray allBytes;
+    for (int b = 0; b < 256; ++b) {
+        allBytes += char(b);
+    }
+    QString innerNul = QStringLiteral("abc");
+    innerNul += QChar(0);
+    innerNul += QStringLiteral("def");
+
+    QTest::newRow("short text") << QVariant(QStringLiteral("Zolvar:1:DM"))
+                                << QByteArray("Zolvar:1:DM");
+    QTest::newRow("control bytes") << QVariant(controlBytes()) << controlBytes();
+    QTest::newRow("every byte value") << QVariant(allBytes) << allBytes;
+    QTest::newRow("non-ASCII text") << QVariant(nonAscii) << nonAscii.toUtf8();
+    QTest::newRow("text with inner NUL") << QVariant(innerNul) << QByteArray("abc\0def", 7);
+    QTest::newRow("1200 units") << QVariant(asciiText(1200)) << asciiText(1200).toLatin1();
+    // The largest size that ZXing reads back (132 x 132); see naturalSize for 144 x 144.
+    QTest::newRow("1300 bytes") << QVariant(asciiText(1300).toLatin1())
+                                << asciiText(1300).toLatin1();
+}
+
+void TestDataMatrix::roundTrip()
+{
+    QFETCH(QVariant, data);
+    QFETCH(QByteArray, expected);
+
+    auto barcode = dataMatrix();
+    if (data.type() == QVariant::String) {
+        barcode->setData(data.toString());
+    } else {
+        barcode->setData(data.toByteArray());
+    }
+    const QImage image = barcode->toImage(barcode->minimumSize());
+    QVERIFY(!image.isNull());
+    const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::DataMatrix, 8);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.format, ZXing::BarcodeFormat::DataMatrix);
+    QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(expected));
+}
+
+QTEST_MAIN(TestDataMatrix)
+#include "tst_datamatrix.moc"
