@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -583,7 +584,9 @@ private Q_SLOTS:
         window.resize(root->size().toSize());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage grab = window.grabWindow();
+        // The offscreen platform's backing store cannot hand the software renderer's frame to
+        // QQuickWindow::grabWindow(); the screen composes it from the backing store instead.
+        const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
         QCOMPARE(grab.size(), root->size().toSize());
         grab.save(QStringLiteral("tst_quick-%1.png")
                       .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))));
