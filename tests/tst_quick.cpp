@@ -600,6 +600,47 @@ private Q_SLOTS:
         root->setParentItem(nullptr);
     }
 
+    // The example document loads and every barcode in it reads back as its content.
+    void exampleDocument()
+    {
+        QQmlComponent component(
+            &m_engine, QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/barcodes.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(root);
+
+        QQuickWindow window;
+        root->setParentItem(window.contentItem());
+        window.resize(root->size().toSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(grab.size(), root->size().toSize());
+        grab.save(QStringLiteral("tst_quick-example.png"));
+
+        QVector<QQuickItem *> barcodes;
+        QVector<QQuickItem *> pending {root};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (qstrcmp(item->metaObject()->className(), "Zolvar::BarcodeQuickItem") == 0) {
+                barcodes.append(item);
+            }
+            pending += item->childItems().toVector();
+        }
+        QCOMPARE(barcodes.size(), 9);
+        for (QQuickItem *barcode : qAsConst(barcodes)) {
+            const QString content = barcode->property("content").toString();
+            const QRect rect =
+                barcode->mapRectToScene(QRectF(0, 0, barcode->width(), barcode->height())).toRect();
+            const TestUtil::Decoded decoded = TestUtil::decode(
+                grab.copy(rect), zxingFormat(barcode->property("barcodeType").toInt()), 10);
+            QVERIFY2(decoded.valid, qPrintable(content + QLatin1String(": ") + decoded.error));
+            QCOMPARE(decoded.text, content);
+        }
+        root->setParentItem(nullptr);
+    }
+
 public Q_SLOTS:
     void noteFactoryCalls()
     {
