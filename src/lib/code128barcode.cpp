@@ -1,16 +1,239 @@
 #include "code128barcode_p.h"
 
+#include "logging_p.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QString>
+
+#include <cstdint>
+
 using namespace Zolvar;
+
+namespace {
+
+enum : unsigned {
+    SymbolSize = 11,
+    StopPatternSize = 13,
+    StopPattern = 108,
+    QuietZone = 10,
+};
+
+enum CodeSet : std::uint8_t {
+    CodeSetA = 0,
+    CodeSetB = 1,
+    CodeSetC = 2,
+    CodeSetUnknown = 3, // before the start symbol
+};
+
+// The values are the symbol values that perform the operation.
+enum CodeSetOp : std::uint8_t {
+    None = 255,
+    Shift = 98,
+    LatchC = 99,
+    LatchB = 100,
+    LatchA = 101,
+    StartA = 103,
+    StartB = 104,
+    StartC = 105,
+};
+
+struct CodeSetChange
+{
+    CodeSet set; // the set the current character is encoded in
+    CodeSetOp symbol; // emitted before it
+};
+
+// Module patterns of the symbol values, first module in the most significant bit, 1 for a bar;
+// 106 and 107 are the stop's first eleven modules and the reverse stop, 108 the whole stop.
+// clang-format off
+static const std::uint16_t code128_symbols[] = {
+    1740, 1644, 1638, 1176, 1164, 1100, 1224, 1220, 1124, 1608,
+    1604, 1572, 1436, 1244, 1230, 1484, 1260, 1254, 1650, 1628,
+    1614, 1764, 1652, 1902, 1868, 1836, 1830, 1892, 1844, 1842,
+    1752, 1734, 1590, 1304, 1112, 1094, 1416, 1128, 1122, 1672,
+    1576, 1570, 1464, 1422, 1134, 1496, 1478, 1142, 1910, 1678,
+    1582, 1768, 1762, 1774, 1880, 1862, 1814, 1896, 1890, 1818,
+    1914, 1602, 1930, 1328, 1292, 1200, 1158, 1068, 1062, 1424,
+    1412, 1232, 1218, 1076, 1074, 1554, 1616, 1978, 1556, 1146,
+    1340, 1212, 1182, 1508, 1268, 1266, 1956, 1940, 1938, 1758,
+    1782, 1974, 1400, 1310, 1118, 1512, 1506, 1960, 1954, 1502,
+    1518, 1886, 1966, 1668, 1680, 1692, 1594, 1720, 6379,
+};
+// clang-format on
+static_assert(sizeof(code128_symbols) / sizeof(code128_symbols[0]) == StopPattern + 1,
+              "one pattern per symbol value, the reverse stop and the stop");
+
+// Bytes are compared as signed values, so 0x80 and above count as control characters of A.
+bool isInCodeSetA(char c)
+{
+    return static_cast<signed char>(c) <= 95;
+}
+
+bool isInCodeSetB(char c)
+{
+    return static_cast<signed char>(c) >= 32;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template<typename Predicate>
+int countFrom(const QByteArray &data, int index, Predicate predicate)
+{
+    int count = 0;
+    for (int i = index; i < data.size() && predicate(data.at(i)); ++i) {
+        ++count;
+    }
+    return count;
+}
+
+CodeSetChange opForData(const QByteArray &data, int index, CodeSet currentSet)
+{
+    const int codeC = countFrom(data, index, isDigit);
+    if (currentSet == CodeSetC && codeC >= 2) {
+        return {CodeSetC, None};
+    }
+
+    // Set C pays off only when the saved symbols outweigh the latches around the run.
+    if (codeC >= 6 || (codeC >= 4 && index == 0) || (codeC >= 4 && index + codeC == data.size())
+        || (codeC == 2 && data.size() == 2)) {
+        return {CodeSetC, currentSet == CodeSetUnknown ? StartC : LatchC};
+    }
+
+    const char c = data.at(index);
+    if (currentSet == CodeSetA && isInCodeSetA(c)) {
+        return {CodeSetA, None};
+    }
+    if (currentSet == CodeSetB && isInCodeSetB(c)) {
+        return {CodeSetB, None};
+    }
+
+    const int countA = countFrom(data, index + 1, isInCodeSetA);
+    const int countB = countFrom(data, index + 1, isInCodeSetB);
+
+    switch (currentSet) {
+    case CodeSetA:
+        return {CodeSetB, countB >= countA ? LatchB : Shift};
+    case CodeSetB:
+        return {CodeSetA, countA > countB ? LatchA : Shift};
+    case CodeSetC:
+    case CodeSetUnknown:
+        break;
+    }
+
+    bool useB;
+    if (c < 0x20 || c > 0x5F) {
+        useB = static_cast<signed char>(c) >= 96;
+    } else {
+        useB = countB >= countA;
+    }
+    if (currentSet == CodeSetC) {
+        return useB ? CodeSetChange {CodeSetB, LatchB} : CodeSetChange {CodeSetA, LatchA};
+    }
+    return useB ? CodeSetChange {CodeSetB, StartB} : CodeSetChange {CodeSetA, StartA};
+}
+
+std::uint8_t symbolForCharacter(const QByteArray &data, int index, CodeSet set)
+{
+    const char c = data.at(index);
+    switch (set) {
+    case CodeSetA:
+        return c >= 32 ? c - 32 : c + 64;
+    case CodeSetB:
+        return c - 32;
+    case CodeSetC:
+        return (c - '0') * 10 + (data.at(index + 1) - '0');
+    case CodeSetUnknown:
+        break;
+    }
+    Q_UNREACHABLE();
+    return 0;
+}
+
+void appendSymbol(BitVector &bits, unsigned value)
+{
+    bits.appendMSB(code128_symbols[value], SymbolSize);
+}
+
+} // namespace
 
 Code128Barcode::Code128Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
-{
-}
+{ }
 
 Code128Barcode::~Code128Barcode() = default;
+
+BitVector Code128Barcode::encode(const QByteArray &data)
+{
+    BitVector bits;
+    if (data.isEmpty()) {
+        return bits;
+    }
+
+    const CodeSetChange start = opForData(data, 0, CodeSetUnknown);
+    appendSymbol(bits, start.symbol);
+    qCDebug(Zolvar::Log) << "start symbol:" << int(start.symbol)
+                         << int(code128_symbols[start.symbol]);
+    // 64 bits: the weighted sum of a few thousand symbols no longer fits into an int.
+    qint64 sum = start.symbol;
+    qint64 weight = 1;
+    CodeSet currentSet = start.set;
+
+    for (int i = 0; i < data.size();) {
+        if (static_cast<unsigned char>(data.at(i)) >= 0x80) {
+            ++i;
+            continue;
+        }
+        const CodeSetChange op = opForData(data, i, currentSet);
+        if (op.symbol != None) {
+            appendSymbol(bits, op.symbol);
+            sum += op.symbol * weight;
+            ++weight;
+            qCDebug(Zolvar::Log) << "op symbol:" << int(op.symbol)
+                                 << int(code128_symbols[op.symbol]);
+        }
+        const std::uint8_t value = symbolForCharacter(data, i, op.set);
+        appendSymbol(bits, value);
+        sum += value * weight;
+        ++weight;
+        qCDebug(Zolvar::Log) << "data symbol:" << int(value) << int(code128_symbols[value]);
+        if (op.symbol != Shift) {
+            currentSet = op.set;
+        }
+        i += currentSet == CodeSetC ? 2 : 1;
+    }
+
+    const unsigned check = unsigned(sum % 103);
+    qCDebug(Zolvar::Log) << "checksum:" << sum << int(code128_symbols[check]);
+    appendSymbol(bits, check);
+    bits.appendMSB(code128_symbols[StopPattern], StopPatternSize);
+    return bits;
+}
 
 QImage Code128Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
-    return QImage(); // PLACEHOLDER: not yet implemented
+    const QString text = data();
+    const QByteArray bytes = text.isEmpty() ? byteArrayData() : text.toLatin1();
+    const BitVector bits = encode(bytes);
+
+    QImage image(bits.size() + 2 * QuietZone, 1, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        return QImage(); // too wide for an image
+    }
+    image.fill(backgroundColor().rgba());
+    // Bars are drawn opaque even for a translucent foreground; the spaces keep the background's.
+    const QRgb bar = foregroundColor().rgb();
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(0));
+    int x = QuietZone;
+    for (const bool bit : bits) {
+        if (bit) {
+            line[x] = bar;
+        }
+        ++x;
+    }
+    return image;
 }

@@ -2,14 +2,27 @@
 #define ZOLVAR_CODE128BARCODE_P_H
 
 #include "abstractbarcode.h"
+#include "bitvector_p.h"
+
+class QByteArray;
 
 namespace Zolvar {
 
+/**
+ * Code 128 for 7-bit ASCII content. The code sets A, B and C are chosen by a look-ahead over
+ * the data; bytes from 0x80 upward are left out.
+ */
 class Code128Barcode : public AbstractBarcode
 {
 public:
     Code128Barcode();
     ~Code128Barcode() override;
+
+    /**
+     * The modules of the whole symbol for @p data (start, data, check symbol, stop), 1 for a
+     * bar; empty for empty data. Depends on nothing but @p data, hence static.
+     */
+    static BitVector encode(const QByteArray &data);
 
 protected:
     QImage paintImage(const QSizeF &size) override;

@@ -1,0 +1,396 @@
+#include "bitvector_p.h"
+#include "code128barcode_p.h"
+#include "zolvar.h"
+
+#include "testutil.h"
+
+#include <QLoggingCategory>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Zolvar;
+
+namespace {
+
+// Bar and space widths of the symbol values 0 to 105, as printed in the symbology's tables:
+// kept apart from the encoder's bit patterns so that the symbol streams are read back
+// independently of them.
+// clang-format off
+const char *const symbol_widths[] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312",
+    "132212", "221213", "221312", "231212", "112232", "122132", "122231", "113222",
+    "123122", "123221", "223211", "221132", "221231", "213212", "223112", "312131",
+    "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321",
+    "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121",
+    "313121", "211331", "231131", "213113", "213311", "213131", "311123", "311321",
+    "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224",
+    "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",
+    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
+    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",
+    "114311", "411113", "411311", "113141", "114131", "311141", "411131", "211412",
+    "211214", "211232",
+};
+// clang-format on
+static_assert(sizeof(symbol_widths) / sizeof(symbol_widths[0]) == 106, "symbol values 0-105");
+const char stop_widths[] = "2331112";
+
+// Modules of a width string, bars and spaces alternating from a bar.
+QString modulesOf(const char *widths)
+{
+    QString modules;
+    for (int k = 0; widths[k]; ++k) {
+        modules += QString(widths[k] - '0', k % 2 ? QLatin1Char('0') : QLatin1Char('1'));
+    }
+    return modules;
+}
+
+int patternOf(int value)
+{
+    return modulesOf(symbol_widths[value]).toInt(nullptr, 2);
+}
+
+QString moduleString(const BitVector &bits)
+{
+    QString s;
+    for (const bool bit : bits) {
+        s += bit ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return s;
+}
+
+// Reads a module stream as symbol values followed by the stop pattern. An empty list means the
+// stream is no such sequence (unknown pattern, wrong length, missing stop).
+QList<int> readSymbols(const QString &modules)
+{
+    static const QString stop = modulesOf(stop_widths);
+    if (modules.size() < 13 || (modules.size() - 13) % 11 != 0 || !modules.endsWith(stop)) {
+        return {};
+    }
+    QList<int> values;
+    for (int at = 0; at + 13 < modules.size(); at += 11) {
+        const QStringRef chunk = modules.midRef(at, 11);
+        int value = -1;
+        for (int v = 0; v < 106 && value < 0; ++v) {
+            if (chunk == modulesOf(symbol_widths[v])) {
+                value = v;
+            }
+        }
+        if (value < 0) {
+            return {};
+        }
+        values.append(value);
+    }
+    return values;
+}
+
+qint64 checkOf(const QList<int> &valuesWithoutCheck)
+{
+    qint64 sum = valuesWithoutCheck.value(0);
+    for (int i = 1; i < valuesWithoutCheck.size(); ++i) {
+        sum += qint64(valuesWithoutCheck.at(i)) * i;
+    }
+    return sum % 103;
+}
+
+// The modules of a natural image: foreground pixels between the ten-module quiet zones.
+QString modulesOfImage(const QImage &image, QRgb bar)
+{
+    QString s;
+    for (int x = 10; x < image.width() - 10; ++x) {
+        s += image.pixel(x, 0) == bar ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return s;
+}
+
+QByteArray withoutHighBytes(const QByteArray &data)
+{
+    QByteArray out;
+    for (const char c : data) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct Captured
+{
+    QtMsgType type;
+    QString category;
+    QString message;
+};
+QList<Captured> captured;
+
+void captureMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    captured.append({type, QString::fromLatin1(context.category), message});
+}
+
+} // namespace
+
+using Symbols = QList<int>;
+
+class TestCode128 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void symbols_data();
+    void symbols();
+    void emptyData();
+    void longDataCheckSymbol();
+    void text_data();
+    void text();
+    void sizes();
+    void colours();
+    void roundTrip_data();
+    void roundTrip();
+    void traces();
+};
+
+void TestCode128::symbols_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Symbols>("expected");
+
+    // clang-format off
+    QTest::newRow("HELLO ABC") << QByteArray("HELLO ABC")
+                               << Symbols{104, 40, 37, 44, 44, 47, 0, 33, 34, 35, 34};
+    QTest::newRow("abc") << QByteArray("abc") << Symbols{104, 65, 66, 67, 90};
+    QTest::newRow("ABC: tie picks B") << QByteArray("ABC") << Symbols{104, 33, 34, 35, 1};
+    QTest::newRow("4") << QByteArray("4") << Symbols{104, 20, 21};
+    QTest::newRow("42: whole data two digits") << QByteArray("42") << Symbols{105, 42, 44};
+    QTest::newRow("422") << QByteArray("422") << Symbols{104, 20, 18, 18, 8};
+    QTest::newRow("4223") << QByteArray("4223") << Symbols{105, 42, 23, 90};
+    QTest::newRow("X00Y") << QByteArray("X00Y") << Symbols{104, 56, 16, 16, 57, 56};
+    QTest::newRow("12345: odd run") << QByteArray("12345") << Symbols{105, 12, 34, 100, 21, 54};
+    QTest::newRow("123456") << QByteArray("123456") << Symbols{105, 12, 34, 56, 44};
+    QTest::newRow("1234AB") << QByteArray("1234AB") << Symbols{105, 12, 34, 100, 33, 34, 66};
+    QTest::newRow("AB1234: run at the end") << QByteArray("AB1234")
+                                            << Symbols{104, 33, 34, 99, 12, 34, 102};
+    QTest::newRow("A1234B: short middle run") << QByteArray("A1234B")
+                                              << Symbols{104, 33, 17, 18, 19, 20, 34, 90};
+    QTest::newRow("A123456B: long middle run") << QByteArray("A123456B")
+                                               << Symbols{104, 33, 99, 12, 34, 56, 100, 34, 80};
+    QTest::newRow("NUL") << QByteArray(1, '\0') << Symbols{103, 64, 64};
+    QTest::newRow("NUL abc: latch B") << QByteArray("\0abc", 4)
+                                      << Symbols{103, 64, 100, 65, 66, 67, 28};
+    QTest::newRow("ab NUL NUL: latch A") << QByteArray("ab\0\0", 4)
+                                         << Symbols{104, 65, 66, 101, 64, 64, 47};
+    QTest::newRow("NUL ~ A NUL: shift to B") << QByteArray("\0~A\0", 4)
+                                             << Symbols{103, 64, 98, 94, 33, 64, 67};
+    QTest::newRow("{ NUL }: shift to A") << QByteArray("{\0}", 3)
+                                         << Symbols{104, 91, 98, 64, 93, 28};
+    QTest::newRow("a NUL b: tie shifts") << QByteArray("a\0b", 3)
+                                         << Symbols{104, 65, 98, 64, 66, 100};
+    QTest::newRow("E9 abc: start on a left-out byte") << QByteArray("\xE9" "abc")
+                                                      << Symbols{103, 100, 65, 66, 67, 78};
+    QTest::newRow("1234 E9 x") << QByteArray("1234\xE9" "x") << Symbols{105, 12, 34, 100, 88, 13};
+    QTest::newRow("E9 E9: nothing encodable") << QByteArray("\xE9\xE9") << Symbols{103, 0};
+    QTest::newRow("FF first") << QByteArray("\xFF" "A") << Symbols{103, 33, 33};
+    // clang-format on
+}
+
+void TestCode128::symbols()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(Symbols, expected);
+
+    const BitVector bits = Code128Barcode::encode(data);
+    QCOMPARE(bits.size(), 11 * expected.size() + 13);
+    QCOMPARE(readSymbols(moduleString(bits)), expected);
+    QCOMPARE(checkOf(expected.mid(0, expected.size() - 1)), qint64(expected.last()));
+}
+
+void TestCode128::emptyData()
+{
+    QCOMPARE(Code128Barcode::encode(QByteArray()).size(), 0);
+    QCOMPARE(Code128Barcode::encode(QByteArray("")).size(), 0);
+
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
+    barcode->setData(QString());
+    QVERIFY(barcode->toImage(QSizeF(500, 50)).isNull());
+
+    // Nothing encodable still gives a symbol: start, check and stop.
+    barcode->setData(QByteArray("\xE9\xE9"));
+    QCOMPARE(barcode->trueMinimumSize(), QSizeF(55, 1));
+}
+
+void TestCode128::longDataCheckSymbol()
+{
+    // The weighted sum of this many symbols is far beyond the range of an int.
+    const int count = 12000;
+    const QByteArray data(count, 'z');
+    Symbols expected {104};
+    for (int i = 0; i < count; ++i) {
+        expected.append('z' - 32);
+    }
+    expected.append(int(checkOf(expected)));
+
+    const BitVector bits = Code128Barcode::encode(data);
+    QCOMPARE(readSymbols(moduleString(bits)), expected);
+}
+
+void TestCode128::text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Symbols>("expected");
+
+    QTest::newRow("euro sign") << QStringLiteral("a\u20ACb") << Symbols {104, 65, 31, 66, 17};
+    QTest::newRow("only beyond Latin-1") << QStringLiteral("\u0416") << Symbols {104, 31, 32};
+    QTest::newRow("Latin-1 letter left out, start made on it")
+        << QStringLiteral("\u00E9abc") << Symbols {103, 100, 65, 66, 67, 78};
+    QTest::newRow("text before bytes")
+        << QStringLiteral("HELLO ABC") << Symbols {104, 40, 37, 44, 44, 47, 0, 33, 34, 35, 34};
+}
+
+void TestCode128::text()
+{
+    QFETCH(QString, text);
+    QFETCH(Symbols, expected);
+
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
+    barcode->setData(text);
+    const QImage image = barcode->toImage(barcode->trueMinimumSize());
+    QCOMPARE(image.width(), 11 * expected.size() + 13 + 20);
+    QCOMPARE(readSymbols(modulesOfImage(image, qRgb(0, 0, 0))), expected);
+}
+
+void TestCode128::sizes()
+{
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
+    QVERIFY(barcode);
+    QCOMPARE(barcode->dimensions(), AbstractBarcode::OneDimension);
+    barcode->setData(QStringLiteral("HELLO ABC"));
+
+    QCOMPARE(barcode->trueMinimumSize(), QSizeF(154, 1));
+    QCOMPARE(barcode->minimumSize(), QSizeF(154, 10));
+    QCOMPARE(barcode->preferredSize(1), QSizeF(308, 50));
+    QCOMPARE(barcode->preferredSize(2), QSizeF(154, 50));
+    QCOMPARE(barcode->toImage(QSizeF(154, 10)).size(), QSize(154, 10));
+    QCOMPARE(barcode->toImage(QSizeF(308, 50)).size(), QSize(308, 50));
+    QVERIFY(barcode->toImage(QSizeF(1, 1)).isNull());
+    QCOMPARE(barcode->toImage(QSizeF(154, 1)).format(), QImage::Format_ARGB32);
+}
+
+void TestCode128::colours()
+{
+    const QColor foreground(200, 10, 20, 60);
+    const QColor background(10, 20, 200, 100);
+    const QByteArray data("Zolvar 128");
+    const QString modules = moduleString(Code128Barcode::encode(data));
+
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
+    barcode->setData(data);
+    barcode->setForegroundColor(foreground);
+    barcode->setBackgroundColor(background);
+    const QImage image = barcode->toImage(barcode->trueMinimumSize());
+    QCOMPARE(image.size(), QSize(modules.size() + 20, 1));
+
+    const QRgb bar = qRgb(200, 10, 20);
+    const QRgb space = qRgba(10, 20, 200, 100);
+    for (int x = 0; x < image.width(); ++x) {
+        const bool dark =
+            x >= 10 && x < 10 + modules.size() && modules.at(x - 10) == QLatin1Char('1');
+        QCOMPARE(image.pixel(x, 0), dark ? bar : space);
+    }
+}
+
+void TestCode128::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    for (int length = 1; length <= 9; ++length) {
+        const QByteArray digits = QByteArray("918273645").left(length);
+        QTest::addRow("%d digits alone", length) << digits;
+        QTest::addRow("%d digits at the start", length) << digits + "ab";
+        QTest::addRow("%d digits in the middle", length) << "Ab" + digits + "cD";
+        QTest::addRow("%d digits at the end", length) << "\x01z" + digits;
+        QTest::addRow("%d digits between controls", length) << "\t" + digits + "\r\n";
+    }
+    QByteArray controls;
+    for (int c = 0; c < 32; ++c) {
+        controls += char(c);
+    }
+    QByteArray printable;
+    for (int c = 32; c < 128; ++c) {
+        printable += char(c);
+    }
+    QByteArray pairs;
+    for (int n = 0; n < 100; ++n) {
+        pairs += QByteArray::number(n).rightJustified(2, '0');
+    }
+    QTest::newRow("every control character") << controls;
+    QTest::newRow("every printable character and DEL") << printable;
+    QTest::newRow("every digit pair") << pairs;
+    QTest::newRow("controls, then lower case") << controls + "abcdefghijklmnopqrstuvwxyz";
+    QTest::newRow("shifts both ways") << QByteArray("\0~A\0{\0}a\0b`\x1f_x\x7f\x05", 16);
+    QTest::newRow("mixed case") << QByteArray("Hello World, hELLO wORLD!");
+    QTest::newRow("latches around digits") << QByteArray("\x02"
+                                                         "000000xyz0000\x03"
+                                                         "00");
+    QTest::newRow("high bytes left out") << QByteArray("ab\xE9\xFF"
+                                                       "cd\x80"
+                                                       "12\xA0"
+                                                       "34");
+    QTest::newRow("long mixed") << QByteArray("Code128 \t 0123456789 abcXYZ \x1b[0m").repeated(40);
+}
+
+void TestCode128::roundTrip()
+{
+    QFETCH(QByteArray, data);
+
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
+    barcode->setData(data);
+    const QSizeF natural = barcode->trueMinimumSize();
+    // ZXing's reader gives up on rows wider than about 32000 pixels.
+    const int scale = qBound(1, 30000 / int(natural.width()), 3);
+    const QImage image = barcode->toImage(QSizeF(natural.width() * scale, 40));
+    QCOMPARE(image.size(), QSize(int(natural.width()) * scale, 40));
+
+    const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Code128, 10);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.format, ZXing::BarcodeFormat::Code128);
+    QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(withoutHighBytes(data)));
+
+    // The check symbol agrees with the symbols read back independently.
+    const Symbols symbols = readSymbols(modulesOfImage(barcode->toImage(natural), qRgb(0, 0, 0)));
+    QVERIFY(!symbols.isEmpty());
+    QCOMPARE(checkOf(symbols.mid(0, symbols.size() - 1)), qint64(symbols.last()));
+}
+
+void TestCode128::traces()
+{
+    const QByteArray data("a\0b", 3);
+    const QStringList expected {
+        QStringLiteral("start symbol: 104 %1").arg(patternOf(104)),
+        QStringLiteral("data symbol: 65 %1").arg(patternOf(65)),
+        QStringLiteral("op symbol: 98 %1").arg(patternOf(98)),
+        QStringLiteral("data symbol: 64 %1").arg(patternOf(64)),
+        QStringLiteral("data symbol: 66 %1").arg(patternOf(66)),
+        QStringLiteral("checksum: 821 %1").arg(patternOf(100)),
+    };
+
+    captured.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    Code128Barcode::encode(data);
+    QLoggingCategory::setFilterRules(QStringLiteral("ovx.zolvar.debug=true"));
+    Code128Barcode::encode(data);
+    QLoggingCategory::setFilterRules(QString());
+    Code128Barcode::encode(data);
+    qInstallMessageHandler(previous);
+
+    QStringList messages;
+    for (const Captured &c : qAsConst(captured)) {
+        QCOMPARE(c.type, QtDebugMsg);
+        QCOMPARE(c.category, QStringLiteral("ovx.zolvar"));
+        messages.append(c.message);
+    }
+    QCOMPARE(messages, expected);
+}
+
+QTEST_GUILESS_MAIN(TestCode128)
+#include "tst_code128.moc"

@@ -1,0 +1,231 @@
+#include "code39barcode_p.h"
+#include "zolvar.h"
+
+#include "testutil.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace Zolvar;
+
+namespace {
+
+// Gives the tests the natural image itself, not a copy scaled by 1.
+class NaturalCode39 : public Code39Barcode
+{
+public:
+    QImage natural() { return paintImage(QSizeF()); }
+};
+
+QImage naturalImage(const QString &text)
+{
+    NaturalCode39 barcode;
+    barcode.setData(text);
+    return barcode.natural();
+}
+
+QImage naturalImage(const QByteArray &bytes)
+{
+    NaturalCode39 barcode;
+    barcode.setData(bytes);
+    return barcode.natural();
+}
+
+// The row as "1" for foreground and "0" for background; "?" marks any other pixel value.
+QString moduleRow(const QImage &image, QRgb foreground, QRgb background)
+{
+    QString row;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, 0);
+        row += pixel == foreground ? QLatin1Char('1')
+                                   : (pixel == background ? QLatin1Char('0') : QLatin1Char('?'));
+    }
+    return row;
+}
+
+QString blackOnWhiteRow(const QImage &image)
+{
+    return moduleRow(image, QColor(Qt::black).rgba(), QColor(Qt::white).rgba());
+}
+
+// Module patterns worked out by hand from the element table (narrow 1, wide 2 modules).
+const QString quiet = QStringLiteral("0000000000");
+const QString gap = QStringLiteral("0");
+const QString startStop = QStringLiteral("100101101101");
+
+} // namespace
+
+class TestCode39 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modules_data();
+    void modules();
+    void droppedAndFolded_data();
+    void droppedAndFolded();
+    void colours_data();
+    void colours();
+    void latin1Bytes_data();
+    void latin1Bytes();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestCode39::modules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("A") << QStringLiteral(
+        "A") << quiet + startStop + gap + QStringLiteral("110101001011") + gap + startStop + quiet;
+    QTest::newRow("0-%") << QStringLiteral("0-%")
+                         << quiet + startStop + gap + QStringLiteral("101001101101") + gap
+            + QStringLiteral("100101011011") + gap + QStringLiteral("101001001001") + gap
+            + startStop + quiet;
+    QTest::newRow("W w") << QStringLiteral("W w")
+                         << quiet + startStop + gap + QStringLiteral("110011010101") + gap
+            + QStringLiteral("100110101101") + gap + QStringLiteral("110011010101") + gap
+            + startStop + quiet;
+    QTest::newRow("nothing encodable")
+        << QStringLiteral("@:*") << quiet + startStop + gap + startStop + quiet;
+}
+
+void TestCode39::modules()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    const QImage image = naturalImage(text);
+    QCOMPARE(image.height(), 1);
+    QCOMPARE(blackOnWhiteRow(image), expected);
+}
+
+void TestCode39::droppedAndFolded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("equivalent");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("lower case") << QStringLiteral("abc") << QStringLiteral("ABC") << 84;
+    QTest::newRow("asterisk") << QStringLiteral("A*B") << QStringLiteral("AB") << 71;
+    QTest::newRow("at-signs") << QStringLiteral("@@@@") << QString() << 45;
+    QTest::newRow("colons") << QStringLiteral("::") << QString() << 45;
+    QTest::newRow("dotless i") << QStringLiteral("\u0131") << QStringLiteral("I") << 58;
+    QTest::newRow("sharp s") << QStringLiteral("1\u00DF2") << QStringLiteral("12") << 71;
+    QTest::newRow("outside Latin-1")
+        << QStringLiteral("\u20AC-\U0001F600.") << QStringLiteral("-.") << 71;
+    QTest::newRow("control characters")
+        << QString::fromLatin1("\x01Z\x7F\t", 4) << QStringLiteral("Z") << 58;
+    QTest::newRow("all 43") << QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz-. $/+%")
+                            << QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%")
+                            << 45 + 13 * 43;
+}
+
+void TestCode39::droppedAndFolded()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, equivalent);
+    QFETCH(int, width);
+
+    const QImage image = naturalImage(text);
+    QCOMPARE(image.size(), QSize(width, 1));
+    QCOMPARE(width, 45 + 13 * equivalent.size());
+    if (equivalent.isEmpty()) {
+        QCOMPARE(blackOnWhiteRow(image), quiet + startStop + gap + startStop + quiet);
+    } else {
+        QCOMPARE(image, naturalImage(equivalent));
+    }
+}
+
+void TestCode39::colours_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("red on dark blue") << QColor(Qt::red) << QColor(Qt::darkBlue);
+    QTest::newRow("translucent") << QColor(10, 200, 30, 128) << QColor(250, 240, 230, 17);
+    QTest::newRow("transparent background") << QColor(0, 0, 0) << QColor(255, 255, 255, 0);
+}
+
+void TestCode39::colours()
+{
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+
+    NaturalCode39 barcode;
+    barcode.setData(QStringLiteral("CODE 39"));
+    barcode.setForegroundColor(foreground);
+    barcode.setBackgroundColor(background);
+    const QImage image = barcode.natural();
+
+    QCOMPARE(image.format(), QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(136, 1));
+    // Same modules as black on white, with the colours' own values, alpha kept.
+    const QString row = moduleRow(image, foreground.rgba(), background.rgba());
+    QCOMPARE(row, blackOnWhiteRow(naturalImage(QStringLiteral("CODE 39"))));
+    QCOMPARE(row.left(11), QStringLiteral("00000000001"));
+    QCOMPARE(row.right(11), QStringLiteral("10000000000"));
+}
+
+void TestCode39::latin1Bytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("CODE 39") << QByteArray("CODE 39") << QStringLiteral("CODE 39");
+    QTest::newRow("lower case") << QByteArray("zolvar") << QStringLiteral("ZOLVAR");
+    QTest::newRow("high bytes") << QByteArray("A\xDF\xFF\xE9Z") << QStringLiteral("AZ");
+    QTest::newRow("NUL") << QByteArray("1\0002", 3) << QStringLiteral("12");
+}
+
+void TestCode39::latin1Bytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    const QImage fromBytes = naturalImage(bytes);
+    QCOMPARE(fromBytes, naturalImage(text));
+    QCOMPARE(fromBytes, naturalImage(QString::fromLatin1(bytes.constData(), bytes.size())));
+}
+
+void TestCode39::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digits") << QStringLiteral("0123456789") << QStringLiteral("0123456789");
+    QTest::newRow("letters") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                             << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QTest::newRow("punctuation") << QStringLiteral("-. $/+%") << QStringLiteral("-. $/+%");
+    QTest::newRow("lower case and dropped")
+        << QStringLiteral("zolvar*code@39\u00DF") << QStringLiteral("ZOLVARCODE39");
+    QTest::newRow("long") << QStringLiteral("HTTP/EXAMPLE.ORG/A-B+C%D $E 0123456789 XYZ")
+                          << QStringLiteral("HTTP/EXAMPLE.ORG/A-B+C%D $E 0123456789 XYZ");
+}
+
+void TestCode39::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code39));
+    QVERIFY(barcode);
+    QVERIFY(dynamic_cast<Code39Barcode *>(barcode.get()));
+    QCOMPARE(barcode->dimensions(), AbstractBarcode::OneDimension);
+    barcode->setData(text);
+    const QSizeF natural = barcode->trueMinimumSize();
+    QCOMPARE(natural, QSizeF(45 + 13 * expected.size(), 1));
+
+    const QImage image = barcode->toImage(QSizeF(natural.width() * 3, 40));
+    QCOMPARE(image.size(), QSize(int(natural.width()) * 3, 40));
+    const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Code39, 20);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.format, ZXing::BarcodeFormat::Code39);
+    QCOMPARE(decoded.text, expected);
+}
+
+QTEST_GUILESS_MAIN(TestCode39)
+#include "tst_code39.moc"
