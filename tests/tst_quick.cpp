@@ -507,7 +507,7 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("target");
         QTest::newRow("implicit size") << int(Code128) << QSizeF(308, 50) << QRectF(0, 0, 308, 50);
         QTest::newRow("odd difference")
-            << int(Code128) << QSizeF(309, 51) << QRectF(0.5, 0.5, 308, 50);
+            << int(Code128) << QSizeF(309, 51) << QRectF(0.5, 0, 308, 51);
         QTest::newRow("partial factor")
             << int(Code128) << QSizeF(400, 30.5) << QRectF(46, 0.25, 308, 30);
         QTest::newRow("below minimum") << int(Code128) << QSizeF(100, 0.5) << QRectF(0, 0, 154, 1);
