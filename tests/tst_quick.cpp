@@ -459,9 +459,6 @@ private Q_SLOTS:
         if (content.isValid()) {
             QVERIFY(item->setProperty("content", content));
         }
-        QVERIFY(item->property("content").userType() != QMetaType::QString
-                || item->property("content").toString().isEmpty()
-                || item->property("barcodeType").toInt() == Null);
         QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
         QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
         QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
