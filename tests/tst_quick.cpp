@@ -467,6 +467,37 @@ private Q_SLOTS:
         QVERIFY(paintItem(item.get()).isEmpty());
     }
 
+    // Content the symbology cannot draw still makes a barcode object, which has nothing to show.
+    void undrawableContent_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("dimensions");
+        QTest::addColumn<QSizeF>("implicitSize");
+        QTest::newRow("letters in EAN-13")
+            << int(EAN13) << QStringLiteral("HELLO") << int(OneDimension) << QSizeF(0, 50);
+        QTest::newRow("too long for QR")
+            << int(QRCode) << QString(5000, QLatin1Char('A')) << int(TwoDimensions) << QSizeF(0, 0);
+    }
+
+    void undrawableContent()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, content);
+        QFETCH(int, dimensions);
+        QFETCH(QSizeF, implicitSize);
+        const auto item = create("width: 100; height: 100");
+        QVERIFY(item);
+        QVERIFY(item->setProperty("content", content));
+        QVERIFY(item->setProperty("barcodeType", type));
+        QCOMPARE(factoryCalls.size(), 1);
+        QCOMPARE(item->property("dimensions").toInt(), dimensions);
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
+        QCOMPARE(QSizeF(item->implicitWidth(), item->implicitHeight()), implicitSize);
+        QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
     // A number and the text of its digits are different content, although QVariant calls them
     // equal.
     void textAfterNumber()
