@@ -1,16 +1,69 @@
 #include "pdf417barcode_p.h"
 
+#include "zxingutil_p.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <stdexcept>
+
 using namespace Zolvar;
+
+namespace {
+
+enum {
+    // Modules of quiet zone the writer puts inside the matrix.
+    Margin = 2,
+};
+
+} // namespace
 
 Pdf417Barcode::Pdf417Barcode()
     : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{
-}
+{ }
 
 Pdf417Barcode::~Pdf417Barcode() = default;
 
 QImage Pdf417Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
-    return QImage(); // PLACEHOLDER: not yet implemented
+    const QString text = data();
+    const bool isText = !text.isEmpty();
+
+    std::wstring content;
+    bool beyondLatin1 = false;
+    if (isText) {
+        const QVector<uint> ucs4 = text.toUcs4();
+        content.assign(ucs4.cbegin(), ucs4.cend());
+        beyondLatin1 = std::any_of(ucs4.cbegin(), ucs4.cend(), [](uint c) { return c > 0xFF; });
+    } else {
+        const QByteArray bytes = byteArrayData();
+        content.reserve(std::size_t(bytes.size()));
+        for (const char c : bytes) {
+            content.push_back(wchar_t(static_cast<unsigned char>(c)));
+        }
+    }
+
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::PDF417);
+    writer.setMargin(Margin);
+    if (!isText) {
+        // Raw bytes: without this the writer would pick a text character set for 0–255.
+        writer.setEncoding(ZXing::CharacterSet::BINARY);
+    } else if (beyondLatin1) {
+        // Left to itself this writer only takes Latin-1 text and refuses anything else; UTF-8
+        // (announced to readers by an ECI) carries every code point.
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+    }
+    try {
+        // Smaller than any symbol, and wider than high: the writer returns its smallest symbol.
+        const ZXing::BitMatrix matrix = writer.encode(content, 4, 1);
+        return ZXingUtil::toImage(matrix, foregroundColor(), backgroundColor());
+    } catch (const std::invalid_argument &) {
+        return QImage();
+    }
 }

@@ -2,26 +2,45 @@
 #define ZOLVAR_ZXINGONEDBARCODE_P_H
 
 #include "abstractbarcode.h"
+#include "zxingutil_p.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
 
 #include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <stdexcept>
 
 namespace Zolvar {
 
+/** A linear symbology encoded by ZXing's writer for @p Format. */
 template<ZXing::BarcodeFormat Format>
 class ZXingOneDBarcode : public AbstractBarcode
 {
 public:
     ZXingOneDBarcode()
         : AbstractBarcode(AbstractBarcode::OneDimension)
-    {
-    }
+    { }
     ~ZXingOneDBarcode() override = default;
 
 protected:
     QImage paintImage(const QSizeF &size) override
     {
         Q_UNUSED(size)
-        return QImage(); // PLACEHOLDER: not yet implemented
+        const QString text = data();
+        const std::wstring content =
+            ZXingUtil::toStdWString(text.isEmpty() ? QVariant(byteArrayData()) : QVariant(text));
+        const ZXing::MultiFormatWriter writer(Format);
+        try {
+            // 1 × 1 asks for the code at its smallest size, quiet zone included.
+            const ZXing::BitMatrix matrix = writer.encode(content, 1, 1);
+            return ZXingUtil::toImage(matrix, foregroundColor(), backgroundColor());
+        } catch (const std::invalid_argument &) {
+            return QImage(); // content the format cannot take
+        }
     }
 };
 

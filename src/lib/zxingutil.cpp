@@ -1,19 +1,51 @@
 #include "zxingutil_p.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
 #include <ZXing/BitMatrix.h>
 
-// PLACEHOLDER: not yet implemented
 std::wstring Zolvar::ZXingUtil::toStdWString(const QVariant &data)
 {
-    Q_UNUSED(data)
-    return {};
+    switch (data.userType()) {
+    case QMetaType::QString: {
+        // One element per code point; toUcs4 joins surrogate pairs and replaces lone ones.
+        const QVector<uint> ucs4 = data.toString().toUcs4();
+        return std::wstring(ucs4.cbegin(), ucs4.cend());
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = data.toByteArray();
+        std::wstring result;
+        result.reserve(std::size_t(bytes.size()));
+        for (const char c : bytes) {
+            // Through unsigned char, so that 0x80–0xFF do not become negative code points.
+            result.push_back(wchar_t(static_cast<unsigned char>(c)));
+        }
+        return result;
+    }
+    default:
+        return {};
+    }
 }
 
 QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &foreground,
                                   const QColor &background)
 {
-    Q_UNUSED(matrix)
-    Q_UNUSED(foreground)
-    Q_UNUSED(background)
-    return QImage();
+    const int width = matrix.width();
+    const int height = matrix.height();
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    // rgb() forces the alpha to 255: these symbols are always drawn opaque.
+    const QRgb dark = foreground.rgb();
+    const QRgb light = background.rgb();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = matrix.get(x, y) ? dark : light;
+        }
+    }
+    return image;
 }
