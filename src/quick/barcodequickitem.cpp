@@ -1,0 +1,175 @@
+#include "barcodequickitem.h"
+
+#include <zolvar.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+using namespace Zolvar;
+
+static_assert(int(BarcodeQuickItem::Null) == int(Zolvar::Null)
+                  && int(BarcodeQuickItem::QRCode) == int(Zolvar::QRCode)
+                  && int(BarcodeQuickItem::DataMatrix) == int(Zolvar::DataMatrix)
+                  && int(BarcodeQuickItem::Aztec) == int(Zolvar::Aztec)
+                  && int(BarcodeQuickItem::Code39) == int(Zolvar::Code39)
+                  && int(BarcodeQuickItem::Code93) == int(Zolvar::Code93)
+                  && int(BarcodeQuickItem::Code128) == int(Zolvar::Code128)
+                  && int(BarcodeQuickItem::PDF417) == int(Zolvar::PDF417)
+                  && int(BarcodeQuickItem::EAN13) == int(Zolvar::EAN13),
+              "the QML barcode types must mirror the library's");
+static_assert(int(BarcodeQuickItem::NoDimensions) == int(AbstractBarcode::NoDimensions)
+                  && int(BarcodeQuickItem::OneDimension) == int(AbstractBarcode::OneDimension)
+                  && int(BarcodeQuickItem::TwoDimensions) == int(AbstractBarcode::TwoDimensions),
+              "the QML dimensions must mirror the library's");
+
+BarcodeQuickItem::BarcodeQuickItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{ }
+
+BarcodeQuickItem::~BarcodeQuickItem() = default;
+
+QVariant BarcodeQuickItem::content() const
+{
+    return m_content;
+}
+
+void BarcodeQuickItem::setContent(const QVariant &content)
+{
+    // Qt 5's QVariant equality converts between types, so 42 would equal "42" and a text that
+    // replaces a number would be ignored; only a value of the same type counts as unchanged.
+    if (m_content.userType() == content.userType() && m_content == content) {
+        return;
+    }
+    m_content = content;
+    Q_EMIT contentChanged();
+    updateBarcode();
+}
+
+BarcodeQuickItem::BarcodeType BarcodeQuickItem::barcodeType() const
+{
+    return m_type;
+}
+
+void BarcodeQuickItem::setBarcodeType(BarcodeType type)
+{
+    if (m_type == type) {
+        return;
+    }
+    m_type = type;
+    Q_EMIT barcodeTypeChanged();
+    m_barcode.reset();
+    updateBarcode();
+}
+
+QColor BarcodeQuickItem::foregroundColor() const
+{
+    return m_fgColor;
+}
+
+void BarcodeQuickItem::setForegroundColor(const QColor &color)
+{
+    if (m_fgColor == color) {
+        return;
+    }
+    m_fgColor = color;
+    Q_EMIT foregroundColorChanged();
+    updateBarcode();
+}
+
+QColor BarcodeQuickItem::backgroundColor() const
+{
+    return m_bgColor;
+}
+
+void BarcodeQuickItem::setBackgroundColor(const QColor &color)
+{
+    if (m_bgColor == color) {
+        return;
+    }
+    m_bgColor = color;
+    Q_EMIT backgroundColorChanged();
+    updateBarcode();
+}
+
+BarcodeQuickItem::Dimensions BarcodeQuickItem::dimensions() const
+{
+    return m_barcode ? Dimensions(m_barcode->dimensions()) : NoDimensions;
+}
+
+qreal BarcodeQuickItem::minimumHeight() const
+{
+    return m_barcode ? m_barcode->trueMinimumSize().height() : 0;
+}
+
+qreal BarcodeQuickItem::minimumWidth() const
+{
+    return m_barcode ? m_barcode->trueMinimumSize().width() : 0;
+}
+
+void BarcodeQuickItem::paint(QPainter *painter)
+{
+    if (!m_barcode) {
+        return;
+    }
+    const qreal w = std::max(width(), minimumWidth());
+    const qreal h = std::max(height(), minimumHeight());
+    const QImage image = m_barcode->toImage(QSizeF(w, h));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Not rounded: an odd difference between item and image puts the image on a half pixel.
+    const QRectF target((w - image.width()) * 0.5, (h - image.height()) * 0.5, image.width(),
+                        image.height());
+    painter->drawImage(target, image, QRectF(image.rect()));
+}
+
+void BarcodeQuickItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    updateBarcode();
+}
+
+bool BarcodeQuickItem::isEmpty() const
+{
+    switch (m_content.userType()) {
+    case QMetaType::QString:
+        return m_content.toString().isEmpty();
+    case QMetaType::QByteArray:
+        return m_content.toByteArray().isEmpty();
+    default:
+        return true;
+    }
+}
+
+void BarcodeQuickItem::updateBarcode()
+{
+    // While QML builds the component the properties arrive one by one; encode once, at the end.
+    if (!isComponentComplete()) {
+        return;
+    }
+
+    if (m_type == Null || isEmpty()) {
+        m_barcode.reset();
+    } else {
+        if (!m_barcode) {
+            m_barcode.reset(createBarcode(static_cast<Zolvar::BarcodeType>(m_type)));
+        }
+        if (m_barcode) {
+            if (m_content.userType() == QMetaType::QString) {
+                m_barcode->setData(m_content.toString());
+            } else {
+                m_barcode->setData(m_content.toByteArray());
+            }
+            m_barcode->setForegroundColor(m_fgColor);
+            m_barcode->setBackgroundColor(m_bgColor);
+
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const QSizeF size = m_barcode->preferredSize(screen ? screen->devicePixelRatio() : 1);
+            setImplicitSize(size.width(), size.height());
+        }
+    }
+
+    update();
+    Q_EMIT dimensionsChanged();
+}

@@ -1,0 +1,685 @@
+// The Barcode QML type, exercised the way applications use it: the module is imported by a real
+// QML engine from the build tree, and scenes are rendered by the software scene graph.
+#include "testutil.h"
+
+#include <zolvar.h>
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickPaintedItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <dlfcn.h>
+
+#include <memory>
+
+namespace {
+
+// Every barcode object the plugin asks the library for, in order. The plugin keeps the item's
+// barcode object private; counting the factory calls is how a test sees it being made or kept.
+QVector<Zolvar::BarcodeType> factoryCalls;
+
+} // namespace
+
+// Interposes the library's factory for the plugin, which calls it through the dynamic linker, and
+// forwards to the library's own definition.
+Zolvar::AbstractBarcode *Zolvar::createBarcode(Zolvar::BarcodeType type)
+{
+    using Factory = AbstractBarcode *(*)(BarcodeType);
+    static const auto library =
+        reinterpret_cast<Factory>(dlsym(RTLD_NEXT, "_ZN6Zolvar13createBarcodeENS_11BarcodeTypeE"));
+    if (!library) {
+        qFatal("the library's createBarcode is not loaded");
+    }
+    factoryCalls.append(type);
+    return library(type);
+}
+
+namespace {
+
+// The item's enumerations as QML sees them.
+enum ItemType {
+    Null = 0,
+    QRCode = 1,
+    DataMatrix = 2,
+    Aztec = 3,
+    Code39 = 4,
+    Code93 = 5,
+    Code128 = 6,
+    PDF417 = 7,
+    EAN13 = 8
+};
+enum ItemDimensions { NoDimensions = 0, OneDimension = 1, TwoDimensions = 2 };
+
+// Records what an item's paint() draws, exactly as it was asked for: no rasterisation in between.
+class RecordingEngine : public QPaintEngine
+{
+public:
+    struct Draw
+    {
+        QRectF target;
+        QRectF source;
+        QImage image;
+        bool smooth;
+    };
+    QVector<Draw> draws;
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override { }
+    void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
+    {
+        drawImage(r, pm.toImage(), sr, Qt::AutoColor);
+    }
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr,
+                   Qt::ImageConversionFlags) override
+    {
+        draws.append({r, sr, image, painter()->testRenderHint(QPainter::SmoothPixmapTransform)});
+    }
+    Type type() const override { return User; }
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    RecordingEngine engine;
+    QPaintEngine *paintEngine() const override { return const_cast<RecordingEngine *>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1000;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+};
+
+QVector<RecordingEngine::Draw> paintItem(QQuickItem *item)
+{
+    auto *painted = qobject_cast<QQuickPaintedItem *>(item);
+    if (!painted) {
+        return {};
+    }
+    RecordingDevice device;
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painted->paint(&painter);
+    painter.end();
+    return device.engine.draws;
+}
+
+// The type's name in QML, as in Barcode.QRCode.
+QString qmlTypeName(int type)
+{
+    static const char *const names[] = {"Null",   "QRCode",  "DataMatrix", "Aztec", "Code39",
+                                        "Code93", "Code128", "PDF417",     "EAN13"};
+    return QLatin1String("Barcode.") + QLatin1String(names[type]);
+}
+
+ZXing::BarcodeFormat zxingFormat(int type)
+{
+    switch (type) {
+    case QRCode:
+        return ZXing::BarcodeFormat::QRCode;
+    case DataMatrix:
+        return ZXing::BarcodeFormat::DataMatrix;
+    case Aztec:
+        return ZXing::BarcodeFormat::Aztec;
+    case Code39:
+        return ZXing::BarcodeFormat::Code39;
+    case Code93:
+        return ZXing::BarcodeFormat::Code93;
+    case Code128:
+        return ZXing::BarcodeFormat::Code128;
+    case PDF417:
+        return ZXing::BarcodeFormat::PDF417;
+    case EAN13:
+        return ZXing::BarcodeFormat::EAN13;
+    default:
+        return ZXing::BarcodeFormat::None;
+    }
+}
+
+// The bounding rectangle of the pixels that differ from @p outside.
+QRect extentOf(const QImage &image, QRgb outside)
+{
+    QRect extent;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != outside) {
+                extent |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return extent;
+}
+
+} // namespace
+
+class TestQuick : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A completed item made from a Barcode declaration with @p bindings, owned by the caller.
+    std::unique_ptr<QQuickItem> create(const QByteArray &bindings)
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick 2.15\nimport org.orvane.zolvar 1.0\nBarcode { " + bindings
+                              + " }\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            qWarning() << component.errors();
+            return {};
+        }
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        if (item) {
+            object.release();
+        }
+        return std::unique_ptr<QQuickItem>(item);
+    }
+
+    QQmlEngine m_engine;
+
+private Q_SLOTS:
+    void init() { factoryCalls.clear(); }
+
+    void emptyDeclaration()
+    {
+        const auto item = create({});
+        QVERIFY(item);
+        QCOMPARE(item->metaObject()->className(), "Zolvar::BarcodeQuickItem");
+        QVERIFY(qobject_cast<QQuickPaintedItem *>(item.get()));
+        QCOMPARE(item->property("barcodeType").toInt(), int(Null));
+        QVERIFY(!item->property("content").isValid());
+        QCOMPARE(item->property("foregroundColor").value<QColor>(), QColor(Qt::black));
+        QCOMPARE(item->property("backgroundColor").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QCOMPARE(item->implicitWidth(), 0.0);
+        QVERIFY(factoryCalls.isEmpty());
+        QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
+    void interfaceOrder()
+    {
+        const auto item = create({});
+        QVERIFY(item);
+        const QMetaObject *meta = item->metaObject();
+        const char *const properties[] = {"content",         "barcodeType", "foregroundColor",
+                                          "backgroundColor", "dimensions",  "minimumHeight",
+                                          "minimumWidth"};
+        QCOMPARE(meta->propertyCount() - meta->propertyOffset(), int(std::size(properties)));
+        for (int i = 0; i < int(std::size(properties)); ++i) {
+            QCOMPARE(meta->property(meta->propertyOffset() + i).name(), properties[i]);
+        }
+        const QMetaProperty minimumWidth = meta->property(meta->indexOfProperty("minimumWidth"));
+        const QMetaProperty minimumHeight = meta->property(meta->indexOfProperty("minimumHeight"));
+        QVERIFY(!minimumWidth.isWritable());
+        QCOMPARE(minimumWidth.notifySignal().name(), QByteArray("implicitWidthChanged"));
+        QCOMPARE(minimumHeight.notifySignal().name(), QByteArray("implicitHeightChanged"));
+        QVERIFY(!meta->property(meta->indexOfProperty("dimensions")).isWritable());
+    }
+
+    void enumerations_data()
+    {
+        QTest::addColumn<QByteArray>("expression");
+        QTest::addColumn<int>("value");
+        QTest::newRow("EAN13") << QByteArray("Barcode.EAN13") << 8;
+        QTest::newRow("TwoDimensions") << QByteArray("Barcode.TwoDimensions") << 2;
+        QTest::newRow("Null") << QByteArray("Barcode.Null") << 0;
+        QTest::newRow("QRCode") << QByteArray("Barcode.QRCode") << 1;
+        QTest::newRow("Code128") << QByteArray("Barcode.Code128") << 6;
+        QTest::newRow("PDF417") << QByteArray("Barcode.PDF417") << 7;
+        QTest::newRow("OneDimension") << QByteArray("Barcode.OneDimension") << 1;
+    }
+
+    void enumerations()
+    {
+        QFETCH(QByteArray, expression);
+        QFETCH(int, value);
+        const auto item = create("property int probe: " + expression);
+        QVERIFY(item);
+        QCOMPARE(item->property("probe").toInt(), value);
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("content");
+        QTest::addColumn<QSizeF>("implicitSize");
+        QTest::addColumn<QSizeF>("minimumSize");
+        QTest::addColumn<int>("dimensions");
+        QTest::newRow("Code 128 text") << int(Code128) << QVariant(QStringLiteral("HELLO ABC"))
+                                       << QSizeF(308, 50) << QSizeF(154, 1) << int(OneDimension);
+        QTest::newRow("Code 128 bytes") << int(Code128) << QVariant(QByteArray("HELLO ABC"))
+                                        << QSizeF(308, 50) << QSizeF(154, 1) << int(OneDimension);
+        QTest::newRow("QR code") << int(QRCode) << QVariant(QStringLiteral("HELLO ABC"))
+                                 << QSizeF(116, 116) << QSizeF(29, 29) << int(TwoDimensions);
+        QTest::newRow("Aztec") << int(Aztec) << QVariant(QStringLiteral("HELLO ABC"))
+                               << QSizeF(60, 60) << QSizeF(15, 15) << int(TwoDimensions);
+    }
+
+    void sizes()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, content);
+        QFETCH(QSizeF, implicitSize);
+        QFETCH(QSizeF, minimumSize);
+        QFETCH(int, dimensions);
+        const auto item = create({});
+        QVERIFY(item);
+        QSignalSpy implicitWidth(item.get(), &QQuickItem::implicitWidthChanged);
+        QSignalSpy implicitHeight(item.get(), &QQuickItem::implicitHeightChanged);
+        item->setProperty("content", content);
+        item->setProperty("barcodeType", type);
+        QCOMPARE(item->property("dimensions").toInt(), dimensions);
+        QCOMPARE(QSizeF(item->implicitWidth(), item->implicitHeight()), implicitSize);
+        QCOMPARE(QSizeF(item->property("minimumWidth").toReal(),
+                        item->property("minimumHeight").toReal()),
+                 minimumSize);
+        // The implicit size signals are the minimum sizes' notify signals.
+        QCOMPARE(implicitWidth.count(), 1);
+        QCOMPARE(implicitHeight.count(), 1);
+        QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::BarcodeType(type)});
+    }
+
+    // Properties set while QML builds the item make one barcode object, at completion.
+    void oneBarcodeAtCompletion()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick 2.15\nimport org.orvane.zolvar 1.0\n"
+                          "Barcode { barcodeType: Barcode.Code128; content: \"HELLO\" }\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.beginCreate(m_engine.rootContext()));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(item);
+        QVERIFY(factoryCalls.isEmpty());
+
+        // Still being built: every change is stored and announced, nothing is encoded.
+        QSignalSpy content(item, SIGNAL(contentChanged()));
+        QSignalSpy type(item, SIGNAL(barcodeTypeChanged()));
+        QSignalSpy dimensions(item, SIGNAL(dimensionsChanged()));
+        QSignalSpy implicitWidth(item, &QQuickItem::implicitWidthChanged);
+        QVERIFY(item->setProperty("barcodeType", int(QRCode)));
+        QVERIFY(item->setProperty("content", QStringLiteral("HELLO ABC")));
+        QVERIFY(item->setProperty("barcodeType", int(Code128)));
+        QVERIFY(item->setProperty("foregroundColor", QColor(QStringLiteral("navy"))));
+        QVERIFY(item->setProperty("backgroundColor", QColor(QStringLiteral("lightyellow"))));
+        QCOMPARE(type.count(), 2);
+        QCOMPARE(content.count(), 1);
+        QCOMPARE(dimensions.count(), 0);
+        QCOMPARE(implicitWidth.count(), 0);
+        QVERIFY(factoryCalls.isEmpty());
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QVERIFY(paintItem(item).isEmpty());
+
+        component.completeCreate();
+        QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::Code128});
+        QCOMPARE(dimensions.count(), 1);
+        QCOMPARE(implicitWidth.count(), 1);
+        QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
+        QCOMPARE(item->implicitWidth(), 308.0);
+
+        const auto draws = paintItem(item);
+        QCOMPARE(draws.size(), 1);
+        const QImage image = draws.first().image;
+        QCOMPARE(image.pixel(0, 0), QColor(QStringLiteral("lightyellow")).rgb());
+        const QRect bars = extentOf(image, image.pixel(0, 0));
+        QVERIFY(bars.isValid());
+        QCOMPARE(image.pixel(bars.topLeft()), QColor(QStringLiteral("navy")).rgb());
+    }
+
+    // Setting any property to the value it has changes nothing and says nothing.
+    void equalValue_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("content") << QByteArray("content") << QVariant(QStringLiteral("HELLO ABC"));
+        QTest::newRow("barcodeType") << QByteArray("barcodeType") << QVariant(int(Code128));
+        QTest::newRow("foregroundColor")
+            << QByteArray("foregroundColor") << QVariant(QColor(Qt::black));
+        QTest::newRow("backgroundColor")
+            << QByteArray("backgroundColor") << QVariant(QColor(Qt::white));
+    }
+
+    void equalValue()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        const auto item = create("barcodeType: Barcode.Code128; content: \"HELLO ABC\"");
+        QVERIFY(item);
+        QCOMPARE(factoryCalls.size(), 1);
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        const QMetaObject *meta = item->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal) {
+                spies.push_back(std::make_unique<QSignalSpy>(
+                    item.get(), QByteArray('2' + meta->method(i).methodSignature()).constData()));
+            }
+        }
+        QCOMPARE(spies.size(), size_t(5));
+        QSignalSpy implicitWidth(item.get(), &QQuickItem::implicitWidthChanged);
+
+        QVERIFY(item->setProperty(property.constData(), value));
+        for (const auto &spy : spies) {
+            QCOMPARE(spy->count(), 0);
+        }
+        QCOMPARE(implicitWidth.count(), 0);
+        QCOMPARE(factoryCalls.size(), 1);
+    }
+
+    // A colour change keeps the barcode object, hands it everything again and repaints.
+    void colourChange()
+    {
+        const auto item = create("barcodeType: Barcode.Code128; content: \"HELLO ABC\"");
+        QVERIFY(item);
+        QSignalSpy dimensions(item.get(), SIGNAL(dimensionsChanged()));
+        QSignalSpy foreground(item.get(), SIGNAL(foregroundColorChanged()));
+        QVERIFY(item->setProperty("foregroundColor", QColor(Qt::darkRed)));
+        QCOMPARE(foreground.count(), 1);
+        QCOMPARE(dimensions.count(), 1);
+        QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
+        QCOMPARE(factoryCalls.size(), 1);
+        const auto draws = paintItem(item.get());
+        QCOMPARE(draws.size(), 1);
+        const QImage image = draws.first().image;
+        const QRect bars = extentOf(image, QColor(Qt::white).rgb());
+        QVERIFY(bars.isValid());
+        QCOMPARE(image.pixel(bars.topLeft()), QColor(Qt::darkRed).rgb());
+    }
+
+    void typeChangeReplacesBarcode()
+    {
+        const auto item = create("barcodeType: Barcode.QRCode; content: \"HELLO ABC\"");
+        QVERIFY(item);
+        QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::QRCode});
+        int callsAtSignal = -1;
+        connect(item.get(), SIGNAL(barcodeTypeChanged()), this, SLOT(noteFactoryCalls()));
+        m_noted = &callsAtSignal;
+        QSignalSpy dimensions(item.get(), SIGNAL(dimensionsChanged()));
+        QVERIFY(item->setProperty("barcodeType", int(Aztec)));
+        m_noted = nullptr;
+        QCOMPARE(callsAtSignal, 1);
+        QCOMPARE(factoryCalls, (QVector<Zolvar::BarcodeType> {Zolvar::QRCode, Zolvar::Aztec}));
+        QCOMPARE(dimensions.count(), 1);
+        QCOMPARE(item->property("minimumWidth").toReal(), 15.0);
+
+        // Null drops the object and asks the factory for nothing.
+        QVERIFY(item->setProperty("barcodeType", int(Null)));
+        QCOMPARE(factoryCalls.size(), 2);
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
+    void noBarcode_data()
+    {
+        QTest::addColumn<QByteArray>("bindings");
+        QTest::addColumn<QVariant>("content"); // set from C++ when valid
+        const QByteArray code128("barcodeType: Barcode.Code128");
+        QTest::newRow("number") << QByteArray(code128 + "; content: 42") << QVariant();
+        QTest::newRow("empty text") << QByteArray(code128 + "; content: \"\"") << QVariant();
+        QTest::newRow("no content") << code128 << QVariant();
+        QTest::newRow("Null type") << QByteArray("content: \"HELLO\"") << QVariant();
+        QTest::newRow("URL") << code128 << QVariant(QUrl(QStringLiteral("https://example.org")));
+        QTest::newRow("empty bytes") << code128 << QVariant(QByteArray(""));
+        QTest::newRow("string list")
+            << code128 << QVariant(QStringList {QStringLiteral("HELLO"), QStringLiteral("ABC")});
+    }
+
+    void noBarcode()
+    {
+        QFETCH(QByteArray, bindings);
+        QFETCH(QVariant, content);
+        const auto item = create(bindings + "; width: 100; height: 100");
+        QVERIFY(item);
+        if (content.isValid()) {
+            QVERIFY(item->setProperty("content", content));
+        }
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
+        QCOMPARE(item->implicitWidth(), 0.0);
+        QVERIFY(factoryCalls.isEmpty());
+        QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
+    // Content the symbology cannot draw still makes a barcode object, which has nothing to show.
+    void undrawableContent_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("dimensions");
+        QTest::addColumn<QSizeF>("implicitSize");
+        QTest::newRow("letters in EAN-13")
+            << int(EAN13) << QStringLiteral("HELLO") << int(OneDimension) << QSizeF(0, 50);
+        QTest::newRow("too long for QR")
+            << int(QRCode) << QString(5000, QLatin1Char('A')) << int(TwoDimensions) << QSizeF(0, 0);
+    }
+
+    void undrawableContent()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, content);
+        QFETCH(int, dimensions);
+        QFETCH(QSizeF, implicitSize);
+        const auto item = create("width: 100; height: 100");
+        QVERIFY(item);
+        QVERIFY(item->setProperty("content", content));
+        QVERIFY(item->setProperty("barcodeType", type));
+        QCOMPARE(factoryCalls.size(), 1);
+        QCOMPARE(item->property("dimensions").toInt(), dimensions);
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
+        QCOMPARE(QSizeF(item->implicitWidth(), item->implicitHeight()), implicitSize);
+        QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
+    // A number and the text of its digits are different content, although QVariant calls them
+    // equal.
+    void textAfterNumber()
+    {
+        const auto item = create("barcodeType: Barcode.Code128; content: 42");
+        QVERIFY(item);
+        QSignalSpy content(item.get(), SIGNAL(contentChanged()));
+        QVERIFY(item->setProperty("content", QStringLiteral("42")));
+        QCOMPARE(content.count(), 1);
+        QCOMPARE(item->property("content").userType(), int(QMetaType::QString));
+        QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
+        QCOMPARE(factoryCalls.size(), 1);
+        QCOMPARE(paintItem(item.get()).size(), 1);
+    }
+
+    void clearedContentKeepsImplicitSize()
+    {
+        const auto item = create("barcodeType: Barcode.Code128; content: \"HELLO ABC\"");
+        QVERIFY(item);
+        QSignalSpy dimensions(item.get(), SIGNAL(dimensionsChanged()));
+        QVERIFY(item->setProperty("content", QString()));
+        QCOMPARE(dimensions.count(), 1);
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QCOMPARE(QSizeF(item->implicitWidth(), item->implicitHeight()), QSizeF(308, 50));
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
+    // paint() draws the whole image unscaled, centred in the item but never in less than the
+    // natural size, with smoothing off.
+    void paintGeometry_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSizeF>("itemSize");
+        QTest::addColumn<QRectF>("target");
+        QTest::newRow("implicit size") << int(Code128) << QSizeF(308, 50) << QRectF(0, 0, 308, 50);
+        QTest::newRow("odd difference")
+            << int(Code128) << QSizeF(309, 51) << QRectF(0.5, 0, 308, 51);
+        QTest::newRow("partial factor")
+            << int(Code128) << QSizeF(400, 30.5) << QRectF(46, 0.25, 308, 30);
+        QTest::newRow("below minimum") << int(Code128) << QSizeF(100, 0.5) << QRectF(0, 0, 154, 1);
+        QTest::newRow("no size") << int(Code128) << QSizeF(0, 0) << QRectF(0, 0, 154, 1);
+        QTest::newRow("2-D, wide") << int(QRCode) << QSizeF(100, 40) << QRectF(35.5, 5.5, 29, 29);
+        QTest::newRow("2-D, large") << int(QRCode) << QSizeF(200, 300) << QRectF(13, 63, 174, 174);
+    }
+
+    void paintGeometry()
+    {
+        QFETCH(int, type);
+        QFETCH(QSizeF, itemSize);
+        QFETCH(QRectF, target);
+        const auto item = create("content: \"HELLO ABC\"");
+        QVERIFY(item);
+        QVERIFY(item->setProperty("barcodeType", type));
+        item->setSize(itemSize);
+        const auto draws = paintItem(item.get());
+        QCOMPARE(draws.size(), 1);
+        QCOMPARE(draws.first().target, target);
+        QCOMPARE(draws.first().source, QRectF(draws.first().image.rect()));
+        QCOMPARE(draws.first().image.size(), target.size().toSize());
+        QCOMPARE(draws.first().smooth, false);
+    }
+
+    // Each symbology rendered by the scene graph at its implicit size reads back as its content.
+    void sceneRoundTrip_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("QR code") << int(QRCode) << QStringLiteral("Zolvar in QML 1.0");
+        QTest::newRow("Data Matrix") << int(DataMatrix) << QStringLiteral("Zolvar in QML 1.0");
+        QTest::newRow("Aztec") << int(Aztec) << QStringLiteral("Zolvar in QML 1.0");
+        QTest::newRow("Code 39") << int(Code39) << QStringLiteral("ZOLVAR-QML 1.0");
+        QTest::newRow("Code 93") << int(Code93) << QStringLiteral("Zolvar QML 1.0");
+        QTest::newRow("Code 128") << int(Code128) << QStringLiteral("Zolvar QML 1.0");
+        QTest::newRow("PDF417") << int(PDF417) << QStringLiteral("Zolvar in QML 1.0");
+        QTest::newRow("EAN-13") << int(EAN13) << QStringLiteral("5901234123457");
+    }
+
+    void sceneRoundTrip()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, content);
+        enum { Margin = 16 };
+        QQmlComponent component(&m_engine);
+        component.setData(QStringLiteral("import QtQuick 2.15\nimport org.orvane.zolvar 1.0\n"
+                                         "Rectangle {\n"
+                                         "    color: \"#808080\"\n"
+                                         "    width: code.implicitWidth + 2 * %1\n"
+                                         "    height: code.implicitHeight + 2 * %1\n"
+                                         "    Barcode { id: code; x: %1; y: %1; barcodeType: %2;"
+                                         " content: \"%3\" }\n"
+                                         "}\n")
+                              .arg(int(Margin))
+                              .arg(qmlTypeName(type))
+                              .arg(content)
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(root);
+        QQuickItem *code = root->childItems().value(0);
+        QVERIFY(code);
+        QVERIFY(code->implicitWidth() > 0);
+        const QRect itemRect(Margin, Margin, int(code->implicitWidth()),
+                             int(code->implicitHeight()));
+        QCOMPARE(code->size(), QSizeF(itemRect.size()));
+
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        root->setParentItem(window.contentItem());
+        window.resize(root->size().toSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The offscreen platform's backing store cannot hand the software renderer's frame to
+        // QQuickWindow::grabWindow(); the screen composes it from the backing store instead.
+        const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(grab.size(), root->size().toSize());
+        grab.save(QStringLiteral("tst_quick-%1.png")
+                      .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))));
+
+        // The barcode's own background covers exactly the item: the symbol fills its implicit size.
+        QCOMPARE(extentOf(grab, qRgb(0x80, 0x80, 0x80)), itemRect);
+        const TestUtil::Decoded decoded =
+            TestUtil::decode(grab.copy(itemRect), zxingFormat(type), 10);
+        QVERIFY2(decoded.valid, qPrintable(decoded.error));
+        QCOMPARE(decoded.text, content);
+        root->setParentItem(nullptr);
+    }
+
+    // The example document loads and every barcode in it reads back as its content.
+    void exampleDocument()
+    {
+        QQmlComponent component(
+            &m_engine, QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/barcodes.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(root);
+
+        QQuickWindow window;
+        root->setParentItem(window.contentItem());
+        window.resize(root->size().toSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(grab.size(), root->size().toSize());
+        grab.save(QStringLiteral("tst_quick-example.png"));
+
+        QVector<QQuickItem *> barcodes;
+        QVector<QQuickItem *> pending {root};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (qstrcmp(item->metaObject()->className(), "Zolvar::BarcodeQuickItem") == 0) {
+                barcodes.append(item);
+            }
+            pending += item->childItems().toVector();
+        }
+        QCOMPARE(barcodes.size(), 9);
+        for (QQuickItem *barcode : qAsConst(barcodes)) {
+            const QString content = barcode->property("content").toString();
+            const QRect rect =
+                barcode->mapRectToScene(QRectF(0, 0, barcode->width(), barcode->height())).toRect();
+            const TestUtil::Decoded decoded = TestUtil::decode(
+                grab.copy(rect), zxingFormat(barcode->property("barcodeType").toInt()), 10);
+            QVERIFY2(decoded.valid, qPrintable(content + QLatin1String(": ") + decoded.error));
+            QCOMPARE(decoded.text, content);
+        }
+        root->setParentItem(nullptr);
+    }
+
+public Q_SLOTS:
+    void noteFactoryCalls()
+    {
+        if (m_noted) {
+            *m_noted = factoryCalls.size();
+        }
+    }
+
+private:
+    int *m_noted = nullptr;
+};
+
+QTEST_MAIN(TestQuick)
+#include "tst_quick.moc"
