@@ -33,8 +33,7 @@ public:
         iterator(const BitVector *vector, int index)
             : m_vector(vector)
             , m_index(index)
-        {
-        }
+        { }
         const BitVector *m_vector;
         int m_index;
     };
