@@ -309,6 +309,18 @@ void paintRing(QImage *img, int c, int r, QRgb dark)
     }
 }
 
+// The orientation marks on the mode-message ring at distance r from the centre: three modules
+// at the top left, two at the top right and one at the bottom right.
+void paintOrientationMarks(QImage *img, int c, int r, QRgb dark)
+{
+    setModule(img, c - r, c - r, dark);
+    setModule(img, c - r + 1, c - r, dark);
+    setModule(img, c - r, c - r + 1, dark);
+    setModule(img, c + r, c - r, dark);
+    setModule(img, c + r, c - r + 1, dark);
+    setModule(img, c + r, c + r - 1, dark);
+}
+
 // Bit k of the mode message, on side k / perSide at position positions[k % perSide], drawn on
 // the ring at distance r; the sides run clockwise from the top.
 void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, const int *positions,
@@ -477,12 +489,7 @@ void AztecBarcode::paintCompactGrid(QImage *img, QRgb dark)
     setModule(img, c, c, dark);
     paintRing(img, c, 2, dark);
     paintRing(img, c, 4, dark);
-    setModule(img, c - 5, c - 5, dark);
-    setModule(img, c - 4, c - 5, dark);
-    setModule(img, c - 5, c - 4, dark);
-    setModule(img, c + 5, c - 5, dark);
-    setModule(img, c + 5, c - 4, dark);
-    setModule(img, c + 5, c + 4, dark);
+    paintOrientationMarks(img, c, 5, dark);
 }
 
 void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
@@ -531,12 +538,7 @@ void AztecBarcode::paintFullGrid(QImage *img, QRgb dark, QRgb light)
     paintRing(img, c, 2, dark);
     paintRing(img, c, 4, dark);
     paintRing(img, c, 6, dark);
-    setModule(img, c - 7, c - 7, dark);
-    setModule(img, c - 6, c - 7, dark);
-    setModule(img, c - 7, c - 6, dark);
-    setModule(img, c + 7, c - 7, dark);
-    setModule(img, c + 7, c - 6, dark);
-    setModule(img, c + 7, c + 6, dark);
+    paintOrientationMarks(img, c, 7, dark);
 }
 
 void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
