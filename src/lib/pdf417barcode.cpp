@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVector>
+#include <QVariant>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -35,19 +35,11 @@ QImage Pdf417Barcode::paintImage(const QSizeF &size)
     const QString text = data();
     const bool isText = !text.isEmpty();
 
-    std::wstring content;
-    bool beyondLatin1 = false;
-    if (isText) {
-        const QVector<uint> ucs4 = text.toUcs4();
-        content.assign(ucs4.cbegin(), ucs4.cend());
-        beyondLatin1 = std::any_of(ucs4.cbegin(), ucs4.cend(), [](uint c) { return c > 0xFF; });
-    } else {
-        const QByteArray bytes = byteArrayData();
-        content.reserve(std::size_t(bytes.size()));
-        for (const char c : bytes) {
-            content.push_back(wchar_t(static_cast<unsigned char>(c)));
-        }
-    }
+    // The same wide string as the linear ZXing codes: one element per code point or per byte.
+    const std::wstring content =
+        ZXingUtil::toStdWString(isText ? QVariant(text) : QVariant(byteArrayData()));
+    const bool beyondLatin1 =
+        isText && std::any_of(content.cbegin(), content.cend(), [](wchar_t c) { return c > 0xFF; });
 
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::PDF417);
     writer.setMargin(Margin);
