@@ -14,10 +14,7 @@ BarcodeExampleWidget::BarcodeExampleWidget(Zolvar::AbstractBarcode *barcode, QWi
     , m_barcode(barcode)
 { }
 
-BarcodeExampleWidget::~BarcodeExampleWidget()
-{
-    delete m_barcode;
-}
+BarcodeExampleWidget::~BarcodeExampleWidget() = default;
 
 void BarcodeExampleWidget::setData(const QString &data)
 {

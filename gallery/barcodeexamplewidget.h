@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Zolvar {
 class AbstractBarcode;
 }
@@ -31,7 +33,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    Zolvar::AbstractBarcode *m_barcode;
+    const std::unique_ptr<Zolvar::AbstractBarcode> m_barcode;
 };
 
 #endif
