@@ -89,6 +89,12 @@ QImage Zolvar::replicatePixels(const QImage &image, int scaleX, int scaleY)
     if (width > INT_MAX / scaleX || height > INT_MAX / scaleY) {
         return QImage();
     }
+    // Qt 5 counts an image's bytes in an int in many places (byteCount, the raster painter), so
+    // a larger image is refused here rather than handed out half usable.
+    const qint64 pixels = qint64(width * scaleX) * (height * scaleY);
+    if (pixels > INT_MAX / std::max(1, image.depth() / 8)) {
+        return QImage();
+    }
     QImage result(width * scaleX, height * scaleY, image.format());
     if (result.isNull()) {
         return result; // too large to allocate
