@@ -1,0 +1,145 @@
+// zolvar-datamatrix in process. The input is the command line (arguments separated by NUL
+// bytes, in UTF-8), then two NUL bytes, then standard input. Output files are kept inside a
+// scratch directory and sizes are kept below 4000, so that a run can neither write elsewhere
+// nor ask for gigabytes; everything else reaches the parser as given.
+// Checked: the status is 0 with no output and an image of at most the size, or 1 with one of the
+// tool's messages.
+#include "datamatrixtool_p.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QTemporaryDir *scratch = nullptr;
+
+[[noreturn]] void fail(const char *what, const QStringList &arguments, const QString &output)
+{
+    std::fprintf(stderr, "%s\n  arguments: %s\n  output: %s\n", what,
+                 qPrintable(arguments.join(QLatin1String(" | "))), qPrintable(output));
+    std::abort();
+}
+
+bool isOutputOption(const QString &argument)
+{
+    return argument == QLatin1String("-o") || argument == QLatin1String("--outputfile")
+        || argument == QLatin1String("--output-file");
+}
+
+bool isSizeOption(const QString &argument)
+{
+    return argument == QLatin1String("-s") || argument == QLatin1String("--size");
+}
+
+// One of the tool's messages, ": ", the detail (which may hold any character of an argument),
+// one final newline.
+bool isOneReport(const QString &output)
+{
+    static const char *const messages[] = {
+        "unknown argument",
+        "missing value",
+        "unsupported output format",
+        "outputfile is missing",
+        "size not a int",
+        "needs a larger output size",
+        "No data, neither on commandline nor on stdin",
+        "unsupported barcode type",
+        "writing failed",
+    };
+    if (!output.endsWith(QLatin1Char('\n'))) {
+        return false;
+    }
+    for (const char *message : messages) {
+        if (output.startsWith(QLatin1String(message) + QLatin1String(": "))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    static const QTemporaryDir directory;
+    scratch = &directory;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), int(size));
+    const int split = input.indexOf(QByteArray("\0\0", 2));
+    const QByteArray commandLine = split < 0 ? input : input.left(split);
+    QByteArray standardInput = split < 0 ? QByteArray() : input.mid(split + 2);
+
+    QStringList arguments;
+    if (!commandLine.isEmpty()) {
+        for (const QByteArray &argument : commandLine.split('\0')) {
+            arguments.append(QString::fromUtf8(argument));
+        }
+    }
+    QString outputPath;
+    int requestedSize = -1;
+    for (int i = 0; i + 1 < arguments.size(); ++i) {
+        if (isOutputOption(arguments[i]) && !arguments[i + 1].isEmpty()) {
+            // A plain name inside the scratch directory; no separators, no "." or "..".
+            QString name = arguments[i + 1];
+            name.replace(QLatin1Char('/'), QLatin1Char('_'))
+                .replace(QLatin1Char('.'), QLatin1Char('_'));
+            arguments[i + 1] = QDir(scratch->path()).filePath(name);
+            outputPath = arguments[i + 1];
+        } else if (isSizeOption(arguments[i])) {
+            bool ok = false;
+            const int value = arguments[i + 1].toInt(&ok, 10);
+            if (ok && value > 4000) {
+                arguments[i + 1] = QStringLiteral("4000");
+            }
+            if (ok) {
+                requestedSize = qMin(value, 4000);
+            }
+        }
+    }
+
+    QBuffer inputBuffer(&standardInput);
+    inputBuffer.open(QIODevice::ReadOnly);
+    QTextStream in(&inputBuffer);
+    QString output;
+    QTextStream out(&output);
+    const int status = Zolvar::runDataMatrixTool(arguments, in, out);
+    out.flush();
+
+    if (status == EXIT_SUCCESS) {
+        if (!output.isEmpty()) {
+            fail("success with output", arguments, output);
+        }
+        // The last -o and -s given are the ones in force; a file written directly is a
+        // regular file here, so it must read back.
+        if (!outputPath.isEmpty()) {
+            const QImage image = QImageReader(outputPath).read();
+            if (!image.isNull() && requestedSize > 0
+                && (image.width() > requestedSize || image.height() > requestedSize)) {
+                fail("image larger than its size", arguments, output);
+            }
+        }
+    } else if (status != EXIT_FAILURE || !isOneReport(output)) {
+        fail("failure not reported as one message", arguments, output);
+    }
+
+    for (const QString &name : QDir(scratch->path()).entryList(QDir::Files)) {
+        QFile::remove(QDir(scratch->path()).filePath(name));
+    }
+    return 0;
+}
