@@ -91,25 +91,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             arguments.append(QString::fromUtf8(argument));
         }
     }
+    // Every value after an output option is sandboxed and every size clamped, wherever it
+    // stands; only those before the data (the options in force) are what the checks expect.
     QString outputPath;
     int requestedSize = -1;
-    for (int i = 0; i + 1 < arguments.size(); ++i) {
-        if (isOutputOption(arguments[i]) && !arguments[i + 1].isEmpty()) {
+    bool inOptions = true;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (inOptions
+            && (argument == QLatin1String("--") || !argument.startsWith(QLatin1Char('-')))) {
+            inOptions = false;
+        }
+        if (i + 1 == arguments.size()) {
+            break;
+        }
+        const bool takesValue = isOutputOption(argument) || isSizeOption(argument)
+            || argument == QLatin1String("-f") || argument == QLatin1String("--output-format");
+        if (isOutputOption(argument) && !arguments[i + 1].isEmpty()) {
             // A plain name inside the scratch directory; no separators, no "." or "..".
             QString name = arguments[i + 1];
             name.replace(QLatin1Char('/'), QLatin1Char('_'))
                 .replace(QLatin1Char('.'), QLatin1Char('_'));
             arguments[i + 1] = QDir(scratch->path()).filePath(name);
-            outputPath = arguments[i + 1];
-        } else if (isSizeOption(arguments[i])) {
+            if (inOptions) {
+                outputPath = arguments[i + 1];
+            }
+        } else if (isSizeOption(argument)) {
             bool ok = false;
             const int value = arguments[i + 1].toInt(&ok, 10);
             if (ok && value > 4000) {
                 arguments[i + 1] = QStringLiteral("4000");
             }
-            if (ok) {
-                requestedSize = qMin(value, 4000);
+            if (inOptions) {
+                requestedSize = ok ? qMin(value, 4000) : -1;
             }
+        }
+        if (inOptions && takesValue) {
+            ++i; // the value is no option, whatever it looks like
         }
     }
 
