@@ -1,6 +1,7 @@
 // The natural images of a fixed set of inputs, one hash each. Refactoring the encoders or the
 // painters must leave every one of these pixels as it is; a deliberate change of a symbol updates
 // its row here, with the reason in the commit.
+#include "tables.h"
 #include "zolvar.h"
 
 #include <QCryptographicHash>
@@ -185,11 +186,7 @@ void TestGolden::naturalImages()
     QVERIFY(barcode);
     barcode->setForegroundColor(colour_sets[colours].foreground);
     barcode->setBackgroundColor(colour_sets[colours].background);
-    if (data.userType() == QMetaType::QString) {
-        barcode->setData(data.toString());
-    } else {
-        barcode->setData(data.toByteArray());
-    }
+    TestUtil::setData(*barcode, data);
     // The natural image is what toImage gives at exactly the natural size.
     const QImage image = barcode->toImage(barcode->trueMinimumSize());
     QVERIFY(!image.isNull());
