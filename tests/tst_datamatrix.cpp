@@ -255,5 +255,5 @@ void TestDataMatrix::roundTrip()
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(expected));
 }
 
-QTEST_MAIN(TestDataMatrix)
+QTEST_GUILESS_MAIN(TestDataMatrix)
 #include "tst_datamatrix.moc"

@@ -320,5 +320,5 @@ void TestQRCode::roundTrip()
     }
 }
 
-QTEST_MAIN(TestQRCode)
+QTEST_GUILESS_MAIN(TestQRCode)
 #include "tst_qrcode.moc"

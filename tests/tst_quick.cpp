@@ -616,8 +616,9 @@ private Q_SLOTS:
         // QQuickWindow::grabWindow(); the screen composes it from the backing store instead.
         const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
         QCOMPARE(grab.size(), root->size().toSize());
-        grab.save(QStringLiteral("tst_quick-%1.png")
-                      .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))));
+        QVERIFY(grab.save(TestUtil::picturePath(
+            QStringLiteral("tst_quick-%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))))));
 
         // The barcode's own background covers exactly the item: the symbol fills its implicit size.
         QCOMPARE(extentOf(grab, qRgb(0x80, 0x80, 0x80)), itemRect);
@@ -645,7 +646,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
         QCOMPARE(grab.size(), root->size().toSize());
-        grab.save(QStringLiteral("tst_quick-example.png"));
+        QVERIFY(grab.save(TestUtil::picturePath(QStringLiteral("tst_quick-example.png"))));
 
         QVector<QQuickItem *> barcodes;
         QVector<QQuickItem *> pending {root};
