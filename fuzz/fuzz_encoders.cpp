@@ -49,21 +49,6 @@ std::vector<int> codeWordWidths(int size)
     return size <= 123 ? std::vector<int> {10} : std::vector<int> {12};
 }
 
-// Bits of padding that complete the last code word of @p message once it is bit-stuffed.
-int paddingBits(const BitVector &message, int width)
-{
-    int i = 0;
-    int stuffed = 0;
-    while (message.size() - i >= width) {
-        const int v = message.valueAtMSB(i, width - 1);
-        const bool uniform = v == 0 || v == (1 << (width - 1)) - 1;
-        i += uniform ? width - 1 : width;
-        stuffed += width;
-    }
-    stuffed += message.size() - i;
-    return (width - stuffed % width) % width;
-}
-
 void checkAztec(const QByteArray &data)
 {
     const BitVector message = AztecBarcode::aztecEncode(data);
@@ -93,7 +78,7 @@ void checkAztec(const QByteArray &data)
         return;
     }
     for (const int width : codeWordWidths(image.width())) {
-        if (paddingBits(message, width) >= 4) {
+        if (TestUtil::aztecPaddingBits(message, width) >= 4) {
             return;
         }
     }

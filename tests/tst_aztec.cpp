@@ -1,4 +1,5 @@
 #include "aztecbarcode_p.h"
+#include "aztecmessage.h"
 #include "bitvector_p.h"
 #include "testutil.h"
 #include "zolvar.h"
@@ -77,21 +78,6 @@ QByteArray fillTo(const QByteArray &unit, int maxBits)
     return data;
 }
 
-// Bits of padding that complete the last code word of @p message in code words of @p width.
-int paddingBits(const BitVector &message, int width)
-{
-    int i = 0;
-    int stuffed = 0;
-    while (message.size() - i >= width) {
-        const int v = message.valueAtMSB(i, width - 1);
-        const bool uniform = v == 0 || v == (1 << (width - 1)) - 1;
-        i += uniform ? width - 1 : width;
-        stuffed += width;
-    }
-    stuffed += message.size() - i;
-    return (width - stuffed % width) % width;
-}
-
 // ZXing 1.4's reader takes padding long enough to form a shift code (a binary shift, or an
 // upper-case shift in Digit mode) for the start of data, and then reads past the end of the
 // message: it reports bytes that were never encoded. Round-trip data is trimmed to keep the
@@ -104,7 +90,7 @@ QByteArray clearOfReaderPadding(const QByteArray &data, int layers)
         for (const char *suffix : {"", "A", "AB", "ABC"}) {
             const QByteArray candidate = data.left(data.size() - trimmed) + suffix;
             const BitVector message = AztecBarcode::aztecEncode(candidate);
-            if (message.size() <= bits && paddingBits(message, width) < 4) {
+            if (message.size() <= bits && TestUtil::aztecPaddingBits(message, width) < 4) {
                 return candidate;
             }
         }

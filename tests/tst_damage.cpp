@@ -161,9 +161,7 @@ void TestDamage::flippedModules()
     QCOMPARE(image.width(), naturalSize);
     image = image.convertToFormat(QImage::Format_RGB32);
 
-    const ZXing::BarcodeFormat format = type == QRCode ? ZXing::BarcodeFormat::QRCode
-        : type == DataMatrix                           ? ZXing::BarcodeFormat::DataMatrix
-                                                       : ZXing::BarcodeFormat::Aztec;
+    const ZXing::BarcodeFormat format = TestUtil::zxingFormat(type);
     const Protected isProtected = type == QRCode ? Protected(qrProtected)
         : type == DataMatrix                     ? Protected(dataMatrixProtected)
                                                  : Protected(aztecProtected);

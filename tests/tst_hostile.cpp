@@ -50,22 +50,6 @@ QByteArray allBytes(int count)
     return data;
 }
 
-ZXing::BarcodeFormat formatOf(BarcodeType type)
-{
-    switch (type) {
-    case QRCode:
-        return ZXing::BarcodeFormat::QRCode;
-    case DataMatrix:
-        return ZXing::BarcodeFormat::DataMatrix;
-    case Aztec:
-        return ZXing::BarcodeFormat::Aztec;
-    case PDF417:
-        return ZXing::BarcodeFormat::PDF417;
-    default:
-        return ZXing::BarcodeFormat::None;
-    }
-}
-
 const int MiB = 1 << 20;
 
 } // namespace
@@ -185,8 +169,8 @@ void TestHostile::limits()
     QCOMPARE(QSizeF(image.size()), natural);
     if (readBack) {
         const int scale = image.width() > 100 ? 3 : 4;
-        const TestUtil::Decoded decoded =
-            TestUtil::decode(image.scaled(image.size() * scale), formatOf(type), 8 * scale);
+        const TestUtil::Decoded decoded = TestUtil::decode(image.scaled(image.size() * scale),
+                                                           TestUtil::zxingFormat(type), 8 * scale);
         QVERIFY2(decoded.valid, qPrintable(decoded.error));
         QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(data));
     }
