@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     Q_DISABLE_COPY(VideoScanner)
+    friend class VideoScannerPrivate;
     std::unique_ptr<VideoScannerPrivate> const d;
 };
 

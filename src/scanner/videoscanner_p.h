@@ -29,6 +29,8 @@ public:
     /** Filter's thread: the worker's result for the frame in flight. */
     void setResult(VideoScanner *q, const ScanResult &result);
 
+    static VideoScannerPrivate *get(VideoScanner *q) { return q->d.get(); }
+
     VideoScannerThread m_thread;
     VideoScannerWorker m_worker;
     QByteArray m_frameDataBuffer;

@@ -4,6 +4,41 @@
 
 namespace Zolvar {
 
+namespace {
+
+// Whether QVideoFrame::image() can convert the mapped @p frame without reading past its bytes:
+// it reads bytesPerLine × height bytes of the packed formats, and fails (or worse, for values
+// beyond its tables) for the raw and user formats.
+bool canConvert(const QVideoFrame &frame)
+{
+    if (!frame.isMapped() || !frame.bits() || frame.width() <= 0 || frame.height() <= 0) {
+        return false;
+    }
+    int pixelBytes = 0;
+    switch (frame.pixelFormat()) {
+    case QVideoFrame::Format_Jpeg:
+        // Decoded from exactly the mapped bytes.
+        return frame.mappedBytes() > 0;
+    case QVideoFrame::Format_RGB565:
+    case QVideoFrame::Format_RGB555:
+    case QVideoFrame::Format_BGR565:
+    case QVideoFrame::Format_BGR555:
+        pixelBytes = 2;
+        break;
+    case QVideoFrame::Format_ARGB8565_Premultiplied:
+    case QVideoFrame::Format_BGRA5658_Premultiplied:
+        pixelBytes = 3;
+        break;
+    default:
+        return false;
+    }
+    const qint64 stride = frame.bytesPerLine();
+    return stride >= qint64(frame.width()) * pixelBytes
+        && stride * frame.height() <= frame.mappedBytes();
+}
+
+} // namespace
+
 VideoScannerFrame::VideoScannerFrame(const QVideoFrame &frame, bool isVerticallyFlipped,
                                      Format::BarcodeFormats formats)
     : m_frame(frame)
@@ -141,6 +176,9 @@ void VideoScannerFrame::convertToImage()
         return;
     }
     m_taken = m_taken || copyRequired();
+    if (!canConvert(m_frame)) {
+        return;
+    }
     m_image = m_frame.image();
     if (!m_image.isNull()) {
         m_image.convertTo(QImage::Format_Grayscale8);

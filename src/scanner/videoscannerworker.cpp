@@ -6,6 +6,8 @@ namespace Zolvar {
 
 namespace {
 
+constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+
 // Where a frame's luminance (or colour) starts, in what ZXing format, how far apart its pixels are.
 struct FrameLayout
 {
@@ -18,20 +20,23 @@ std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
 {
     using Image = ZXing::ImageFormat;
     switch (format) {
+    // Qt names the 32-bit formats by the pixel as a native 32-bit word (ARGB32 is 0xAARRGGBB),
+    // ZXing by the bytes in memory; on a little-endian machine the two orders are reversed.
     case QVideoFrame::Format_ARGB32:
     case QVideoFrame::Format_ARGB32_Premultiplied:
     case QVideoFrame::Format_RGB32:
-        return FrameLayout{0, Image::XRGB, 4};
-    case QVideoFrame::Format_RGB24:
-        return FrameLayout{0, Image::RGB, 3};
+        return FrameLayout{0, LittleEndian ? Image::BGRX : Image::XRGB, 4};
     case QVideoFrame::Format_BGRA32:
     case QVideoFrame::Format_BGRA32_Premultiplied:
     case QVideoFrame::Format_BGR32:
-        return FrameLayout{0, Image::BGRX, 4};
+        return FrameLayout{0, LittleEndian ? Image::XRGB : Image::BGRX, 4};
+    case QVideoFrame::Format_ABGR32:
+        return FrameLayout{0, LittleEndian ? Image::RGBX : Image::XBGR, 4};
+    // The 24-bit formats are byte sequences.
+    case QVideoFrame::Format_RGB24:
+        return FrameLayout{0, Image::RGB, 3};
     case QVideoFrame::Format_BGR24:
         return FrameLayout{0, Image::BGR, 3};
-    case QVideoFrame::Format_ABGR32:
-        return FrameLayout{0, Image::XBGR, 4};
     case QVideoFrame::Format_AYUV444:
     case QVideoFrame::Format_AYUV444_Premultiplied:
         return FrameLayout{1, Image::Lum, 4};

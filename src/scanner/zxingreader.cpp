@@ -66,13 +66,29 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
     const int green = ZXing::GreenIndex(format);
     const int blue = ZXing::BlueIndex(format);
     uint8_t *out = inverted.data();
+    uint8_t darkest = 255, lightest = 0;
     for (int y = 0; y < height; ++y) {
         const uint8_t *pixel = view.data(0, y);
         for (int x = 0; x < width; ++x, pixel += view.pixStride()) {
             const uint8_t value =
                 lum ? pixel[0] : ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
-            *out++ = uint8_t(255 - value);
+            darkest = std::min(darkest, value);
+            lightest = std::max(lightest, value);
+            *out++ = value;
         }
+    }
+    // Coloured codes on dark grounds are low in contrast (red on dark blue spans 15 to 76);
+    // stretched to the full range while inverting, ZXing's binarizer separates them.
+    if (lightest <= darkest) {
+        return ZXing::Result();
+    }
+    uint8_t table[256];
+    for (int value = 0; value < 256; ++value) {
+        const int clamped = std::clamp(value, int(darkest), int(lightest));
+        table[value] = uint8_t((lightest - clamped) * 255 / (lightest - darkest));
+    }
+    for (uint8_t &value : inverted) {
+        value = table[value];
     }
     return ZXing::ReadBarcode({inverted.data(), width, height, ZXing::ImageFormat::Lum}, hints);
 }
