@@ -32,6 +32,11 @@ ScanResult make(const QVariant &content, const QRect &rect, Format::BarcodeForma
     return result;
 }
 
+ZXing::BarcodeFormats zxing(int value)
+{
+    return ZXing::BarcodeFormats(ZXing::BarcodeFormat(value));
+}
+
 } // namespace
 
 void TestScanResult::emptyResult()
@@ -116,13 +121,13 @@ void TestScanResult::conversions()
     const QMetaEnum flags = QMetaEnum::fromType<Format::BarcodeFormat>();
     for (int i = 0; i < flags.keyCount(); ++i) {
         const auto flag = Format::BarcodeFormat(flags.value(i));
-        QCOMPARE(int(Format::toZXing(flag).i), flags.value(i));
+        QVERIFY(Format::toZXing(flag) == zxing(flags.value(i)));
         QCOMPARE(Format::toFormat(ZXing::BarcodeFormat(flags.value(i))), flag);
     }
     QCOMPARE(Format::toFormat(ZXing::BarcodeFormat::MicroQRCode), Format::NoFormat);
-    QCOMPARE(int(Format::toZXing(Format::QRCode | Format::EAN13).i), 8704);
+    QVERIFY(Format::toZXing(Format::QRCode | Format::EAN13) == zxing(8704));
     // Bits beyond the flags are not passed on (65536 would be ZXing's Micro QR Code).
-    QCOMPARE(int(Format::toZXing(Format::BarcodeFormats(0x10000 | Format::Aztec)).i), 1);
+    QVERIFY(Format::toZXing(Format::BarcodeFormats(0x10000 | Format::Aztec)) == zxing(1));
 }
 
 QTEST_MAIN(TestScanResult)
