@@ -52,6 +52,7 @@ private Q_SLOTS:
     void formatValues();
     void formatUncreatable();
     void formatsFromQml();
+    void example();
     void videoPipeline();
 };
 
@@ -117,6 +118,19 @@ void TestScannerQuick::formatsFromQml()
         create(engine, "VideoScanner { formats: Format.QRCode | Format.DataMatrix }", &errors);
     QVERIFY2(scanner, qPrintable(errors));
     QCOMPARE(scanner->property("formats").toInt(), 8192 | 128);
+}
+
+// The example loads without a camera and has its scanner in the output's filters.
+void TestScannerQuick::example()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine,
+                            QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/scanner.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QObject *scanner = root->findChild<QObject *>(QStringLiteral("scanner"));
+    QVERIFY(scanner);
+    QCOMPARE(scanner->property("formats").toInt(), 8192 | 128 | 1 | 16 | 512);
 }
 
 void TestScannerQuick::videoPipeline()
