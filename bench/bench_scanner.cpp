@@ -169,7 +169,7 @@ void BM_RenderThread(benchmark::State &state)
 
 void workerArgs(benchmark::internal::Benchmark *benchmark)
 {
-    for (const auto &size : {std::pair<int, int>{640, 480}, {1280, 720}}) {
+    for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
         for (int format = 0; format < 2; ++format) {
             for (int content = WithCode; content <= LightOnDark; ++content) {
                 benchmark->Args({size.first, size.second, format, content});
@@ -181,7 +181,7 @@ void workerArgs(benchmark::internal::Benchmark *benchmark)
 
 void renderArgs(benchmark::internal::Benchmark *benchmark)
 {
-    for (const auto &size : {std::pair<int, int>{640, 480}, {1280, 720}}) {
+    for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
         for (int format = 0; format < 2; ++format) {
             for (int texture = 0; texture < 2; ++texture) {
                 benchmark->Args({size.first, size.second, format, Blank, texture});

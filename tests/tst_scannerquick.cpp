@@ -18,7 +18,8 @@
 
 namespace {
 
-std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors = nullptr)
+std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body,
+                                QString *errors = nullptr)
 {
     QQmlComponent component(&engine);
     component.setData("import QtQuick 2.15\nimport org.orvane.zolvar.scanner 1.0\n" + body, QUrl());
@@ -96,7 +97,8 @@ void TestScannerQuick::formatValues()
     QFETCH(int, value);
     QQmlEngine engine;
     QString errors;
-    const auto object = create(engine, "QtObject { property int value: " + expression + " }", &errors);
+    const auto object =
+        create(engine, "QtObject { property int value: " + expression + " }", &errors);
     QVERIFY2(object, qPrintable(errors));
     QCOMPARE(object->property("value").toInt(), value);
 }
@@ -124,8 +126,8 @@ void TestScannerQuick::formatsFromQml()
 void TestScannerQuick::example()
 {
     QQmlEngine engine;
-    QQmlComponent component(&engine,
-                            QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/scanner.qml")));
+    QQmlComponent component(
+        &engine, QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/scanner.qml")));
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
     QObject *scanner = root->findChild<QObject *>(QStringLiteral("scanner"));
@@ -152,8 +154,8 @@ void TestScannerQuick::videoPipeline()
         QPoint at;
     };
     const Segment segments[] = {
-        {10, nullptr, {}},  {20, &qr, {60, 60}}, {20, &qr, {360, 140}},
-        {15, nullptr, {}},  {25, &linear, {60, 120}}, {10, nullptr, {}},
+        {10, nullptr, {}}, {20, &qr, {60, 60}},      {20, &qr, {360, 140}},
+        {15, nullptr, {}}, {25, &linear, {60, 120}}, {10, nullptr, {}},
     };
     int index = 0;
     for (const Segment &segment : segments) {
@@ -163,7 +165,8 @@ void TestScannerQuick::videoPipeline()
             if (segment.code) {
                 QPainter(&frame).drawImage(segment.at, *segment.code);
             }
-            QVERIFY(frame.save(dir.filePath(QStringLiteral("frame%1.png").arg(index++, 3, 10, QLatin1Char('0')))));
+            QVERIFY(frame.save(
+                dir.filePath(QStringLiteral("frame%1.png").arg(index++, 3, 10, QLatin1Char('0')))));
         }
     }
     const QString clip = dir.filePath(QStringLiteral("clip.webm"));

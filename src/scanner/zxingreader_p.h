@@ -24,7 +24,8 @@ namespace ZXingReader {
  * Empty when there are no pixels or the view would reach past the @p size bytes at @p data.
  */
 std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
-                                          ZXing::ImageFormat format, int rowStride, int pixelStride);
+                                          ZXing::ImageFormat format, int rowStride,
+                                          int pixelStride);
 
 /** The fixed decode settings, restricted to @p formats unless the set is empty. */
 ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats);

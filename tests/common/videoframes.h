@@ -48,7 +48,8 @@ private:
 /** A white picture of @p size (ARGB32) with @p code drawn at @p position. */
 QImage picture(const QSize &size, const QImage &code, const QPoint &position);
 
-/** A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, each module @p scale px. */
+/** A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, each module @p scale px.
+ */
 QImage code(int type, const QString &text, int scale = 3);
 
 /**
@@ -57,7 +58,8 @@ QImage code(int type, const QString &text, int scale = 3);
  */
 QByteArray frameBytes(const QImage &picture, QVideoFrame::PixelFormat format, int bytesPerLine = 0);
 
-/** The unpadded bytes per line of @p format for @p width pixels (the first plane for planar ones). */
+/** The unpadded bytes per line of @p format for @p width pixels (the first plane for planar ones).
+ */
 int packedBytesPerLine(QVideoFrame::PixelFormat format, int width);
 
 /** "Format_NV12" and so on, for test row names. */

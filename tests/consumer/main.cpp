@@ -1,3 +1,4 @@
+#include <videoscanner.h>
 #include <zolvar.h>
 
 #include <cstdio>
@@ -14,6 +15,12 @@ int main()
     const QImage image = barcode->toImage(barcode->preferredSize(1));
     if (image.isNull() || barcode->dimensions() != Zolvar::AbstractBarcode::OneDimension) {
         std::puts("no Code 39 image from the installed library");
+        return 1;
+    }
+    Zolvar::VideoScanner scanner;
+    scanner.setFormats(Zolvar::Format::QRCode);
+    if (scanner.result().hasContent() || scanner.formats() != Zolvar::Format::QRCode) {
+        std::puts("the installed scanner does not start empty");
         return 1;
     }
     std::printf("%dx%d\n", image.width(), image.height());
