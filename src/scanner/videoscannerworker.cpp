@@ -46,21 +46,16 @@ std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
         return FrameLayout {1, Image::Lum, 2};
     case QVideoFrame::Format_YUYV:
         return FrameLayout {0, Image::Lum, 2};
-    case QVideoFrame::Format_YUV420P:
-    case QVideoFrame::Format_YV12:
-    case QVideoFrame::Format_NV12:
-    case QVideoFrame::Format_NV21:
-    case QVideoFrame::Format_IMC1:
-    case QVideoFrame::Format_IMC2:
-    case QVideoFrame::Format_IMC3:
-    case QVideoFrame::Format_IMC4:
     case QVideoFrame::Format_Y8:
-    case QVideoFrame::Format_YUV422P:
         return FrameLayout {0, Image::Lum, 1};
     case QVideoFrame::Format_Y16:
         // The high byte of each little-endian sample.
         return FrameLayout {1, Image::Lum, 2};
     default:
+        // The luminance plane of the planar formats.
+        if (VideoScannerFrame::isPlanarYuv(format)) {
+            return FrameLayout {0, Image::Lum, 1};
+        }
         return std::nullopt;
     }
 }
