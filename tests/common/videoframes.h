@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QVideoFrame>
 
+#include <atomic>
+
 namespace VideoFrames {
 
 /**
@@ -23,7 +25,7 @@ class TestBuffer : public QAbstractVideoBuffer
 public:
     TestBuffer(const QByteArray &data, int bytesPerLine, HandleType handle = NoHandle);
 
-    MapMode mapMode() const override { return m_mode; }
+    MapMode mapMode() const override { return m_mode.load(); }
     uchar *map(MapMode mode, int *numBytes, int *bytesPerLine) override;
     void unmap() override;
     QVariant handle() const override { return 0; }
@@ -42,7 +44,8 @@ public:
 private:
     QByteArray m_data;
     int m_bytesPerLine;
-    MapMode m_mode = NotMapped;
+    // Read by Qt on whichever thread holds the frame.
+    std::atomic<MapMode> m_mode {NotMapped};
 };
 
 /** A white picture of @p size (ARGB32) with @p code drawn at @p position. */
