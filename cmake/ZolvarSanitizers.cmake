@@ -33,6 +33,12 @@ endif()
 
 # The environment every test of a sanitizer build runs in: the committed suppressions (Qt's own
 # one-time allocations and Qt internals only) and reports that end the process.
+# ThreadSanitizer checks the project's code only: Debian's Qt, glib and ZXing are not built with
+# it, so it sees neither their futex-based locks (QMutex, QSemaphore, glib's GMutex) nor most of
+# their memory accesses, and what their own calls to malloc, free, memcpy or pthread look like to
+# it is noise (each thread-pool task, event and joined thread of Qt's). ignore_noninstrumented_modules
+# leaves those calls out; every access of the project's code is still checked, also against memory
+# those libraries allocate.
 set(zolvar_sanitizer_dir "${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers")
 set(ZOLVAR_SANITIZER_ENVIRONMENT)
 if(ZOLVAR_SANITIZER_KIND STREQUAL "address")
@@ -44,5 +50,5 @@ if(ZOLVAR_SANITIZER_KIND STREQUAL "address")
 elseif(ZOLVAR_SANITIZER_KIND STREQUAL "thread")
     get_filename_component(zolvar_sanitizer_dir "${zolvar_sanitizer_dir}" ABSOLUTE)
     set(ZOLVAR_SANITIZER_ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${zolvar_sanitizer_dir}/tsan.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${zolvar_sanitizer_dir}/tsan.supp")
 endif()

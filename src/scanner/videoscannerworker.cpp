@@ -111,6 +111,13 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
     return ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped());
 }
 
+bool VideoScannerWorker::event(QEvent *event)
+{
+    // Before anything of the event is read, its type included.
+    FrameHandOver::receive();
+    return QObject::event(event);
+}
+
 void VideoScannerWorker::slotScanFrame(VideoScannerFrame frame)
 {
     Q_EMIT result(scanFrame(frame));

@@ -30,6 +30,10 @@ Q_SIGNALS:
 public Q_SLOTS:
     void slotScanFrame(Zolvar::VideoScannerFrame frame);
 
+protected:
+    /** Acquires the frames' hand-over before Qt delivers a queued frame (FrameHandOver). */
+    bool event(QEvent *event) override;
+
 private:
     // Empty frames are read once more with their luminance inverted, every other one: a
     // light-on-dark code is still found within two frames, while noisy frames without a code (the
