@@ -3,6 +3,7 @@
 // render thread first), and over frames that lie about their bytes.
 #include "videoframes.h"
 
+#include <handover_p.h>
 #include <videoscanner_p.h>
 #include <videoscannerworker_p.h>
 #include <zolvar.h>
@@ -41,7 +42,11 @@ ScanResult scanThroughFilter(const QVideoFrame &frame, bool bottomToTop = false)
     QList<ScanResult> results;
     QObject context;
     QObject::connect(&d->m_worker, &VideoScannerWorker::result, &context,
-                     [&](const ScanResult &result) { results.append(result); });
+                     [&](const ScanResult &result) {
+                         // Copied on the worker thread (see handover_p.h).
+                         HandOver::receive();
+                         results.append(result);
+                     });
     std::unique_ptr<QVideoFilterRunnable> runnable(scanner.createFilterRunnable());
     QVideoSurfaceFormat surface(frame.size(), frame.pixelFormat());
     surface.setScanLineDirection(bottomToTop ? QVideoSurfaceFormat::BottomToTop

@@ -1,13 +1,26 @@
 #include "scanresult_p.h"
 
+#include "handover_p.h"
+
 namespace Zolvar {
 
 ScanResult::ScanResult()
     : d(new ScanResultPrivate)
 { }
 
-ScanResult::ScanResult(const ScanResult &other) = default;
-ScanResult &ScanResult::operator=(const ScanResult &other) = default;
+// Results travel from the worker to the filter's thread by copy (handover_p.h).
+ScanResult::ScanResult(const ScanResult &other)
+    : d(other.d)
+{
+    HandOver::publish();
+}
+
+ScanResult &ScanResult::operator=(const ScanResult &other)
+{
+    d = other.d;
+    HandOver::publish();
+    return *this;
+}
 ScanResult::~ScanResult() = default;
 
 bool ScanResult::operator==(const ScanResult &other) const

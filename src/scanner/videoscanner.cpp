@@ -1,16 +1,23 @@
 #include "videoscanner_p.h"
 
+#include "handover_p.h"
+
 #include <QVideoSurfaceFormat>
 
 namespace Zolvar {
 
 void VideoScannerPrivate::newFrame(const QVideoFrame &frame, bool verticallyFlipped)
 {
-    // Acquire: the worker has finished reading the copy buffer before it is written again.
-    if (m_workerBusy.load(std::memory_order_acquire) || !frame.isValid()) {
+    if (!frame.isValid()) {
         return;
     }
-    m_workerBusy.store(true, std::memory_order_relaxed);
+    // One exchange, so that of several render threads only one can take the frame in flight.
+    // Acquire: the worker has finished reading the copy buffer before it is written again.
+    bool idle = false;
+    if (!m_workerBusy.compare_exchange_strong(idle, true, std::memory_order_acquire,
+                                              std::memory_order_relaxed)) {
+        return;
+    }
     VideoScannerFrame scannerFrame(
         frame, verticallyFlipped,
         Format::BarcodeFormats(m_formats.load(std::memory_order_relaxed)));
@@ -57,7 +64,11 @@ VideoScanner::VideoScanner(QObject *parent)
     d->m_worker.moveToThread(&d->m_thread);
     connect(
         &d->m_worker, &VideoScannerWorker::result, this,
-        [this](const ScanResult &result) { d->setResult(this, result); }, Qt::QueuedConnection);
+        [this](const ScanResult &result) {
+            HandOver::receive();
+            d->setResult(this, result);
+        },
+        Qt::QueuedConnection);
     d->m_thread.setObjectName(QStringLiteral("Zolvar Barcode Scanner Worker"));
     d->m_thread.start();
 }

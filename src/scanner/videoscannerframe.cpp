@@ -4,8 +4,6 @@
 
 namespace Zolvar {
 
-std::atomic<unsigned> FrameHandOver::s_sequence {0};
-
 namespace {
 
 // Whether QVideoFrame::image() can convert the mapped @p frame without reading past its bytes:

@@ -2,42 +2,14 @@
 #define ZOLVAR_VIDEOSCANNERFRAME_P_H
 
 #include "format.h"
+#include "handover_p.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QMetaType>
 #include <QVideoFrame>
 
-#include <atomic>
-
 namespace Zolvar {
-
-/**
- * The ordering of a frame's hand-over, in the project's own atomics. A queued connection copies
- * the frame into its event and posts it under Qt's futex-based mutex, which ThreadSanitizer cannot
- * see in a Qt built without it; every copy of a frame releases here, after all its other members
- * are copied, and the worker acquires in event() before Qt hands it the event's copy. It orders
- * exactly what the post already orders, so it hides no missing ordering: an acquire that sees an
- * older copy synchronises with none of the newer writes.
- */
-class FrameHandOver
-{
-public:
-    FrameHandOver() = default;
-    FrameHandOver(const FrameHandOver &) { publish(); }
-    FrameHandOver &operator=(const FrameHandOver &)
-    {
-        publish();
-        return *this;
-    }
-
-    /** On the receiving thread, before it reads a frame copied on another thread. */
-    static void receive() { (void)s_sequence.load(std::memory_order_acquire); }
-
-private:
-    static void publish() { s_sequence.fetch_add(1, std::memory_order_release); }
-    static std::atomic<unsigned> s_sequence;
-};
 
 /**
  * One video frame on its way from the filter (render thread) to the worker, with the options it
@@ -104,8 +76,7 @@ private:
     bool m_taken = false;
     qsizetype m_frameDataSize = 0;
     int m_copyBytesPerLine = 0;
-    // Last, so that a copy releases after everything else is copied.
-    FrameHandOver m_handOver;
+    HandOver::Mark m_handOver;
 };
 
 } // namespace Zolvar

@@ -113,8 +113,8 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 
 bool VideoScannerWorker::event(QEvent *event)
 {
-    // Before anything of the event is read, its type included.
-    FrameHandOver::receive();
+    // Before anything of the event is read: a queued frame is copied out of it before the slot.
+    HandOver::receive();
     return QObject::event(event);
 }
 

@@ -31,7 +31,7 @@ public Q_SLOTS:
     void slotScanFrame(Zolvar::VideoScannerFrame frame);
 
 protected:
-    /** Acquires the frames' hand-over before Qt delivers a queued frame (FrameHandOver). */
+    /** Acquires the hand-over (handover_p.h) before Qt delivers a queued frame. */
     bool event(QEvent *event) override;
 
 private:
