@@ -105,6 +105,8 @@ private Q_SLOTS:
     void malformedFrames();
     void textureFrameFailingToMap_data();
     void textureFrameFailingToMap();
+    void tooFewLinesToMap_data();
+    void tooFewLinesToMap();
 };
 
 // Every pixel format the worker reads, unpadded and with padded lines, in memory and in a texture.
@@ -419,6 +421,16 @@ void TestVideoScannerWorker::malformedFrames_data()
                                                QVideoFrame::Format_User);
     QTest::newRow("JPEG of garbage")
         << withBuffer(QByteArray(5000, 'j'), 0, QSize(301, 221), QVideoFrame::Format_Jpeg);
+    // Found by fuzz_scanner: ZXing 1.4's Aztec detector throws std::out_of_range on this frame.
+    QByteArray stripes;
+    for (const char *line : {".#.#.#.#", ".#.#.#.#", ".#.#.#.#", ".#.#.#.#", "#.......", "....##..",
+                             "......#.", "........"}) {
+        for (const char *c = line; *c; ++c) {
+            stripes.append(*c == '#' ? char(0xff) : char(0));
+        }
+    }
+    QTest::newRow("8 x 8 that makes ZXing throw")
+        << withBuffer(stripes, 8, QSize(8, 8), QVideoFrame::Format_Y8);
     QTest::newRow("RGB565 too few bytes")
         << withBuffer(rgb.left(602 * 100), 602, QSize(301, 221), QVideoFrame::Format_RGB565);
 }
@@ -457,6 +469,36 @@ void TestVideoScannerWorker::textureFrameFailingToMap()
     QCOMPARE(scanThroughFilter(frame), ScanResult());
     QVERIFY(buffer->mapCalls.loadAcquire() >= 1);
     QCOMPARE(buffer->mappedOn.loadAcquire(), QThread::currentThread());
+}
+
+// Qt divides by the height of the chroma planes when it maps a planar frame: frames with too few
+// lines for them are never mapped (found by fuzz_scanner), in memory or in a texture, and give
+// one empty result.
+void TestVideoScannerWorker::tooFewLinesToMap_data()
+{
+    QTest::addColumn<QVideoFrame::PixelFormat>("format");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QAbstractVideoBuffer::HandleType>("handle");
+    for (const auto handle :
+         {QAbstractVideoBuffer::NoHandle, QAbstractVideoBuffer::GLTextureHandle}) {
+        const char *where = handle == QAbstractVideoBuffer::NoHandle ? "memory" : "texture";
+        QTest::addRow("YUV420P one line, %s", where) << QVideoFrame::Format_YUV420P << 1 << handle;
+        QTest::addRow("YV12 one line, %s", where) << QVideoFrame::Format_YV12 << 1 << handle;
+        QTest::addRow("YUV422P no lines, %s", where) << QVideoFrame::Format_YUV422P << 0 << handle;
+        QTest::addRow("NV12 negative height, %s", where)
+            << QVideoFrame::Format_NV12 << -2 << handle;
+    }
+}
+
+void TestVideoScannerWorker::tooFewLinesToMap()
+{
+    QFETCH(QVideoFrame::PixelFormat, format);
+    QFETCH(int, height);
+    QFETCH(QAbstractVideoBuffer::HandleType, handle);
+    auto *buffer = new TestBuffer(QByteArray(640, char(0x80)), 320, handle);
+    const QVideoFrame frame(buffer, QSize(320, height), format);
+    QCOMPARE(scanThroughFilter(frame), ScanResult());
+    QCOMPARE(buffer->mapCalls.loadAcquire(), 0);
 }
 
 QTEST_MAIN(TestVideoScannerWorker)

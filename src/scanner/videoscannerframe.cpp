@@ -37,6 +37,23 @@ bool canConvert(const QVideoFrame &frame)
         && stride * frame.height() <= frame.mappedBytes();
 }
 
+// Whether QVideoFrame::map() can lay out @p frame's planes: for YUV420P and YV12 it divides by half
+// the height, for YUV422P by the height, so a frame with too few lines crashes it. A frame without
+// pixels has nothing to map anyway.
+bool isMappable(const QVideoFrame &frame)
+{
+    if (frame.width() <= 0 || frame.height() <= 0) {
+        return false;
+    }
+    switch (frame.pixelFormat()) {
+    case QVideoFrame::Format_YUV420P:
+    case QVideoFrame::Format_YV12:
+        return frame.height() >= 2;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 VideoScannerFrame::VideoScannerFrame(const QVideoFrame &frame, bool isVerticallyFlipped,
@@ -74,7 +91,7 @@ QVideoFrame::PixelFormat VideoScannerFrame::pixelFormat() const
 
 void VideoScannerFrame::map()
 {
-    if (!m_taken && !m_frameData && m_image.isNull()) {
+    if (!m_taken && !m_frameData && m_image.isNull() && isMappable(m_frame)) {
         m_frame.map(QAbstractVideoBuffer::ReadOnly);
     }
 }

@@ -31,7 +31,9 @@ public:
     int bytesPerLine() const;
     QVideoFrame::PixelFormat pixelFormat() const;
 
-    /** Maps the video frame read-only, unless its pixels were already taken on the render thread.
+    /**
+     * Maps the video frame read-only, unless its pixels were already taken on the render thread
+     * or it has too few pixels for Qt to map it (it is then left without pixel data).
      */
     void map();
     void unmap();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <vector>
 
 namespace Zolvar {
@@ -52,7 +53,13 @@ ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats)
 
 ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
-    return ZXing::ReadBarcode(view, hints);
+    // ZXing 1.4's detectors throw on some images (Aztec's reads past its own vector on an 8 x 8
+    // frame of stripes); such an image holds no code to report.
+    try {
+        return ZXing::ReadBarcode(view, hints);
+    } catch (const std::exception &) {
+        return ZXing::Result();
+    }
 }
 
 ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
@@ -90,7 +97,7 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
     for (uint8_t &value : inverted) {
         value = table[value];
     }
-    return ZXing::ReadBarcode({inverted.data(), width, height, ZXing::ImageFormat::Lum}, hints);
+    return read({inverted.data(), width, height, ZXing::ImageFormat::Lum}, hints);
 }
 
 ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped)

@@ -30,7 +30,7 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
 /** The fixed decode settings, restricted to @p formats unless the set is empty. */
 ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats);
 
-/** Reads one barcode. */
+/** Reads one barcode; none when ZXing throws. */
 ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
 
 /**
