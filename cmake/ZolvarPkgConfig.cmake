@@ -10,6 +10,13 @@ function(zolvar_install_pkg_config library)
     string(REPLACE ";" " " pc_requires_private "${pc_REQUIRES_PRIVATE}")
     set(pc_include_subdir ${pc_INCLUDE_SUBDIR})
     set(pc_description ${pc_DESCRIPTION})
+    # Qt built with -reduce-relocations asks this of its users through CMake, but Qt's own .pc
+    # files leave it out; with it here, `pkg-config --cflags --libs` alone builds a program.
+    set(pc_cflags "")
+    get_target_property(qt_options Qt5::Core INTERFACE_COMPILE_OPTIONS)
+    if(qt_options AND "-fPIC" IN_LIST qt_options)
+        set(pc_cflags " -fPIC")
+    endif()
     # Left for the install step to fill in.
     set(pc_prefix "@pc_prefix@")
     foreach(kind LIBDIR INCLUDEDIR)
