@@ -9,6 +9,7 @@
 #   PROGRAMS          the programs expected in bin/
 #   QML_MODULES       the QML modules, such as "org/orvane/zolvar"
 #   FOREIGN_PATHS     directories of the build machine no installed file may name
+#   PC_PREFIX         the prefix the pkg-config files name, when not PREFIX (a package's /usr)
 set -uo pipefail
 shopt -s nullglob
 export LC_ALL=C
@@ -104,7 +105,7 @@ for library in $LIBRARIES; do
         fail "no pkg-config file $pc"
         continue
     fi
-    grep -qx "prefix=$prefix" "$pc" || fail "$library.pc does not name the prefix it is installed into"
+    grep -qx "prefix=${PC_PREFIX:-$prefix}" "$pc" || fail "$library.pc does not name the prefix it is installed into"
     grep -qx "Version: $VERSION" "$pc" || fail "$library.pc does not give the version $VERSION"
 done
 grep -qx 'License: MIT' "$prefix/share/doc/vamozolvar/copyright" 2>/dev/null ||
