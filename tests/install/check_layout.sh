@@ -14,7 +14,7 @@ set -uo pipefail
 shopt -s nullglob
 export LC_ALL=C
 
-prefix=$1
+prefix=$(realpath "$1")
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -116,7 +116,8 @@ grep -qx 'License: MIT' "$prefix/share/doc/vamozolvar/copyright" 2>/dev/null ||
 # paths, debug information, __FILE__), apart from the prefix itself where a file must name it.
 while IFS= read -r -d '' file; do
     for path in $FOREIGN_PATHS; do
-        if sed "s|$prefix|PREFIX|g" "$file" | grep -qaF "$path"; then
+        # grep reads all of its input: with -q it would stop sed by SIGPIPE, a failed pipeline.
+        if sed "s|$prefix|PREFIX|g" "$file" | grep -aF "$path" >/dev/null; then
             fail "${file#"$prefix"/} names $path"
         fi
     done
