@@ -19,16 +19,8 @@ fi
 env -i "$work/build/zolvar-consumer" "$work/images" | tee "$work/output.txt"
 grep -qx "scanned qrcode.png: https://example.org/zolvar" "$work/output.txt"
 
-# file, ZXing's name of the format, the text a reader finds (EAN-13 with its check digit)
+# Each image of examples/consumer, read back with ZXing's reader.
 while read -r file format text; do
+    [[ "$file" == \#* ]] && continue
     "$readback" "$format" "$work/images/$file" "$text"
-done <<'TABLE'
-qrcode.png QRCode https://example.org/zolvar
-datamatrix.png DataMatrix Zolvar Data Matrix
-aztec.png Aztec Zolvar Aztec
-code39.png Code39 ZOLVAR-39
-code93.png Code93 ZOLVAR-93
-code128.png Code128 Zolvar 128
-pdf417.png PDF417 Zolvar PDF417
-ean13.png EAN-13 4006381333931
-TABLE
+done <"$(dirname "${BASH_SOURCE[0]}")/consumer_images.txt"
