@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "scanned qrcode.png: " << result.text() << Qt::endl;
-    return result.format() == Zolvar::Format::QRCode && result.text() == QString::fromUtf8(samples[0].data)
+    return result.format() == Zolvar::Format::QRCode
+            && result.text() == QString::fromUtf8(samples[0].data)
         ? 0
         : 1;
 }

@@ -1,8 +1,8 @@
 // A program built with `c++ pkgconfig_consumer.cpp $(pkg-config --cflags --libs VamoZolvar)`
 // and nothing else: the namespaced and the short include form, the version macros, a barcode.
 #include <Zolvar/zolvar.h>
-#include <zolvar_version.h>
 #include <zolvar.h>
+#include <zolvar_version.h>
 
 #include <cstdio>
 #include <cstring>

@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     scanner.setFormats(Zolvar::Format::QRCode | Zolvar::Format::EAN13);
     const std::unique_ptr<QVideoFilterRunnable> runnable(scanner.createFilterRunnable());
     const Zolvar::ScanResult result = scanner.result();
-    if (!runnable || result.hasContent() || scanner.formats() != Zolvar::Format::BarcodeFormats(8704)) {
+    if (!runnable || result.hasContent()
+        || scanner.formats() != Zolvar::Format::BarcodeFormats(8704)) {
         std::puts("the installed scanner did not start empty with the formats it was given");
         return 1;
     }
