@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
             QTextCodec::ConverterState state;
             text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(),
                                                             &state);
-            if (state.invalidChars > 0) {
+            if (state.invalidChars > 0 || state.remainingChars > 0) {
                 return fail(DataFailure, QStringLiteral("the data is not UTF-8 text; give "
                                                         "--binary to encode its bytes as they "
                                                         "are"));

@@ -3,6 +3,7 @@
 #include <zolvar.h>
 
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageSize>
@@ -216,6 +217,11 @@ Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
         generator.setTitle(options.typeName);
         generator.setDescription(QStringLiteral("Written by zolvar"));
         QPainter painter(&generator);
+        // The generator writes the painter's font into every group; without a font database
+        // that is a negative size, which readers of the file complain about.
+        QFont font;
+        font.setPointSizeF(1);
+        painter.setFont(font);
         paintVector(painter, barcode, options, m, layout, QPointF(0, 0), 1 / layout.module);
     }
     QByteArray document = buffer.data();
