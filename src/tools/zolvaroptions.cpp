@@ -431,6 +431,7 @@ QString ZolvarTools::helpText()
                "  -m, --margin N         modules of background added on every side, 0 by\n"
                "                         default (the symbology's own quiet zone is always there)\n"
                "      --height N         bar height of a linear code in modules, 50 by default\n"
+               "                         (10 in txt)\n"
                "\n"
                "Colours (#rrggbb, #aarrggbb or names such as darkblue):\n"
                "      --foreground COLOUR   dark modules, black by default\n"
