@@ -141,10 +141,9 @@ void TestPaint::matchesToImage()
     const QSizeF natural = barcode->trueMinimumSize();
     QVERIFY(!natural.isEmpty());
     // Linear codes stretch to any height; 7 is no multiple of anything.
-    const QSizeF size(natural.width() * factor,
-                      barcode->dimensions() == AbstractBarcode::OneDimension
-                          ? 7
-                          : natural.height() * factor);
+    const QSizeF size(
+        natural.width() * factor,
+        barcode->dimensions() == AbstractBarcode::OneDimension ? 7 : natural.height() * factor);
     const QImage expected = barcode->toImage(size).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(expected.size(), size.toSize());
 
@@ -334,8 +333,9 @@ void TestPaint::svgRectanglesAndRendering()
     QCOMPARE(rects, 1 + countDarkRuns(*barcode, &darkModules));
     QCOMPARE(document.count(QRegularExpression(QStringLiteral("<(path|polygon|image) "))), 0);
     if (!linear) {
-        QVERIFY2(rects * 3 < darkModules * 2,
-                 qPrintable(QStringLiteral("%1 rectangles for %2 modules").arg(rects).arg(darkModules)));
+        QVERIFY2(
+            rects * 3 < darkModules * 2,
+            qPrintable(QStringLiteral("%1 rectangles for %2 modules").arg(rects).arg(darkModules)));
     }
 
     QSvgRenderer renderer(svg.data());

@@ -154,9 +154,10 @@ QImage renderPdf(const QString &path, int dpi, QString *failure)
         *failure = QStringLiteral("pdftoppm is missing (poppler-utils)");
         return QImage();
     }
-    const Run run = runProgram(pdftoppm, {QStringLiteral("-r"), QString::number(dpi),
-                                          QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          path, path + QStringLiteral(".render")});
+    const Run run =
+        runProgram(pdftoppm,
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), path, path + QStringLiteral(".render")});
     *failure = QString::fromUtf8(run.errors);
     const QImage image(path + QStringLiteral(".render.png"));
     QFile::remove(path + QStringLiteral(".render.png"));
@@ -174,6 +175,21 @@ QImage renderSvg(const QByteArray &document, const QSize &pixels)
     QPainter painter(&image);
     renderer.render(&painter);
     return image;
+}
+
+void verifyColours(const QImage &image, const QStringList &arguments)
+{
+    const int foreground = arguments.indexOf(QStringLiteral("--foreground"));
+    const int background = arguments.indexOf(QStringLiteral("--background"));
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    const QColor dark(foreground < 0 ? QStringLiteral("black") : arguments.at(foreground + 1));
+    const QColor light(background < 0 ? QStringLiteral("white") : arguments.at(background + 1));
+    QCOMPARE(colours, (QSet<QRgb> {dark.rgba(), light.rgba()}));
 }
 
 QStringList words(const char *line)
@@ -236,8 +252,8 @@ void TestZolvarTool::run_data()
             QTest::addRow("%s to %s", info.name, qPrintable(format))
                 << QStringList {QStringLiteral("-t"), type, QStringLiteral("-o"),
                                 dirToken + QLatin1Char('/') + file, QString::fromUtf8(info.data)}
-                << none << none << 0 << QString() << format << file << type << none << 4 << 0.0
-                << 0 << 50;
+                << none << none << 0 << QString() << format << file << type << none << 4 << 0.0 << 0
+                << 50;
         }
         QTest::addRow("%s to svg", info.name)
             << QStringList {QStringLiteral("--type=") + type, QStringLiteral("--output"),
@@ -246,9 +262,13 @@ void TestZolvarTool::run_data()
             << none << none << 0 << QString() << QStringLiteral("svg") << QStringLiteral("out.svg")
             << type << none << 0 << 4 * pixelMm << 0 << 50;
         QTest::addRow("%s to pdf at 0.5 mm", info.name)
-            << QStringList {QStringLiteral("-t"), type.toUpper(), QStringLiteral("--module-size"),
-                            QStringLiteral("0.5"), QStringLiteral("-o"),
-                            dirToken + QStringLiteral("/out.pdf"), QString::fromUtf8(info.data)}
+            << QStringList {QStringLiteral("-t"),
+                            type.toUpper(),
+                            QStringLiteral("--module-size"),
+                            QStringLiteral("0.5"),
+                            QStringLiteral("-o"),
+                            dirToken + QStringLiteral("/out.pdf"),
+                            QString::fromUtf8(info.data)}
             << none << none << 0 << QString() << QStringLiteral("pdf") << QStringLiteral("out.pdf")
             << type << none << 0 << 0.5 << 0 << 50;
         QTest::addRow("%s to txt", info.name)
@@ -280,7 +300,7 @@ void TestZolvarTool::run_data()
         << none << none << 0 << QString() << QStringLiteral("pdf") << QStringLiteral("label.PDF")
         << QStringLiteral("ean13") << none << 0 << 0.33 << 11 << 70;
     QTest::newRow("colours by name and with alpha")
-        << words("--foreground darkblue --background #ffffffe0 -o @dir/out.png Zolvar colours")
+        << words("--foreground darkblue --background #c0ffffe0 -o @dir/out.png Zolvar colours")
         << none << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
         << QStringLiteral("qrcode") << QByteArray("Zolvar colours") << 4 << 0.0 << 0 << 0;
     QTest::newRow("format option over the extension")
@@ -295,16 +315,16 @@ void TestZolvarTool::run_data()
         << QStringLiteral("code128") << QByteArray("piped text") << 4 << 0.0 << 0 << 50;
     QTest::newRow("png to standard output")
         << words("-t datamatrix -o - Zolvar 2026") << none << none << 0 << QString()
-        << QStringLiteral("png") << QStringLiteral("-") << QStringLiteral("datamatrix") << none
-        << 4 << 0.0 << 0 << 0;
+        << QStringLiteral("png") << QStringLiteral("-") << QStringLiteral("datamatrix") << none << 4
+        << 0.0 << 0 << 0;
     QTest::newRow("svg to standard output from standard input")
-        << words("-t aztec -f svg -o -") << QByteArray("AZTEC WRITER 7\n") << none << 0
-        << QString() << QStringLiteral("svg") << QStringLiteral("-") << QStringLiteral("aztec")
-        << none << 0 << 4 * pixelMm << 0 << 0;
+        << words("-t aztec -f svg -o -") << QByteArray("AZTEC WRITER 7\n") << none << 0 << QString()
+        << QStringLiteral("svg") << QStringLiteral("-") << QStringLiteral("aztec") << none << 0
+        << 4 * pixelMm << 0 << 0;
     QTest::newRow("input file kept whole, lines and all")
-        << words("--input @dir/data.txt -o @dir/out.png") << QByteArray() << none << 0
-        << QString() << QStringLiteral("png") << QStringLiteral("out.png")
-        << QStringLiteral("qrcode") << QByteArray("first line\nsecond line") << 4 << 0.0 << 0 << 0;
+        << words("--input @dir/data.txt -o @dir/out.png") << QByteArray() << none << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
+        << QByteArray("first line\nsecond line") << 4 << 0.0 << 0 << 0;
     QTest::newRow("binary bytes from standard input")
         << words("--binary -t datamatrix -o @dir/out.png") << QByteArray("\x01\xff\x00z\n", 5)
         << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
@@ -343,8 +363,8 @@ void TestZolvarTool::run_data()
                            "*.png, *.svg, *.pdf or the like, or give --format"));
     failure("two sizes", words("--scale 2 --size 50x50 -o @dir/out.png hi"), 2,
             QStringLiteral("--scale, --size and --module-size each set the size; give one"));
-    failure("size and height", words("-t code39 --size 200x50 --height 20 -o @dir/out.png AB"),
-            2, QStringLiteral("--size already sets the height; leave out --height"));
+    failure("size and height", words("-t code39 --size 200x50 --height 20 -o @dir/out.png AB"), 2,
+            QStringLiteral("--size already sets the height; leave out --height"));
     failure("height of a 2-D code", words("--height 20 -o @dir/out.png hi"), 2,
             QStringLiteral("--height is for linear codes; qrcode is two-dimensional"));
     failure("txt with a size", words("--scale 2 hi"), 2,
@@ -388,20 +408,20 @@ void TestZolvarTool::run_data()
             QStringLiteral("code93 cannot encode 'ÿ' (character 2); it takes ASCII only; choose "
                            "qrcode, datamatrix or aztec for other text"),
             QByteArray("A\xff"));
-    failure("ean13 letters", words("-t ean13 -o @dir/out.png 40063813339X"), 1,
-            QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; 'X' is no digit"));
+    failure(
+        "ean13 letters", words("-t ean13 -o @dir/out.png 40063813339X"), 1,
+        QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; 'X' is no digit"));
     failure("ean13 wrong check digit", words("-t ean13 -o @dir/out.png 4006381333932"), 1,
             QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; "
                            "'4006381333932' has 13"));
     failure("ean13 too short", words("-t ean13 -o @dir/out.png 12345"), 1,
             QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; '12345' has 5"));
-    failure("too long for qrcode", {QStringLiteral("-o"), QStringLiteral("@dir/out.png"),
-                                    QString(8000, QLatin1Char('a'))},
+    failure("too long for qrcode",
+            {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QString(8000, QLatin1Char('a'))},
             1,
             QStringLiteral("the data (8000 bytes) is too long for qrcode; shorten it, or choose a "
                            "type that holds more"));
-    failure("size too small", words("--size 30x100 -o @dir/out.png https://example.org/zolvar"),
-            1,
+    failure("size too small", words("--size 30x100 -o @dir/out.png https://example.org/zolvar"), 1,
             QStringLiteral("--size 30 × 100 is too small for this symbol; it needs at least "
                            "37 × 37 pixels"));
     failure("linear size too low for the margin",
@@ -460,8 +480,8 @@ void TestZolvarTool::run()
     QCOMPARE(run.exitCode, exitCode);
 
     const QStringList entries =
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                   QDir::Name);
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     if (exitCode != 0) {
         QCOMPARE(run.output, QByteArray());
         before.sort();
@@ -502,7 +522,8 @@ void TestZolvarTool::run()
         QCOMPARE(image.size() / 4, QSize(modules.width(), (modules.height() + 1) / 2 * 2));
     } else if (read == QLatin1String("svg")) {
         const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""))
+            QRegularExpression(
+                QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""))
                 .match(QString::fromUtf8(bytes));
         QVERIFY2(size.hasMatch(), bytes.left(400).constData());
         QVERIFY2(std::abs(size.captured(1).toDouble() - modules.width() * moduleMm) < 0.002,
@@ -536,6 +557,12 @@ void TestZolvarTool::run()
         QVERIFY(!image.isNull());
         if (modulePixels > 0) {
             QCOMPARE(image.size(), modules * modulePixels);
+        }
+        // Exactly the two colours asked for, alpha included; JPEG is lossy.
+        if (read == QLatin1String("jpg")) {
+            QVERIFY(image.allGray());
+        } else {
+            verifyColours(image, arguments);
         }
     }
 

@@ -69,9 +69,8 @@ void Zolvar::paintModules(QPainter *painter, const QImage &natural, QRgb light,
         rects.clear();
         for (; i < runs.size() && runs.at(i).pixel == pixel; ++i) {
             const ModuleRun &run = runs.at(i);
-            rects.append(QRectF(origin.x() + run.x * moduleWidth,
-                                origin.y() + run.y * moduleHeight, run.length * moduleWidth,
-                                moduleHeight));
+            rects.append(QRectF(origin.x() + run.x * moduleWidth, origin.y() + run.y * moduleHeight,
+                                run.length * moduleWidth, moduleHeight));
         }
         painter->setBrush(QColor::fromRgba(pixel));
         painter->drawRects(rects);

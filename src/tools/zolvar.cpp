@@ -48,9 +48,9 @@ QString quoted(const QString &text)
 bool readInput(const QString &path, QByteArray *bytes, QString *failure)
 {
     QFile file;
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                  : (file.setFileName(path),
-                                                     file.open(QIODevice::ReadOnly));
+    const bool opened = path == QLatin1String("-")
+        ? file.open(stdin, QIODevice::ReadOnly)
+        : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened) {
         *failure = file.errorString();
         return false;
@@ -154,10 +154,11 @@ int main(int argc, char *argv[])
 
     const bool toStandardOutput = options.output.isEmpty() || options.output == QLatin1String("-");
     if (toStandardOutput && options.kind != OutputKind::Text && isatty(STDOUT_FILENO)) {
-        return fail(UsageFailure, QStringLiteral("will not write %1 to a terminal; redirect "
-                                                 "standard output, or give --output FILE or "
-                                                 "--format txt")
-                                      .arg(QString::fromLatin1(options.format)));
+        return fail(UsageFailure,
+                    QStringLiteral("will not write %1 to a terminal; redirect "
+                                   "standard output, or give --output FILE or "
+                                   "--format txt")
+                        .arg(QString::fromLatin1(options.format)));
     }
 
     // The data: the words, or the bytes of a file or of standard input.
@@ -184,18 +185,19 @@ int main(int argc, char *argv[])
                 bytes.chop(1);
             }
             QTextCodec::ConverterState state;
-            text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(),
-                                                            &state);
+            text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
             if (state.invalidChars > 0 || state.remainingChars > 0) {
-                return fail(DataFailure, QStringLiteral("the data is not UTF-8 text; give "
-                                                        "--binary to encode its bytes as they "
-                                                        "are"));
+                return fail(DataFailure,
+                            QStringLiteral("the data is not UTF-8 text; give "
+                                           "--binary to encode its bytes as they "
+                                           "are"));
             }
         }
     }
     if (bytes.isEmpty() && text.isEmpty()) {
-        return fail(DataFailure, QStringLiteral("no data; give TEXT, --input FILE, or the data on "
-                                                "standard input"));
+        return fail(DataFailure,
+                    QStringLiteral("no data; give TEXT, --input FILE, or the data on "
+                                   "standard input"));
     }
 
     const QString checked = options.binary ? QString::fromLatin1(bytes) : text;
@@ -215,15 +217,17 @@ int main(int argc, char *argv[])
     barcode->setBackgroundColor(options.background);
     if (barcode->trueMinimumSize().isEmpty()) {
         if (options.type == Zolvar::EAN13) {
-            return fail(DataFailure, QStringLiteral("ean13 needs 12 digits, or 13 with a valid "
-                                                    "check digit; %1 has %2")
-                                         .arg(quoted(checked))
-                                         .arg(checked.size()));
+            return fail(DataFailure,
+                        QStringLiteral("ean13 needs 12 digits, or 13 with a valid "
+                                       "check digit; %1 has %2")
+                            .arg(quoted(checked))
+                            .arg(checked.size()));
         }
-        return fail(DataFailure, QStringLiteral("the data (%1 bytes) is too long for %2; shorten "
-                                                "it, or choose a type that holds more")
-                                     .arg(options.binary ? bytes.size() : text.toUtf8().size())
-                                     .arg(options.typeName));
+        return fail(DataFailure,
+                    QStringLiteral("the data (%1 bytes) is too long for %2; shorten "
+                                   "it, or choose a type that holds more")
+                        .arg(options.binary ? bytes.size() : text.toUtf8().size())
+                        .arg(options.typeName));
     }
 
     const Rendered rendered = render(*barcode, options);
@@ -250,8 +254,8 @@ int main(int argc, char *argv[])
         },
         &failure);
     if (!written) {
-        return fail(DataFailure, QStringLiteral("cannot write %1: %2")
-                                     .arg(quoted(options.output), failure));
+        return fail(DataFailure,
+                    QStringLiteral("cannot write %1: %2").arg(quoted(options.output), failure));
     }
     return Success;
 }

@@ -301,8 +301,8 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
         }
         case OutputOption:
             if (value.isEmpty()) {
-                return fail(QStringLiteral("%1 needs a file name, or - for standard output")
-                                .arg(name));
+                return fail(
+                    QStringLiteral("%1 needs a file name, or - for standard output").arg(name));
             }
             options.output = value;
             break;
@@ -320,8 +320,8 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
             int width = 0;
             int height = 0;
             // One number is a square.
-            const QString second = match.captured(2).isEmpty() ? match.captured(1)
-                                                                : match.captured(2);
+            const QString second =
+                match.captured(2).isEmpty() ? match.captured(1) : match.captured(2);
             if (!match.hasMatch() || !parseWhole(match.captured(1), 1, LargestSide, &width)
                 || !parseWhole(second, 1, LargestSide, &height)) {
                 return fail(QStringLiteral("%1 needs WIDTHxHEIGHT in pixels (or one number for a "
@@ -375,8 +375,8 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
             break;
         case InputOption:
             if (value.isEmpty()) {
-                return fail(QStringLiteral("%1 needs a file name, or - for standard input")
-                                .arg(name));
+                return fail(
+                    QStringLiteral("%1 needs a file name, or - for standard input").arg(name));
             }
             options.input = value;
             break;

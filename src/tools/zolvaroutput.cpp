@@ -83,15 +83,16 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         layout.module = options.scale;
     } else if (options.moduleSize > 0) {
         const int dpi = options.dpi > 0 ? options.dpi : int(DefaultRasterDpi);
-        layout.module = std::max(1, int(std::lround(options.moduleSize * dpi / MillimetresPerInch)));
+        layout.module =
+            std::max(1, int(std::lround(options.moduleSize * dpi / MillimetresPerInch)));
     } else {
         layout.module = DefaultScale;
     }
     // Products in 64 bits: the limits of the options allow sides far beyond an int.
     const qint64 bar = qint64(barModules) * layout.module;
     const qint64 width = qint64(m.width()) * layout.module;
-    const qint64 height = m.linear ? bar + 2 * qint64(m.margin) * layout.module
-                                   : qint64(m.height()) * layout.module;
+    const qint64 height =
+        m.linear ? bar + 2 * qint64(m.margin) * layout.module : qint64(m.height()) * layout.module;
     if (width > LargestImageSide || height > LargestImageSide) {
         layout.error = QStringLiteral("the image would be %1 pixels, more than %2 on a side; "
                                       "choose a smaller --scale, --module-size or --dpi")
@@ -103,6 +104,42 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
     return layout;
 }
 
+// The image as one bit per pixel with a two-colour table, or a null image when it has more
+// colours. Writers compress a barcode of two colours far faster, and smaller, in that form.
+QImage twoColourImage(const QImage &image)
+{
+    const int width = image.width();
+    const QRgb first = reinterpret_cast<const QRgb *>(image.constScanLine(0))[0];
+    QRgb second = first;
+    bool secondSeen = false;
+    QImage mono(image.size(), QImage::Format_Mono);
+    if (mono.isNull()) {
+        return mono;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = mono.scanLine(y);
+        std::fill_n(out, mono.bytesPerLine(), uchar(0));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = in[x];
+            if (pixel == first) {
+                continue;
+            }
+            if (!secondSeen) {
+                second = pixel;
+                secondSeen = true;
+            } else if (pixel != second) {
+                return QImage();
+            }
+            out[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    mono.setColorTable({first, second});
+    mono.setDotsPerMeterX(image.dotsPerMeterX());
+    mono.setDotsPerMeterY(image.dotsPerMeterY());
+    return mono;
+}
+
 Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
 {
     const PixelLayout layout = pixelLayout(options, m);
@@ -111,12 +148,13 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     }
     QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
     if (image.isNull()) {
-        return {QByteArray(), QStringLiteral("not enough memory for an image of %1 pixels")
-                                  .arg(sizeText(image.width(), image.height()))};
+        return {QByteArray(),
+                QStringLiteral("not enough memory for an image of %1 pixels")
+                    .arg(sizeText(image.width(), image.height()))};
     }
     image.fill(options.background);
-    const int dpi = options.dpi > 0 ? options.dpi
-                                    : (options.moduleSize > 0 ? int(DefaultRasterDpi) : 0);
+    const int dpi =
+        options.dpi > 0 ? options.dpi : (options.moduleSize > 0 ? int(DefaultRasterDpi) : 0);
     if (dpi > 0) {
         const int dotsPerMetre = int(std::lround(dpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMetre);
@@ -124,17 +162,21 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     }
     {
         QPainter painter(&image);
+        // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         const int margin = m.margin * layout.module;
         const QRectF target(margin, margin, m.symbolWidth * layout.module,
                             m.linear ? layout.barHeight : m.symbolHeight * layout.module);
         barcode.paint(&painter, target, layout.module);
     }
+    const QImage mono = twoColourImage(image);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, options.format);
-    if (!writer.write(image)) {
-        return {QByteArray(), QStringLiteral("cannot make %1: %2")
-                                  .arg(QString::fromLatin1(options.format), writer.errorString())};
+    if (!writer.write(mono.isNull() ? image : mono)) {
+        return {QByteArray(),
+                QStringLiteral("cannot make %1: %2")
+                    .arg(QString::fromLatin1(options.format), writer.errorString())};
     }
     return {buffer.data(), QString()};
 }
@@ -157,8 +199,8 @@ VectorLayout vectorLayout(const Options &options, const Modules &m)
     VectorLayout layout;
     if (options.moduleSize > 0) {
         layout.module = options.moduleSize;
-        layout.barHeight = (options.height > 0 ? options.height : int(DefaultBarHeight))
-            * options.moduleSize;
+        layout.barHeight =
+            (options.height > 0 ? options.height : int(DefaultBarHeight)) * options.moduleSize;
     } else {
         const PixelLayout pixels = pixelLayout(options, m);
         if (!pixels.error.isEmpty() && options.size.isValid()) {
@@ -187,14 +229,23 @@ void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Opti
                  const Modules &m, const VectorLayout &layout, const QPointF &origin, double unit)
 {
     const double module = layout.module * unit;
-    if (m.margin > 0 && options.background.alpha() > 0) {
-        painter.fillRect(QRectF(origin.x(), origin.y(), layout.width(m) * unit,
-                                layout.height(m) * unit),
-                         options.background);
-    }
     const QRectF target(origin.x() + m.margin * module, origin.y() + m.margin * module,
                         m.symbolWidth * module,
                         m.linear ? layout.barHeight * unit : m.symbolHeight * module);
+    // The margin is a frame around the symbol: a translucent background must not lie twice.
+    if (m.margin > 0 && options.background.alpha() > 0) {
+        const QRectF page(origin, QSizeF(layout.width(m) * unit, layout.height(m) * unit));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(options.background);
+        painter.drawRects(QVector<QRectF> {
+            QRectF(page.topLeft(), QPointF(page.right(), target.top())),
+            QRectF(QPointF(page.left(), target.bottom()), page.bottomRight()),
+            QRectF(QPointF(page.left(), target.top()), target.bottomLeft()),
+            QRectF(target.topRight(), QPointF(page.right(), target.bottom())),
+        });
+        painter.restore();
+    }
     barcode.paint(&painter, target, module);
 }
 
