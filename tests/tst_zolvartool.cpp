@@ -436,6 +436,10 @@ void TestZolvarTool::run_data()
                            "choose a smaller size"));
     failure("directory missing", words("-o @dir/missing/out.png hello"), 1,
             QStringLiteral("cannot write '@dir/missing/out.png': No such file or directory"));
+    failure("output is a directory", words("-f png -o @dir hello"), 1,
+            QStringLiteral("cannot write '@dir': Filename refers to a directory"));
+    failure("full device", words("-f svg -o /dev/full hello"), 1,
+            QStringLiteral("cannot write '/dev/full': No space left on device"));
 }
 
 void TestZolvarTool::run()

@@ -245,8 +245,11 @@ int main(int argc, char *argv[])
     const bool written = writeSafely(
         options.output,
         [&rendered](QIODevice *device, QString *writeFailure) {
+            // A device written directly (such as /dev/full) fails only when its buffer is flushed.
+            auto *file = qobject_cast<QFileDevice *>(device);
             if (!device->open(QIODevice::WriteOnly)
-                || device->write(rendered.bytes) != rendered.bytes.size()) {
+                || device->write(rendered.bytes) != rendered.bytes.size()
+                || (file && !file->flush())) {
                 *writeFailure = device->errorString();
                 return false;
             }
