@@ -22,35 +22,8 @@ namespace {
 
 const QString dirToken = QStringLiteral("@dir");
 
-struct Run
-{
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray output;
-    QByteArray errors;
-};
-
-Run runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForStarted(-1)) {
-        run.errors = process.errorString().toUtf8();
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    run.exitCode = process.exitCode();
-    run.exitStatus = process.exitStatus();
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
-}
+using Run = TestUtil::ProgramRun;
+using TestUtil::runProgram;
 
 Run runTool(const QStringList &arguments, const QByteArray &input = {})
 {

@@ -61,6 +61,33 @@ QString picturePath(const QString &name)
     return QDir(dir).filePath(name);
 }
 
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input,
+                      bool closeInput)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start();
+    ProgramRun run;
+    if (!process.waitForStarted(-1)) {
+        run.errors = process.errorString().toUtf8();
+        return run;
+    }
+    process.write(input);
+    if (closeInput) {
+        process.closeWriteChannel();
+    }
+    process.waitForFinished(-1);
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
 QByteArray printable(const QByteArray &bytes)
 {
     QByteArray out;

@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QProcess>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <ZXing/BarcodeFormat.h>
 
@@ -50,6 +52,22 @@ QString blackOnWhiteRow(const QImage &image);
  * directory for them, test-pictures, which is created when missing.
  */
 QString picturePath(const QString &name);
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QByteArray output;
+    QByteArray errors;
+};
+
+/**
+ * Runs @p program to its end with a fixed UTF-8 locale, so that arguments and piped text decode
+ * the same way on every machine, and @p input on its standard input. With @p closeInput false
+ * standard input stays open: a program that read it would never finish.
+ */
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QByteArray &input = QByteArray(), bool closeInput = true);
 
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
