@@ -1,3 +1,4 @@
+#include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
 
@@ -15,26 +16,7 @@ using namespace Zolvar;
 
 namespace {
 
-struct Sample
-{
-    const char *name;
-    BarcodeType type;
-    const char *data;
-    ZXing::BarcodeFormat format;
-    const char *decoded; // what the reader returns, check digits included
-};
-
-const Sample samples[] = {
-    {"qrcode", QRCode, "https://example.org/zolvar", ZXing::BarcodeFormat::QRCode,
-     "https://example.org/zolvar"},
-    {"datamatrix", DataMatrix, "Zolvar 2026", ZXing::BarcodeFormat::DataMatrix, "Zolvar 2026"},
-    {"aztec", Aztec, "AZTEC PAINT 42", ZXing::BarcodeFormat::Aztec, "AZTEC PAINT 42"},
-    {"code39", Code39, "ZOLVAR-39", ZXing::BarcodeFormat::Code39, "ZOLVAR-39"},
-    {"code93", Code93, "ZOLVAR 93", ZXing::BarcodeFormat::Code93, "ZOLVAR 93"},
-    {"code128", Code128, "Zolvar 128", ZXing::BarcodeFormat::Code128, "Zolvar 128"},
-    {"pdf417", PDF417, "Zolvar PDF417", ZXing::BarcodeFormat::PDF417, "Zolvar PDF417"},
-    {"ean13", EAN13, "400638133393", ZXing::BarcodeFormat::EAN13, "4006381333931"},
-};
+using Sample = TestUtil::SymbologySample;
 
 std::unique_ptr<AbstractBarcode> makeBarcode(BarcodeType type, const QByteArray &data,
                                              const QColor &foreground = Qt::black,
@@ -81,7 +63,7 @@ void addSampleRows()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("decoded");
-    for (const Sample &sample : samples) {
+    for (const Sample &sample : TestUtil::symbologySamples()) {
         QTest::newRow(sample.name) << int(sample.type) << QByteArray(sample.data)
                                    << int(sample.format) << QByteArray(sample.decoded);
     }
@@ -112,7 +94,7 @@ void TestPaint::matchesToImage_data()
     QTest::addColumn<int>("factor");
     QTest::addColumn<QColor>("foreground");
     QTest::addColumn<QColor>("background");
-    for (const Sample &sample : samples) {
+    for (const Sample &sample : TestUtil::symbologySamples()) {
         for (const int factor : {1, 3, 8}) {
             QTest::addRow("%s x%d black on white", sample.name, factor)
                 << int(sample.type) << QByteArray(sample.data) << factor << QColor(Qt::black)

@@ -1,3 +1,4 @@
+#include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
 
@@ -30,35 +31,16 @@ Run runTool(const QStringList &arguments, const QByteArray &input = {})
     return runProgram(QStringLiteral(ZOLVAR_TOOL), arguments, input);
 }
 
-struct TypeInfo
-{
-    const char *name;
-    BarcodeType type;
-    ZXing::BarcodeFormat format;
-    const char *data;
-    const char *decoded;
-};
-
-const TypeInfo type_infos[] = {
-    {"qrcode", QRCode, ZXing::BarcodeFormat::QRCode, "https://example.org/zolvar",
-     "https://example.org/zolvar"},
-    {"datamatrix", DataMatrix, ZXing::BarcodeFormat::DataMatrix, "Zolvar 2026", "Zolvar 2026"},
-    {"aztec", Aztec, ZXing::BarcodeFormat::Aztec, "AZTEC WRITER 7", "AZTEC WRITER 7"},
-    {"code39", Code39, ZXing::BarcodeFormat::Code39, "ZOLVAR-39", "ZOLVAR-39"},
-    {"code93", Code93, ZXing::BarcodeFormat::Code93, "Zolvar 93", "Zolvar 93"},
-    {"code128", Code128, ZXing::BarcodeFormat::Code128, "Zolvar 128", "Zolvar 128"},
-    {"pdf417", PDF417, ZXing::BarcodeFormat::PDF417, "Zolvar PDF417", "Zolvar PDF417"},
-    {"ean13", EAN13, ZXing::BarcodeFormat::EAN13, "400638133393", "4006381333931"},
-};
+using TypeInfo = TestUtil::SymbologySample;
 
 const TypeInfo &typeInfo(const QString &name)
 {
-    for (const TypeInfo &info : type_infos) {
+    for (const TypeInfo &info : TestUtil::symbologySamples()) {
         if (name == QLatin1String(info.name)) {
             return info;
         }
     }
-    return type_infos[0];
+    return TestUtil::symbologySamples().front();
 }
 
 // What the symbol measures in modules, margins and linear bar height included.
@@ -218,7 +200,7 @@ void TestZolvarTool::run_data()
             rasterFormats.append(QString::fromLatin1(optional));
         }
     }
-    for (const TypeInfo &info : type_infos) {
+    for (const TypeInfo &info : TestUtil::symbologySamples()) {
         const QString type = QString::fromLatin1(info.name);
         for (const QString &format : rasterFormats) {
             const QString file = QStringLiteral("out.") + format;
