@@ -366,9 +366,10 @@ void TestZolvarTool::run_data()
     failure(
         "ean13 letters", words("-t ean13 -o @dir/out.png 40063813339X"), 1,
         QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; 'X' is no digit"));
-    failure("ean13 wrong check digit", words("-t ean13 -o @dir/out.png 4006381333932"), 1,
-            QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; "
-                           "'4006381333932' has 13"));
+    failure(
+        "ean13 wrong check digit", words("-t ean13 -o @dir/out.png 4006381333932"), 1,
+        QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; the last digit of "
+                       "'4006381333932' should be 1"));
     failure("ean13 too short", words("-t ean13 -o @dir/out.png 12345"), 1,
             QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; '12345' has 5"));
     failure("too long for qrcode",

@@ -47,10 +47,9 @@ QString quoted(const QString &text)
 
 bool readInput(const QString &path, QByteArray *bytes, QString *failure)
 {
-    QFile file;
-    const bool opened = path == QLatin1String("-")
-        ? file.open(stdin, QIODevice::ReadOnly)
-        : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    QFile file(path);
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : file.open(QIODevice::ReadOnly);
     if (!opened) {
         *failure = file.errorString();
         return false;
@@ -123,6 +122,28 @@ QString unencodableMessage(const QString &typeName, Zolvar::BarcodeType type, co
         .arg(typeName, quoted(character))
         .arg(index + 1)
         .arg(takes);
+}
+
+// The EAN-13 check digit of the first twelve of @p digits: weights 1 and 3, from the left.
+int ean13CheckDigit(const QString &digits)
+{
+    int sum = 0;
+    for (int i = 0; i < 12; ++i) {
+        sum += (digits.at(i).unicode() - '0') * (i % 2 == 0 ? 1 : 3);
+    }
+    return (10 - sum % 10) % 10;
+}
+
+QString ean13Message(const QString &digits)
+{
+    const QString needs = QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; ");
+    if (digits.size() == 13) {
+        return needs
+            + QStringLiteral("the last digit of %1 should be %2")
+                  .arg(quoted(digits))
+                  .arg(ean13CheckDigit(digits));
+    }
+    return needs + QStringLiteral("%1 has %2").arg(quoted(digits)).arg(digits.size());
 }
 
 } // namespace
@@ -217,11 +238,7 @@ int main(int argc, char *argv[])
     barcode->setBackgroundColor(options.background);
     if (barcode->trueMinimumSize().isEmpty()) {
         if (options.type == Zolvar::EAN13) {
-            return fail(DataFailure,
-                        QStringLiteral("ean13 needs 12 digits, or 13 with a valid "
-                                       "check digit; %1 has %2")
-                            .arg(quoted(checked))
-                            .arg(checked.size()));
+            return fail(DataFailure, ean13Message(checked));
         }
         return fail(DataFailure,
                     QStringLiteral("the data (%1 bytes) is too long for %2; shorten "
