@@ -132,6 +132,20 @@ QImage renderSvg(const QByteArray &document, const QSize &pixels)
     return image;
 }
 
+// The formats zolvar offers, in the order of its messages.
+QString writableFormats()
+{
+    QStringList names;
+    for (const QByteArray &format : QImageWriter::supportedImageFormats()) {
+        const QString name = QString::fromLatin1(format.toLower());
+        if (!names.contains(name) && name != QLatin1String("svg")) {
+            names.append(name);
+        }
+    }
+    names << QStringLiteral("svg") << QStringLiteral("pdf") << QStringLiteral("txt");
+    return names.join(QStringLiteral(", "));
+}
+
 void verifyColours(const QImage &image, const QStringList &arguments)
 {
     const int foreground = arguments.indexOf(QStringLiteral("--foreground"));
@@ -313,6 +327,16 @@ void TestZolvarTool::run_data()
     failure("unknown type", words("-t qr -o @dir/out.png hi"), 2,
             QStringLiteral("unknown type 'qr'; choose one of qrcode, datamatrix, aztec, code39, "
                            "code93, code128, pdf417, ean13"));
+    failure("unknown format", words("--format tiff2 -o @dir/out.png hi"), 2,
+            QStringLiteral("unknown format 'tiff2'; choose one of ") + writableFormats());
+    if (!QImageWriter::supportedImageFormats().contains("gif")) {
+        failure("gif read but not written", words("-o @dir/out.gif hi"), 2,
+                QStringLiteral("Qt's image writer cannot write 'gif'; choose one of ")
+                    + writableFormats() + QStringLiteral(" by the extension or with --format"));
+        failure("gif format read but not written", words("-f GIF -o @dir/out.png hi"), 2,
+                QStringLiteral("Qt's image writer cannot write 'GIF'; choose one of ")
+                    + writableFormats());
+    }
     failure("unknown extension", words("-o @dir/out.xyz hi"), 2,
             QStringLiteral("cannot tell the format of '@dir/out.xyz' from its extension; name it "
                            "*.png, *.svg, *.pdf or the like, or give --format"));

@@ -1,6 +1,7 @@
 #include "zolvaroptions_p.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
 
@@ -157,9 +158,14 @@ QString formatList()
 QString finish(Options &options, const QString &format, bool coloursGiven)
 {
     if (!format.isEmpty()) {
-        if (!setFormat(options, format.toLower().toLatin1())) {
-            return QStringLiteral("unknown format %1; choose one of %2")
-                .arg(quoted(format), formatList());
+        const QByteArray name = format.toLower().toLatin1();
+        if (!setFormat(options, name)) {
+            // GIF, for one, is read by every Qt but written only where a plugin adds it.
+            const bool readOnly = QImageReader::supportedImageFormats().contains(name);
+            return QStringLiteral("%1 %2; choose one of %3")
+                .arg(readOnly ? QStringLiteral("Qt's image writer cannot write")
+                              : QStringLiteral("unknown format"),
+                     quoted(format), formatList());
         }
     } else if (options.output.isEmpty()) {
         setFormat(options, "txt");
@@ -167,6 +173,12 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
         setFormat(options, "png");
     } else {
         const QString suffix = QFileInfo(options.output).suffix().toLower();
+        if (QImageReader::supportedImageFormats().contains(suffix.toLatin1())
+            && !setFormat(options, suffix.toLatin1())) {
+            return QStringLiteral("Qt's image writer cannot write %1; choose one of %2 by the "
+                                  "extension or with --format")
+                .arg(quoted(suffix), formatList());
+        }
         if (suffix.isEmpty() || !setFormat(options, suffix.toLatin1())) {
             return QStringLiteral("cannot tell the format of %1 from its extension; name it "
                                   "*.png, *.svg, *.pdf or the like, or give --format")
@@ -417,8 +429,9 @@ QString ZolvarTools::helpText()
                "  -o, --output FILE      write FILE (- for standard output); the format comes\n"
                "                         from its extension; without -o, txt goes to standard\n"
                "                         output\n"
-               "  -f, --format NAME      png, jpg, bmp, ppm, gif or any raster format of Qt's\n"
-               "                         image writer, svg, pdf, or txt (Unicode half blocks)\n"
+               "  -f, --format NAME      png, jpg, bmp, ppm or another raster format of Qt's\n"
+               "                         image writer (gif where it writes it), svg, pdf, or\n"
+               "                         txt (Unicode half blocks)\n"
                "\n"
                "Size (give at most one of --scale, --size and --module-size):\n"
                "  -s, --scale N          pixels per module, 4 by default\n"
