@@ -125,8 +125,9 @@ QImage renderSvg(const QByteArray &document, const QSize &pixels)
     if (!renderer.isValid()) {
         return QImage();
     }
+    // Magenta shows wherever the file leaves the canvas uncovered, a seam included.
     QImage image(pixels, QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    image.fill(qRgb(255, 0, 255));
     QPainter painter(&image);
     renderer.render(&painter);
     return image;
@@ -514,8 +515,17 @@ void TestZolvarTool::run()
                  qPrintable(size.captured(1)));
         QVERIFY2(std::abs(size.captured(2).toDouble() - modules.height() * moduleMm) < 0.002,
                  qPrintable(size.captured(2)));
-        image = renderSvg(bytes, modules * 4);
+        // 3.7 pixels per module puts edges inside pixels, where antialiasing would blend.
+        image = renderSvg(bytes, modules * 37 / 10);
         QVERIFY(!image.isNull());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) != qGreen(pixel)) {
+                    QFAIL(qPrintable(QStringLiteral("the canvas shows at %1,%2").arg(x).arg(y)));
+                }
+            }
+        }
     } else if (read == QLatin1String("pdf")) {
         QString problem;
         const QSizeF points = pdfPageSizePoints(path, &problem);

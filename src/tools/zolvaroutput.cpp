@@ -232,18 +232,24 @@ void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Opti
     const QRectF target(origin.x() + m.margin * module, origin.y() + m.margin * module,
                         m.symbolWidth * module,
                         m.linear ? layout.barHeight * unit : m.symbolHeight * module);
-    // The margin is a frame around the symbol: a translucent background must not lie twice.
+    // An opaque margin is one rectangle under the symbol: the symbol's own background covers
+    // it, so antialiasing viewers show no seam where they meet. A translucent one must not lie
+    // twice under the symbol, so it is a frame around it.
     if (m.margin > 0 && options.background.alpha() > 0) {
         const QRectF page(origin, QSizeF(layout.width(m) * unit, layout.height(m) * unit));
         painter.save();
         painter.setPen(Qt::NoPen);
         painter.setBrush(options.background);
-        painter.drawRects(QVector<QRectF> {
-            QRectF(page.topLeft(), QPointF(page.right(), target.top())),
-            QRectF(QPointF(page.left(), target.bottom()), page.bottomRight()),
-            QRectF(QPointF(page.left(), target.top()), target.bottomLeft()),
-            QRectF(target.topRight(), QPointF(page.right(), target.bottom())),
-        });
+        if (options.background.alpha() == 255) {
+            painter.drawRect(page);
+        } else {
+            painter.drawRects(QVector<QRectF> {
+                QRectF(page.topLeft(), QPointF(page.right(), target.top())),
+                QRectF(QPointF(page.left(), target.bottom()), page.bottomRight()),
+                QRectF(QPointF(page.left(), target.top()), target.bottomLeft()),
+                QRectF(target.topRight(), QPointF(page.right(), target.bottom())),
+            });
+        }
         painter.restore();
     }
     barcode.paint(&painter, target, module);
