@@ -58,7 +58,7 @@ enum OptionId {
     VersionOption,
 };
 
-struct OptionSpec
+struct OptionEntry
 {
     OptionId id;
     const char *longName;
@@ -67,7 +67,7 @@ struct OptionSpec
 };
 
 // clang-format off
-static const OptionSpec option_specs[] = {
+static const OptionEntry option_entries[] = {
     {TypeOption,       "type",        't', true},
     {ListTypesOption,  "list-types",  0,   false},
     {OutputOption,     "output",      'o', true},
@@ -248,7 +248,7 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
         }
 
         // --name, --name=value, -x; a value follows as the next argument unless given with '='.
-        const OptionSpec *spec = nullptr;
+        const OptionEntry *entry = nullptr;
         QString name = argument;
         QString value;
         bool valueAttached = false;
@@ -259,34 +259,34 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
                 value = argument.mid(equals + 1);
                 valueAttached = true;
             }
-            for (const OptionSpec &candidate : option_specs) {
+            for (const OptionEntry &candidate : option_entries) {
                 if (name.midRef(2) == QLatin1String(candidate.longName)) {
-                    spec = &candidate;
+                    entry = &candidate;
                 }
             }
         } else if (argument.size() == 2) {
-            for (const OptionSpec &candidate : option_specs) {
+            for (const OptionEntry &candidate : option_entries) {
                 if (candidate.shortName != 0
                     && argument.at(1) == QLatin1Char(candidate.shortName)) {
-                    spec = &candidate;
+                    entry = &candidate;
                 }
             }
         }
-        if (!spec) {
+        if (!entry) {
             return fail(QStringLiteral("unknown option %1; put -- before text that begins with "
                                        "-%2")
                             .arg(quoted(name), QLatin1String(seeHelp)));
         }
-        if (spec->takesValue && !valueAttached) {
+        if (entry->takesValue && !valueAttached) {
             if (i + 1 >= arguments.size()) {
                 return fail(QStringLiteral("%1 needs a value%2").arg(name, QLatin1String(seeHelp)));
             }
             value = arguments.at(++i);
-        } else if (!spec->takesValue && valueAttached) {
+        } else if (!entry->takesValue && valueAttached) {
             return fail(QStringLiteral("%1 takes no value").arg(name));
         }
 
-        switch (spec->id) {
+        switch (entry->id) {
         case HelpOption:
             options.action = Options::ShowHelp;
             return result;
@@ -298,9 +298,9 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
             return result;
         case TypeOption: {
             const TypeName *found = nullptr;
-            for (const TypeName &entry : type_names) {
-                if (value.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {
-                    found = &entry;
+            for (const TypeName &known : type_names) {
+                if (value.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
+                    found = &known;
                 }
             }
             if (!found) {
@@ -381,7 +381,7 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
                                            "name such as darkblue")
                                 .arg(name, quoted(value)));
             }
-            (spec->id == ForegroundOption ? options.foreground : options.background) =
+            (entry->id == ForegroundOption ? options.foreground : options.background) =
                 QColor(value);
             coloursGiven = true;
             break;
