@@ -3,10 +3,13 @@
 #include "zolvar.h"
 
 #include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -85,6 +88,8 @@ private slots:
     void centredInTarget();
     void svgRectanglesAndRendering_data();
     void svgRectanglesAndRendering();
+    void pdfPageAndModulesTrueToSize_data();
+    void pdfPageAndModulesTrueToSize();
 };
 
 void TestPaint::matchesToImage_data()
@@ -328,6 +333,85 @@ void TestPaint::svgRectanglesAndRendering()
         renderer.render(&painter);
     }
     const TestUtil::Decoded read = TestUtil::decode(raster, ZXing::BarcodeFormat(format), 10);
+    QVERIFY2(read.valid, qPrintable(read.error));
+    QCOMPARE(read.bytes, decoded);
+}
+
+void TestPaint::pdfPageAndModulesTrueToSize_data()
+{
+    addSampleRows();
+}
+
+void TestPaint::pdfPageAndModulesTrueToSize()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, data);
+    QFETCH(int, format);
+    QFETCH(QByteArray, decoded);
+
+    // 0.5 mm modules on a page of the symbol's size plus 5 mm on every side; linear bars 20 mm.
+    const auto barcode = makeBarcode(BarcodeType(type), data);
+    const QSizeF natural = barcode->trueMinimumSize();
+    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+    const qreal module = 0.5;
+    const QSizeF symbolMm(natural.width() * module, linear ? 20 : natural.height() * module);
+    const QSizeF pageMm = symbolMm + QSizeF(10, 10);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("symbol.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        QVERIFY(writer.setPageSize(
+            QPageSize(pageMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)));
+        QVERIFY(writer.setPageMargins(QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        const qreal unit = 1200 / 25.4; // painter units per millimetre
+        QVERIFY(barcode->paint(&painter,
+                               QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())),
+                               module * unit));
+    }
+
+    // PDF pages are whole points; Qt rounds the size to the nearest.
+    QString problem;
+    const QSizeF points = TestUtil::pdfPageSizePoints(path, &problem);
+    QVERIFY2(points.isValid(), qPrintable(problem));
+    QVERIFY(std::abs(points.width() - pageMm.width() * 72 / 25.4) <= 0.5);
+    QVERIFY(std::abs(points.height() - pageMm.height() * 72 / 25.4) <= 0.5);
+
+    // At 254 dpi a millimetre is 10 pixels: the dark extent of the symbol measures true.
+    QImage page = TestUtil::renderPdf(path, 254, &problem);
+    QVERIFY2(!page.isNull(), qPrintable(problem));
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    int left = page.width();
+    int right = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar *row = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x) {
+            if (row[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const QImage naturalImage = barcode->toImage(natural).convertToFormat(QImage::Format_ARGB32);
+    int firstDark = naturalImage.width();
+    int lastDark = -1;
+    for (int y = 0; y < naturalImage.height(); ++y) {
+        for (int x = 0; x < naturalImage.width(); ++x) {
+            if (naturalImage.pixel(x, y) == qRgb(0, 0, 0)) {
+                firstDark = std::min(firstDark, x);
+                lastDark = std::max(lastDark, x);
+            }
+        }
+    }
+    const qreal expectedPixels = (lastDark - firstDark + 1) * module * 10;
+    QVERIFY2(std::abs((right - left + 1) - expectedPixels) <= 2,
+             qPrintable(QStringLiteral("%1 pixels of dark extent, %2 expected")
+                            .arg(right - left + 1)
+                            .arg(expectedPixels)));
+
+    const TestUtil::Decoded read = TestUtil::decode(page, ZXing::BarcodeFormat(format), 10);
     QVERIFY2(read.valid, qPrintable(read.error));
     QCOMPARE(read.bytes, decoded);
 }

@@ -84,41 +84,6 @@ QImage imageFromHalfBlocks(const QByteArray &bytes, int scale)
     return image;
 }
 
-QSizeF pdfPageSizePoints(const QString &path, QString *failure)
-{
-    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (pdfinfo.isEmpty()) {
-        *failure = QStringLiteral("pdfinfo is missing (poppler-utils)");
-        return QSizeF();
-    }
-    const Run run = runProgram(pdfinfo, {path});
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
-            .match(QString::fromUtf8(run.output));
-    if (!match.hasMatch()) {
-        *failure = QString::fromUtf8(run.output + run.errors);
-        return QSizeF();
-    }
-    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
-}
-
-QImage renderPdf(const QString &path, int dpi, QString *failure)
-{
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
-        *failure = QStringLiteral("pdftoppm is missing (poppler-utils)");
-        return QImage();
-    }
-    const Run run =
-        runProgram(pdftoppm,
-                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                    QStringLiteral("-singlefile"), path, path + QStringLiteral(".render")});
-    *failure = QString::fromUtf8(run.errors);
-    const QImage image(path + QStringLiteral(".render.png"));
-    QFile::remove(path + QStringLiteral(".render.png"));
-    return image;
-}
-
 QImage renderSvg(const QByteArray &document, const QSize &pixels)
 {
     QSvgRenderer renderer(document);
@@ -528,7 +493,7 @@ void TestZolvarTool::run()
         }
     } else if (read == QLatin1String("pdf")) {
         QString problem;
-        const QSizeF points = pdfPageSizePoints(path, &problem);
+        const QSizeF points = TestUtil::pdfPageSizePoints(path, &problem);
         QVERIFY2(points.isValid(), qPrintable(problem));
         // A PDF page is a whole number of points; the symbol itself is exact and centred.
         const QSizeF expected = QSizeF(modules) * moduleMm * 72 / 25.4;
@@ -540,7 +505,7 @@ void TestZolvarTool::run()
                  qPrintable(QStringLiteral("%1 pt high, %2 expected")
                                 .arg(points.height())
                                 .arg(expected.height())));
-        image = renderPdf(path, 400, &problem);
+        image = TestUtil::renderPdf(path, 400, &problem);
         QVERIFY2(!image.isNull(), qPrintable(problem));
     } else {
         if (source != QLatin1String("-")) {

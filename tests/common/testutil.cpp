@@ -1,7 +1,10 @@
 #include "testutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
@@ -116,6 +119,41 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, cons
     run.output = process.readAllStandardOutput();
     run.errors = process.readAllStandardError();
     return run;
+}
+
+QSizeF pdfPageSizePoints(const QString &path, QString *failure)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) {
+        *failure = QStringLiteral("pdfinfo is missing (poppler-utils)");
+        return QSizeF();
+    }
+    const ProgramRun run = runProgram(pdfinfo, {path});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(QString::fromUtf8(run.output));
+    if (!match.hasMatch()) {
+        *failure = QString::fromUtf8(run.output + run.errors);
+        return QSizeF();
+    }
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+}
+
+QImage renderPdf(const QString &path, int dpi, QString *failure)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        *failure = QStringLiteral("pdftoppm is missing (poppler-utils)");
+        return QImage();
+    }
+    const ProgramRun run =
+        runProgram(pdftoppm,
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), path, path + QStringLiteral(".render")});
+    *failure = QString::fromUtf8(run.errors);
+    const QImage image(path + QStringLiteral(".render.png"));
+    QFile::remove(path + QStringLiteral(".render.png"));
+    return image;
 }
 
 QByteArray printable(const QByteArray &bytes)

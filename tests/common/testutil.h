@@ -85,6 +85,12 @@ struct ProgramRun
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QByteArray &input = QByteArray(), bool closeInput = true);
 
+/** The first page's size in points as poppler's pdfinfo reads it; invalid with @p failure set. */
+QSizeF pdfPageSizePoints(const QString &path, QString *failure);
+
+/** The first page rendered by poppler's pdftoppm at @p dpi; null with @p failure set. */
+QImage renderPdf(const QString &path, int dpi, QString *failure);
+
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
 
