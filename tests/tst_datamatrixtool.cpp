@@ -74,6 +74,7 @@ private slots:
     void pipedTextMatchesArguments_data();
     void pipedTextMatchesArguments();
     void writesToPipe();
+    void fullDeviceFails();
 };
 
 void TestDataMatrixTool::run_data()
@@ -268,6 +269,20 @@ void TestDataMatrixTool::writesToPipe()
     QCOMPARE(QString::fromUtf8(run.errors), QString());
     QCOMPARE(run.exitCode, 0);
     verifySymbol(QImage::fromData(run.output, "png"), 100, QByteArray("piped"));
+}
+
+void TestDataMatrixTool::fullDeviceFails()
+{
+    // A device that takes no bytes must not pass for a written image.
+    const Run run =
+        runTool(QStringList {QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-o"),
+                             QStringLiteral("/dev/full"), QStringLiteral("lost")},
+                QByteArray());
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(run.output),
+             QStringLiteral("writing failed: No space left on device\n"));
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDataMatrixTool)

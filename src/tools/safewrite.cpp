@@ -11,7 +11,16 @@ bool ZolvarTools::writeSafely(const QString &path,
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) {
         QFile device(path);
-        return write(&device, failure);
+        if (!write(&device, failure)) {
+            return false;
+        }
+        // QFile buffers: a full device (/dev/full) fails only here, and would otherwise pass as
+        // written.
+        if (device.isOpen() && !device.flush()) {
+            *failure = device.errorString();
+            return false;
+        }
+        return true;
     }
 
     QSaveFile file(path);
