@@ -24,8 +24,10 @@ if(NOT DEFINED CMAKE_INSTALL_LIBDIR)
     zolvar_qt_relative_dir(QT_INSTALL_LIBS lib zolvar_default_libdir)
     set(CMAKE_INSTALL_LIBDIR "${zolvar_default_libdir}" CACHE PATH "Object code libraries (LIBDIR)")
 endif()
-if(NOT DEFINED CMAKE_INSTALL_DOCDIR)
-    set(CMAKE_INSTALL_DOCDIR "share/doc/vamozolvar" CACHE PATH "Documentation root (DOCDIR)")
+# GNUInstallDirs leaves an empty DOCDIR in the cache and names it after the project; ours is the
+# package's name, also in a build tree configured before.
+if(NOT CMAKE_INSTALL_DOCDIR)
+    set(CMAKE_INSTALL_DOCDIR "share/doc/vamozolvar")
 endif()
 include(GNUInstallDirs)
 
