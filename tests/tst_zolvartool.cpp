@@ -284,6 +284,14 @@ void TestZolvarTool::run_data()
     failure("unknown option", words("-o @dir/out.png --colour red hi"), 2,
             QStringLiteral("unknown option '--colour'; put -- before text that begins with -")
                 + seeHelp);
+    // Found by fuzz_zolvar_options: an argument's newline made the message two lines.
+    failure("unknown option holding a newline",
+            {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QStringLiteral("--col\nour\x1b"),
+             QStringLiteral("hi")},
+            2,
+            QStringLiteral("unknown option '--col\\nour\\x1b'; put -- before text that begins "
+                           "with -")
+                + seeHelp);
     failure("dash word without --", words("-o @dir/out.png -x"), 2,
             QStringLiteral("unknown option '-x'; put -- before text that begins with -") + seeHelp);
     failure("option without its value", words("hi -o"), 2,

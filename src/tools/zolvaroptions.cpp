@@ -87,11 +87,6 @@ static const OptionEntry option_entries[] = {
 };
 // clang-format on
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 const char *const seeHelp = " (see zolvar --help)";
 
 bool parseWhole(const QString &text, int lowest, int highest, int *value)
@@ -215,6 +210,31 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
 }
 
 } // namespace
+
+QString ZolvarTools::quoted(const QString &text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n':
+            shown += QLatin1String("\\n");
+            break;
+        case '\r':
+            shown += QLatin1String("\\r");
+            break;
+        case '\t':
+            shown += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+                shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            } else {
+                shown += c;
+            }
+        }
+    }
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+}
 
 QStringList ZolvarTools::typeNames()
 {
