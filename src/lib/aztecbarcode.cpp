@@ -273,6 +273,68 @@ static_assert(sizeof(aztecFullLayerOffset) / sizeof(int) == FullLayerCount,
 // The compact mode message holds the data code-word count − 1 in 6 bits.
 constexpr int CompactMaxCodeWords = 64;
 
+// A symbol is chosen only when the message, before stuffing, fills less than this share of its
+// data capacity: the rest takes the stuff bits and enough check words to read a damaged symbol.
+constexpr double MessageShareOfCapacity = 0.77;
+
+bool messageFits(int messageBits, int capacity)
+{
+    return capacity * MessageShareOfCapacity > messageBits;
+}
+
+aztec_layer_property_t layerProperties(int layerCount)
+{
+    return *std::find_if(
+        std::begin(aztec_layer_properties), std::end(aztec_layer_properties),
+        [layerCount](const aztec_layer_property_t &p) { return p.layer >= layerCount; });
+}
+
+// bitStuffAndPad, also telling how many padding bits complete the last code word.
+BitVector stuffAndPad(const BitVector &input, int codeWordSize, int *paddingBits)
+{
+    const int w = codeWordSize;
+    const int allOnesValue = (1 << (w - 1)) - 1;
+    BitVector res;
+    res.reserve(input.size());
+
+    int i = 0;
+    while (i < input.size() - (w - 1)) {
+        const int v = input.valueAtMSB(i, w - 1);
+        res.appendMSB(v, w - 1);
+        i += w - 1;
+        if (v == 0) {
+            res.appendBit(true);
+        } else if (v == allOnesValue) {
+            res.appendBit(false);
+        } else {
+            res.appendBit(input.at(i));
+            ++i;
+        }
+    }
+    for (; i < input.size(); ++i) {
+        res.appendBit(input.at(i));
+    }
+
+    const int unpadded = res.size();
+    const int trailingBits = res.size() % w;
+    if (trailingBits != 0) {
+        bool allOnes = true;
+        for (int k = res.size() - trailingBits; k < res.size(); ++k) {
+            allOnes = allOnes && res.at(k);
+        }
+        // The padding is ones, but a code word must not be all ones: then its last bit is 0.
+        while (res.size() % w != 0) {
+            if (res.size() % w == w - 1) {
+                res.appendBit(!allOnes);
+            } else {
+                res.appendBit(true);
+            }
+        }
+    }
+    *paddingBits = res.size() - unpadded;
+    return res;
+}
+
 inline void setModule(QImage *img, int x, int y, QRgb value)
 {
     reinterpret_cast<QRgb *>(img->scanLine(y))[x] = value;
@@ -364,13 +426,6 @@ QRgb darkPixel(const QColor &foreground, const QColor &background)
     return probe.pixel(0, 0);
 }
 
-QRgb lightPixel(const QColor &background)
-{
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.fill(background);
-    return probe.pixel(0, 0);
-}
-
 } // namespace
 
 AztecBarcode::AztecBarcode()
@@ -443,44 +498,90 @@ BitVector AztecBarcode::aztecEncode(const QByteArray &data)
 
 BitVector AztecBarcode::bitStuffAndPad(const BitVector &input, int codeWordSize)
 {
-    const int w = codeWordSize;
-    const int allOnesValue = (1 << (w - 1)) - 1;
-    BitVector res;
-    res.reserve(input.size());
+    int paddingBits = 0;
+    return stuffAndPad(input, codeWordSize, &paddingBits);
+}
 
-    int i = 0;
-    while (i < input.size() - (w - 1)) {
-        const int v = input.valueAtMSB(i, w - 1);
-        res.appendMSB(v, w - 1);
-        i += w - 1;
-        if (v == 0) {
-            res.appendBit(true);
-        } else if (v == allOnesValue) {
-            res.appendBit(false);
-        } else {
-            res.appendBit(input.at(i));
-            ++i;
+int AztecBarcode::Layout::capacity() const
+{
+    return compact ? aztecCompactDataBits(layerCount) : aztecFullDataBits(layerCount);
+}
+
+int AztecBarcode::Layout::size() const
+{
+    return compact ? CompactMaxSize - 2 * aztecCompactLayerOffset[layerCount - 1]
+                   : FullMaxSize - 2 * aztecFullLayerOffset[layerCount - 1];
+}
+
+AztecBarcode::Layout AztecBarcode::chooseLayout(const BitVector &message)
+{
+    const int n = message.size();
+    Layout full;
+    for (int layers = 1; layers <= FullLayerCount; ++layers) {
+        if (messageFits(n, aztecFullDataBits(layers))) {
+            full.layerCount = layers;
+            break;
         }
     }
-    for (; i < input.size(); ++i) {
-        res.appendBit(input.at(i));
+    // A compact symbol is taken whenever one fits.
+    Layout layout = full;
+    for (int layers = 1; layers <= CompactLayerCount; ++layers) {
+        if (messageFits(n, aztecCompactDataBits(layers))) {
+            layout.compact = true;
+            layout.layerCount = layers;
+            break;
+        }
+    }
+    if (layout.isNull()) {
+        return layout;
     }
 
-    const int trailingBits = res.size() % w;
-    if (trailingBits != 0) {
-        bool allOnes = true;
-        for (int k = res.size() - trailingBits; k < res.size(); ++k) {
-            allOnes = allOnes && res.at(k);
-        }
-        while (res.size() % w != 0) {
-            if (res.size() % w == w - 1) {
-                res.appendBit(!allOnes);
-            } else {
-                res.appendBit(true);
-            }
-        }
+    auto stuff = [&message](Layout &l) {
+        const aztec_layer_property_t properties = layerProperties(l.layerCount);
+        l.codeWordSize = properties.codeWordSize;
+        l.gf = properties.gf;
+        l.codeWords = stuffAndPad(message, l.codeWordSize, &l.paddingBits);
+    };
+    stuff(layout);
+    // Stuffing can push a compact symbol past the code-word count its mode message can state;
+    // the full-range symbol chosen for the same message takes it instead.
+    if (layout.compact && layout.dataCodeWords() > CompactMaxCodeWords) {
+        layout = full;
+        stuff(layout);
     }
-    return res;
+    return layout;
+}
+
+BitVector AztecBarcode::modeMessage(const Layout &layout)
+{
+    BitVector modeMsg;
+    if (layout.compact) {
+        modeMsg.appendMSB(layout.layerCount - 1, 2);
+        modeMsg.appendMSB(layout.dataCodeWords() - 1, 6);
+        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 5).encode(modeMsg));
+    } else {
+        modeMsg.appendMSB(layout.layerCount - 1, 5);
+        modeMsg.appendMSB(layout.dataCodeWords() - 1, 11);
+        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 6).encode(modeMsg));
+    }
+    return modeMsg;
+}
+
+BitVector AztecBarcode::layerData(const Layout &layout)
+{
+    const int w = layout.codeWordSize;
+    const int availableBits = layout.capacity();
+    // The margin of chooseLayout leaves at least one check word.
+    const int rsWordCount = availableBits / w - layout.dataCodeWords();
+    const BitVector rsData = ReedSolomon(layout.gf, rsWordCount).encode(layout.codeWords);
+
+    // What is left over after the last whole code word comes first, as zeros.
+    BitVector encodedData;
+    encodedData.reserve(availableBits);
+    encodedData.appendMSB(0, availableBits - layout.codeWords.size() - rsData.size());
+    encodedData.append(layout.codeWords);
+    encodedData.append(rsData);
+    return encodedData;
 }
 
 void AztecBarcode::paintCompactGrid(QImage *img, QRgb dark)
@@ -579,101 +680,42 @@ void AztecBarcode::paintFullModeMessage(QImage *img, const BitVector &modeData, 
     paintModeMessage(img, modeData, FullRadius + 1, 7, positions, 10, dark);
 }
 
-QImage AztecBarcode::cropAndScaleCompact(const QImage &img, int layerCount)
+QImage AztecBarcode::cropSymbol(const QImage &canvas, const Layout &layout)
 {
-    const int offset = aztecCompactLayerOffset[layerCount - 1];
-    const int minSize = CompactMaxSize - 2 * offset;
-    return img.copy(offset, offset, minSize, minSize);
+    const int offset = (canvas.width() - layout.size()) / 2;
+    return canvas.copy(offset, offset, layout.size(), layout.size());
 }
 
-QImage AztecBarcode::cropAndScaleFull(const QImage &img, int layerCount)
+QImage AztecBarcode::paintSymbol(const Layout &layout, QRgb dark, QRgb light)
 {
-    const int offset = aztecFullLayerOffset[layerCount - 1];
-    const int minSize = FullMaxSize - 2 * offset;
-    return img.copy(offset, offset, minSize, minSize);
+    const BitVector data = layerData(layout);
+    const BitVector modeMsg = modeMessage(layout);
+    if (layout.compact) {
+        QImage img(CompactMaxSize, CompactMaxSize, QImage::Format_RGB32);
+        img.fill(light);
+        paintCompactGrid(&img, dark);
+        paintCompactData(&img, data, layout.layerCount, dark);
+        paintCompactModeMessage(&img, modeMsg, dark);
+        return cropSymbol(img, layout);
+    }
+    QImage img(FullMaxSize, FullMaxSize, QImage::Format_RGB32);
+    img.fill(light);
+    paintFullGrid(&img, dark, light);
+    paintFullData(&img, data, layout.layerCount, dark);
+    paintFullModeMessage(&img, modeMsg, dark);
+    return cropSymbol(img, layout);
 }
 
 QImage AztecBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     const QByteArray bytes = data().isEmpty() ? byteArrayData() : data().toLatin1();
-    const BitVector inputData = aztecEncode(bytes);
-    const int n = inputData.size();
-
-    int layerCount = 0;
-    for (int layer = 1; layer <= FullLayerCount; ++layer) {
-        if (aztecFullDataBits(layer) * 0.77 > n) {
-            layerCount = layer;
-            break;
-        }
-    }
-    const int fullLayerCount = layerCount;
-    bool compactMode = false;
-    for (int layer = 1; layer <= CompactLayerCount; ++layer) {
-        if (aztecCompactDataBits(layer) * 0.77 > n) {
-            layerCount = layer;
-            compactMode = true;
-            break;
-        }
-    }
-    if (layerCount == 0) {
-        qCWarning(Zolvar::Log) << "data too large for Aztec code" << n;
+    const BitVector message = aztecEncode(bytes);
+    const Layout layout = chooseLayout(message);
+    if (layout.isNull()) {
+        qCWarning(Zolvar::Log) << "data too large for Aztec code" << message.size();
         return QImage();
     }
-
-    auto propertiesFor = [](int layers) {
-        return *std::find_if(
-            std::begin(aztec_layer_properties), std::end(aztec_layer_properties),
-            [layers](const aztec_layer_property_t &p) { return p.layer >= layers; });
-    };
-    aztec_layer_property_t prop = propertiesFor(layerCount);
-    BitVector stuffedData = bitStuffAndPad(inputData, prop.codeWordSize);
-    // Stuffing can push a compact symbol past the code-word count its mode message can state;
-    // the full-range symbol chosen for the same data takes it instead.
-    if (compactMode && stuffedData.size() / prop.codeWordSize > CompactMaxCodeWords) {
-        compactMode = false;
-        layerCount = fullLayerCount;
-        prop = propertiesFor(layerCount);
-        stuffedData = bitStuffAndPad(inputData, prop.codeWordSize);
-    }
-    const int w = prop.codeWordSize;
-
-    const int availableBits =
-        compactMode ? aztecCompactDataBits(layerCount) : aztecFullDataBits(layerCount);
-    const int codewordCount = stuffedData.size() / w;
-    const int rsWordCount = availableBits / w - codewordCount;
-    const BitVector rsData = ReedSolomon(prop.gf, rsWordCount).encode(stuffedData);
-
-    BitVector encodedData;
-    encodedData.reserve(availableBits);
-    encodedData.appendMSB(0, availableBits - stuffedData.size() - rsData.size());
-    encodedData.append(stuffedData);
-    encodedData.append(rsData);
-
-    BitVector modeMsg;
-    if (compactMode) {
-        modeMsg.appendMSB(layerCount - 1, 2);
-        modeMsg.appendMSB(codewordCount - 1, 6);
-        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 5).encode(modeMsg));
-    } else {
-        modeMsg.appendMSB(layerCount - 1, 5);
-        modeMsg.appendMSB(codewordCount - 1, 11);
-        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 6).encode(modeMsg));
-    }
-
-    const QRgb dark = darkPixel(foregroundColor(), backgroundColor());
-    if (compactMode) {
-        QImage img(CompactMaxSize, CompactMaxSize, QImage::Format_RGB32);
-        img.fill(backgroundColor());
-        paintCompactGrid(&img, dark);
-        paintCompactData(&img, encodedData, layerCount, dark);
-        paintCompactModeMessage(&img, modeMsg, dark);
-        return cropAndScaleCompact(img, layerCount);
-    }
-    QImage img(FullMaxSize, FullMaxSize, QImage::Format_RGB32);
-    img.fill(backgroundColor());
-    paintFullGrid(&img, dark, lightPixel(backgroundColor()));
-    paintFullData(&img, encodedData, layerCount, dark);
-    paintFullModeMessage(&img, modeMsg, dark);
-    return cropAndScaleFull(img, layerCount);
+    return paintSymbol(layout, darkPixel(foregroundColor(), backgroundColor()),
+                       backgroundColor().rgb());
 }
