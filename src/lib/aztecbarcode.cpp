@@ -335,57 +335,82 @@ BitVector stuffAndPad(const BitVector &input, int codeWordSize, int *paddingBits
     return res;
 }
 
-inline void setModule(QImage *img, int x, int y, QRgb value)
+// The pixels of a symbol, or of its family's whole canvas, addressed in canvas coordinates. A
+// symbol sits in the middle of its family's largest canvas, so that one table of layer offsets
+// places the layers of every size; only the symbol itself is stored, and written through one
+// pointer.
+class Canvas
 {
-    reinterpret_cast<QRgb *>(img->scanLine(y))[x] = value;
-}
+public:
+    Canvas(QImage *image, int familySize)
+        : m_pixels(reinterpret_cast<QRgb *>(image->bits()))
+        , m_stride(image->bytesPerLine() / int(sizeof(QRgb)))
+        , m_first((familySize - image->width()) / 2)
+        , m_end(m_first + image->width())
+    {
+        Q_ASSERT(image->format() == QImage::Format_RGB32 && image->width() == image->height());
+    }
+
+    void set(int x, int y, QRgb value)
+    {
+        m_pixels[(y - m_first) * m_stride + (x - m_first)] = value;
+    }
+    /** Whether a row or column of the canvas lies within the stored symbol. */
+    bool holds(int t) const { return t >= m_first && t < m_end; }
+
+private:
+    QRgb *m_pixels;
+    int m_stride;
+    int m_first; // canvas coordinate of the first stored row and column
+    int m_end;
+};
 
 // Module (x, y) of a side drawn as the left one, turned counter-clockwise by side × 90° about
 // the centre c.
-inline void setRotatedModule(QImage *img, int side, int c, int x, int y, QRgb value)
+inline void setRotatedModule(Canvas &canvas, int side, int c, int x, int y, QRgb value)
 {
     switch (side) {
     case 0:
-        setModule(img, x, y, value);
+        canvas.set(x, y, value);
         break;
     case 1:
-        setModule(img, y, 2 * c - x, value);
+        canvas.set(y, 2 * c - x, value);
         break;
     case 2:
-        setModule(img, 2 * c - x, 2 * c - y, value);
+        canvas.set(2 * c - x, 2 * c - y, value);
         break;
     default:
-        setModule(img, 2 * c - y, x, value);
+        canvas.set(2 * c - y, x, value);
         break;
     }
 }
 
 // Centre-relative dark square ring at distance r.
-void paintRing(QImage *img, int c, int r, QRgb dark)
+void paintRing(Canvas &canvas, int c, int r, QRgb dark)
 {
     for (int t = -r; t <= r; ++t) {
-        setModule(img, c + t, c - r, dark);
-        setModule(img, c + t, c + r, dark);
-        setModule(img, c - r, c + t, dark);
-        setModule(img, c + r, c + t, dark);
+        canvas.set(c + t, c - r, dark);
+        canvas.set(c + t, c + r, dark);
+        canvas.set(c - r, c + t, dark);
+        canvas.set(c + r, c + t, dark);
     }
 }
 
 // The orientation marks on the mode-message ring at distance r from the centre: three modules
 // at the top left, two at the top right and one at the bottom right.
-void paintOrientationMarks(QImage *img, int c, int r, QRgb dark)
+void paintOrientationMarks(Canvas &canvas, int c, int r, QRgb dark)
 {
-    setModule(img, c - r, c - r, dark);
-    setModule(img, c - r + 1, c - r, dark);
-    setModule(img, c - r, c - r + 1, dark);
-    setModule(img, c + r, c - r, dark);
-    setModule(img, c + r, c - r + 1, dark);
-    setModule(img, c + r, c + r - 1, dark);
+    canvas.set(c - r, c - r, dark);
+    canvas.set(c - r + 1, c - r, dark);
+    canvas.set(c - r, c - r + 1, dark);
+    canvas.set(c + r, c - r, dark);
+    canvas.set(c + r, c - r + 1, dark);
+    canvas.set(c + r, c + r - 1, dark);
 }
 
 // Bit k of the mode message, on side k / perSide at position positions[k % perSide], drawn on
 // the ring at distance r; the sides run clockwise from the top.
-void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, const int *positions,
+void paintModeMessage(Canvas &canvas, const BitVector &modeData, int c, int r, const int *positions,
                       int perSide, QRgb dark)
 {
     for (int k = 0; k < modeData.size(); ++k) {
@@ -395,16 +420,16 @@ void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, cons
         const int i = positions[k % perSide];
         switch (k / perSide) {
         case 0:
-            setModule(img, c + i, c - r, dark);
+            canvas.set(c + i, c - r, dark);
             break;
         case 1:
-            setModule(img, c + r, c + i, dark);
+            canvas.set(c + r, c + i, dark);
             break;
         case 2:
-            setModule(img, c - i, c + r, dark);
+            canvas.set(c - i, c + r, dark);
             break;
         default:
-            setModule(img, c - r, c - i, dark);
+            canvas.set(c - r, c - i, dark);
             break;
         }
     }
@@ -586,15 +611,17 @@ BitVector AztecBarcode::layerData(const Layout &layout)
 
 void AztecBarcode::paintCompactGrid(QImage *img, QRgb dark)
 {
+    Canvas canvas(img, CompactMaxSize);
     const int c = CompactRadius;
-    setModule(img, c, c, dark);
-    paintRing(img, c, 2, dark);
-    paintRing(img, c, 4, dark);
-    paintOrientationMarks(img, c, 5, dark);
+    canvas.set(c, c, dark);
+    paintRing(canvas, c, 2, dark);
+    paintRing(canvas, c, 4, dark);
+    paintOrientationMarks(canvas, c, 5, dark);
 }
 
 void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
 {
+    Canvas canvas(img, CompactMaxSize);
     const int c = CompactRadius;
     int it = 0;
     for (int layer = layerCount - 1; layer >= 0; --layer) {
@@ -605,7 +632,7 @@ void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int laye
         for (int side = 0; side < 4; ++side) {
             for (int i = 0; it < data.size() && i / 2 < segmentLength; ++i, ++it) {
                 if (data.at(it)) {
-                    setRotatedModule(img, side, c, (i % 2) ? x2 : x1, i / 2 + y1, dark);
+                    setRotatedModule(canvas, side, c, (i % 2) ? x2 : x1, i / 2 + y1, dark);
                 }
             }
         }
@@ -614,36 +641,41 @@ void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int laye
 
 void AztecBarcode::paintCompactModeMessage(QImage *img, const BitVector &modeData, QRgb dark)
 {
+    Canvas canvas(img, CompactMaxSize);
     Q_ASSERT(modeData.size() == CompactModeMessageSize);
     static const int positions[] = {-3, -2, -1, 0, 1, 2, 3};
-    paintModeMessage(img, modeData, CompactRadius, 5, positions, 7, dark);
+    paintModeMessage(canvas, modeData, CompactRadius, 5, positions, 7, dark);
 }
 
 void AztecBarcode::paintFullGrid(QImage *img, QRgb dark, QRgb light)
 {
+    Canvas canvas(img, FullMaxSize);
     const int c = FullRadius + 1;
-    for (int d = 0; d < c; d += FullGridInterval) {
+    for (int d = 0; d < c && canvas.holds(c + d); d += FullGridInterval) {
         for (int t = -FullRadius; t <= FullRadius; t += 2) {
-            setModule(img, c - d, c + t, dark);
-            setModule(img, c + d, c + t, dark);
-            setModule(img, c + t, c - d, dark);
-            setModule(img, c + t, c + d, dark);
+            if (canvas.holds(c + t)) {
+                canvas.set(c - d, c + t, dark);
+                canvas.set(c + d, c + t, dark);
+                canvas.set(c + t, c - d, dark);
+                canvas.set(c + t, c + d, dark);
+            }
         }
     }
     for (int y = c - 7; y <= c + 6; ++y) {
         for (int x = c - 7; x <= c + 6; ++x) {
-            setModule(img, x, y, light);
+            canvas.set(x, y, light);
         }
     }
-    setModule(img, c, c, dark);
-    paintRing(img, c, 2, dark);
-    paintRing(img, c, 4, dark);
-    paintRing(img, c, 6, dark);
-    paintOrientationMarks(img, c, 7, dark);
+    canvas.set(c, c, dark);
+    paintRing(canvas, c, 2, dark);
+    paintRing(canvas, c, 4, dark);
+    paintRing(canvas, c, 6, dark);
+    paintOrientationMarks(canvas, c, 7, dark);
 }
 
 void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
 {
+    Canvas canvas(img, FullMaxSize);
     const int c = FullRadius + 1;
     int it = 0;
     for (int layer = layerCount - 1; layer >= 0; --layer) {
@@ -665,7 +697,7 @@ void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCo
                     break;
                 }
                 if (data.at(it)) {
-                    setRotatedModule(img, side, c, x, y, dark);
+                    setRotatedModule(canvas, side, c, x, y, dark);
                 }
             }
         }
@@ -674,36 +706,33 @@ void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCo
 
 void AztecBarcode::paintFullModeMessage(QImage *img, const BitVector &modeData, QRgb dark)
 {
+    Canvas canvas(img, FullMaxSize);
     Q_ASSERT(modeData.size() == FullModeMessageSize);
     // Position 0 of each side is where the central grid lines cross the ring.
     static const int positions[] = {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5};
-    paintModeMessage(img, modeData, FullRadius + 1, 7, positions, 10, dark);
-}
-
-QImage AztecBarcode::cropSymbol(const QImage &canvas, const Layout &layout)
-{
-    const int offset = (canvas.width() - layout.size()) / 2;
-    return canvas.copy(offset, offset, layout.size(), layout.size());
+    paintModeMessage(canvas, modeData, FullRadius + 1, 7, positions, 10, dark);
 }
 
 QImage AztecBarcode::paintSymbol(const Layout &layout, QRgb dark, QRgb light)
 {
     const BitVector data = layerData(layout);
     const BitVector modeMsg = modeMessage(layout);
+    // Drawn at its own size: the painters place it in the middle of its family's canvas.
+    QImage img(layout.size(), layout.size(), QImage::Format_RGB32);
+    if (img.isNull()) {
+        return img;
+    }
+    img.fill(light);
     if (layout.compact) {
-        QImage img(CompactMaxSize, CompactMaxSize, QImage::Format_RGB32);
-        img.fill(light);
         paintCompactGrid(&img, dark);
         paintCompactData(&img, data, layout.layerCount, dark);
         paintCompactModeMessage(&img, modeMsg, dark);
-        return cropSymbol(img, layout);
+    } else {
+        paintFullGrid(&img, dark, light);
+        paintFullData(&img, data, layout.layerCount, dark);
+        paintFullModeMessage(&img, modeMsg, dark);
     }
-    QImage img(FullMaxSize, FullMaxSize, QImage::Format_RGB32);
-    img.fill(light);
-    paintFullGrid(&img, dark, light);
-    paintFullData(&img, data, layout.layerCount, dark);
-    paintFullModeMessage(&img, modeMsg, dark);
-    return cropSymbol(img, layout);
+    return img;
 }
 
 QImage AztecBarcode::paintImage(const QSizeF &size)

@@ -57,16 +57,15 @@ public:
     /** The whole symbol: finder, orientation marks, reference grid, mode message and layers. */
     static QImage paintSymbol(const Layout &layout, QRgb dark, QRgb light);
 
-    // The layout painters draw dark modules in @p dark on a canvas of the largest symbol of
-    // their family (27 or 151 pixels square) that is already filled with the light colour.
+    // The layout painters draw dark modules in @p dark on an RGB32 image already filled with the
+    // light colour: either the canvas of the largest symbol of their family (27 or 151 pixels
+    // square) or a smaller symbol of the family, which stands for the middle of that canvas.
     static void paintCompactGrid(QImage *img, QRgb dark);
     static void paintCompactData(QImage *img, const BitVector &data, int layerCount, QRgb dark);
     static void paintCompactModeMessage(QImage *img, const BitVector &modeData, QRgb dark);
     static void paintFullGrid(QImage *img, QRgb dark, QRgb light);
     static void paintFullData(QImage *img, const BitVector &data, int layerCount, QRgb dark);
     static void paintFullModeMessage(QImage *img, const BitVector &modeData, QRgb dark);
-    /** The symbol of @p layout cut out of the middle of its family's canvas. */
-    static QImage cropSymbol(const QImage &canvas, const Layout &layout);
 
 protected:
     QImage paintImage(const QSizeF &size) override;

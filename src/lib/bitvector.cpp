@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 using namespace Zolvar;
 
@@ -52,9 +51,13 @@ void BitVector::appendLSB(int data, int bits)
     const int oldBytes = m_data.size();
     const int newSize = m_size + bits;
     const int newBytes = (newSize + 7) / 8;
-    m_data.resize(newBytes);
+    if (newBytes > oldBytes) {
+        m_data.resize(newBytes);
+    }
     char *bytes = m_data.data();
-    std::memset(bytes + oldBytes, 0, size_t(newBytes - oldBytes));
+    for (int i = oldBytes; i < newBytes; ++i) {
+        bytes[i] = 0;
+    }
     quint64 value = (quint64(quint32(data)) & lowBits(std::min(bits, 32))) << (m_size % 8);
     for (int i = m_size / 8; value != 0; ++i) {
         bytes[i] = char(uchar(bytes[i]) | uchar(value));
