@@ -158,8 +158,8 @@ void zxing(benchmark::State &state, const Case &c)
         QImage image(matrix.width(), matrix.height(), QImage::Format_ARGB32);
         for (int y = 0; y < matrix.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < matrix.width(); ++x) {
-                line[x] = matrix.get(x, y) ? 0xFF000000u : 0xFFFFFFFFu;
+            for (const auto module : matrix.row(y)) {
+                *line++ = module ? 0xFF000000u : 0xFFFFFFFFu;
             }
         }
         benchmark::DoNotOptimize(image.constBits());

@@ -41,10 +41,14 @@ QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &
     // rgb() forces the alpha to 255: these symbols are always drawn opaque.
     const QRgb dark = foreground.rgb();
     const QRgb light = background.rgb();
+    // The matrix keeps one byte per module, 0 or 0xFF: a set module keeps the difference.
+    const QRgb difference = dark ^ light;
+    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const int stride = image.bytesPerLine() / int(sizeof(QRgb));
     for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            line[x] = matrix.get(x, y) ? dark : light;
+        QRgb *line = pixels + qsizetype(y) * stride;
+        for (const auto module : matrix.row(y)) {
+            *line++ = light ^ (difference & (0u - QRgb(module & 1)));
         }
     }
     return image;
