@@ -1,4 +1,4 @@
-#include "barcodeutil_p.h"
+#include "bitstring.h"
 #include "code128barcode_p.h"
 #include "zolvar.h"
 
@@ -50,16 +50,6 @@ QString modulesOf(const char *widths)
 int patternOf(int value)
 {
     return modulesOf(symbol_widths[value]).toInt(nullptr, 2);
-}
-
-QString moduleString(const ModuleRow &modules)
-{
-    QString s;
-    s.reserve(modules.size());
-    for (int i = 0; i < modules.size(); ++i) {
-        s += modules.at(i) ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return s;
 }
 
 // Reads a module stream as symbol values followed by the stop pattern. An empty list means the
@@ -206,7 +196,7 @@ void TestCode128::symbols()
 
     const ModuleRow modules = Code128Barcode::encode(data);
     QCOMPARE(modules.size(), 11 * expected.size() + 13);
-    QCOMPARE(readSymbols(moduleString(modules)), expected);
+    QCOMPARE(readSymbols(TestUtil::bitString(modules)), expected);
     QCOMPARE(checkOf(expected.mid(0, expected.size() - 1)), qint64(expected.last()));
 }
 
@@ -235,7 +225,7 @@ void TestCode128::longDataCheckSymbol()
     }
     expected.append(int(checkOf(expected)));
 
-    QCOMPARE(readSymbols(moduleString(Code128Barcode::encode(data))), expected);
+    QCOMPARE(readSymbols(TestUtil::bitString(Code128Barcode::encode(data))), expected);
 }
 
 void TestCode128::millionDigits_data()
@@ -276,7 +266,7 @@ void TestCode128::millionDigits()
     QFETCH(QByteArray, data);
     QFETCH(Symbols, expected);
 
-    QCOMPARE(readSymbols(moduleString(Code128Barcode::encode(data))), expected);
+    QCOMPARE(readSymbols(TestUtil::bitString(Code128Barcode::encode(data))), expected);
 }
 
 void TestCode128::text_data()
@@ -326,7 +316,7 @@ void TestCode128::colours()
     const QColor foreground(200, 10, 20, 60);
     const QColor background(10, 20, 200, 100);
     const QByteArray data("Zolvar 128");
-    const QString modules = moduleString(Code128Barcode::encode(data));
+    const QString modules = TestUtil::bitString(Code128Barcode::encode(data));
 
     const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
     barcode->setData(data);
