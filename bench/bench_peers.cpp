@@ -139,18 +139,20 @@ void zint(benchmark::State &state, const Case &c)
     }
 }
 
-// ZXing's writer and a plain conversion of its matrix.
+// ZXing's writer and a plain conversion of its matrix. PDF417 is asked for the way the wrapper
+// asks for it (a margin of 2, a size hint wider than high); the others at their smallest.
 void zxing(benchmark::State &state, const Case &c)
 {
     const std::wstring content(c.data.cbegin(), c.data.cend());
+    const bool pdf417 = c.zxing == ZXing::BarcodeFormat::PDF417;
     for (auto _ : state) {
         ZXing::MultiFormatWriter writer(c.zxing);
-        if (c.zxing == ZXing::BarcodeFormat::PDF417) {
+        if (pdf417) {
             writer.setMargin(2);
         }
         ZXing::BitMatrix matrix;
         try {
-            matrix = writer.encode(content, 1, 1);
+            matrix = writer.encode(content, pdf417 ? 4 : 1, 1);
         } catch (const std::exception &e) {
             state.SkipWithError(e.what());
             return;
@@ -272,10 +274,14 @@ void scaleMemset(benchmark::State &state, const Scaling &s)
     }
 }
 
+// The cases in the order they are registered, for the table.
+std::vector<std::string> case_order;
+
 void registerAll()
 {
     for (const Case &c : cases()) {
         const std::string name = c.name;
+        case_order.push_back(name);
         benchmark::RegisterBenchmark((name + "/Zolvar").c_str(), zolvar, c);
         if (c.zint) {
             benchmark::RegisterBenchmark((name + "/zint").c_str(), zint, c);
@@ -292,6 +298,7 @@ void registerAll()
     }
     for (const Scaling &s : scalings()) {
         const std::string name = s.name;
+        case_order.push_back(name);
         benchmark::RegisterBenchmark((name + "/Zolvar").c_str(), scaleZolvar, s);
         benchmark::RegisterBenchmark((name + "/floor").c_str(), scaleFloor, s);
         benchmark::RegisterBenchmark((name + "/memset").c_str(), scaleMemset, s);
@@ -325,9 +332,6 @@ public:
             }
             const std::string test = name.substr(0, slash);
             const std::string implementation = name.substr(slash + 1);
-            if (std::find(m_order.begin(), m_order.end(), test) == m_order.end()) {
-                m_order.push_back(test);
-            }
             // A median replaces the single runs of its benchmark.
             auto &slot = m_times[test][implementation];
             if (median || !slot.fromMedian) {
@@ -341,7 +345,7 @@ public:
         ConsoleReporter::Finalize();
         std::string table =
             "| case | Zolvar time | ratio to peers (Zolvar / peer) |\n|---|---|---|\n";
-        for (const std::string &test : m_order) {
+        for (const std::string &test : case_order) {
             const auto &times = m_times[test];
             const auto own = times.find("Zolvar");
             if (own == times.end()) {
@@ -392,7 +396,6 @@ private:
         bool fromMedian = false;
     };
     std::string m_resultsPath;
-    std::vector<std::string> m_order;
     std::map<std::string, std::map<std::string, Time>> m_times;
 };
 

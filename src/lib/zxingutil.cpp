@@ -2,28 +2,49 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVector>
 
 #include <ZXing/BitMatrix.h>
+
+std::wstring Zolvar::ZXingUtil::toStdWString(const QString &text)
+{
+    // One element per code point: surrogate pairs joined, a lone surrogate replaced, as
+    // QString::toUcs4 does, without its intermediate vector.
+    std::wstring result;
+    result.reserve(std::size_t(text.size()));
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    for (; c != end; ++c) {
+        const ushort u = c->unicode();
+        if (QChar::isHighSurrogate(u) && c + 1 != end && c[1].isLowSurrogate()) {
+            result.push_back(wchar_t(QChar::surrogateToUcs4(u, c[1].unicode())));
+            ++c;
+        } else if (QChar::isSurrogate(u)) {
+            result.push_back(wchar_t(QChar::ReplacementCharacter));
+        } else {
+            result.push_back(wchar_t(u));
+        }
+    }
+    return result;
+}
+
+std::wstring Zolvar::ZXingUtil::toStdWString(const QByteArray &bytes)
+{
+    std::wstring result;
+    result.reserve(std::size_t(bytes.size()));
+    for (const char c : bytes) {
+        // Through unsigned char, so that 0x80–0xFF do not become negative code points.
+        result.push_back(wchar_t(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
 
 std::wstring Zolvar::ZXingUtil::toStdWString(const QVariant &data)
 {
     switch (data.userType()) {
-    case QMetaType::QString: {
-        // One element per code point; toUcs4 joins surrogate pairs and replaces lone ones.
-        const QVector<uint> ucs4 = data.toString().toUcs4();
-        return std::wstring(ucs4.cbegin(), ucs4.cend());
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = data.toByteArray();
-        std::wstring result;
-        result.reserve(std::size_t(bytes.size()));
-        for (const char c : bytes) {
-            // Through unsigned char, so that 0x80–0xFF do not become negative code points.
-            result.push_back(wchar_t(static_cast<unsigned char>(c)));
-        }
-        return result;
-    }
+    case QMetaType::QString:
+        return toStdWString(data.toString());
+    case QMetaType::QByteArray:
+        return toStdWString(data.toByteArray());
     default:
         return {};
     }
