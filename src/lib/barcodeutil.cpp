@@ -57,6 +57,14 @@ QString BarCodeUtil::linearText(const AbstractBarcode &barcode)
     return QString::fromLatin1(bytes.constData(), bytes.size());
 }
 
+void BarCodeUtil::paintModules(const std::uint8_t *__restrict modules, int count,
+                               QRgb *__restrict pixels, QRgb bar, QRgb space)
+{
+    for (int i = 0; i < count; ++i) {
+        pixels[i] = modules[i] != 0 ? bar : space;
+    }
+}
+
 QImage BarCodeUtil::paintModuleRow(const ModuleRow &modules, QRgb bar, QRgb space)
 {
     if (modules.isNull()) {
@@ -67,14 +75,8 @@ QImage BarCodeUtil::paintModuleRow(const ModuleRow &modules, QRgb bar, QRgb spac
         return QImage(); // out of memory
     }
     auto *row = reinterpret_cast<QRgb *>(image.bits());
-    const std::uint8_t *in = modules.constData();
-    const QRgb difference = bar ^ space;
     std::fill_n(row, QuietZone, space);
-    QRgb *out = row + QuietZone;
-    // Branch-free, so that the compiler can vectorise it: a bar module keeps the difference.
-    for (int i = 0; i < modules.size(); ++i) {
-        out[i] = space ^ (difference & (0u - QRgb(in[i])));
-    }
-    std::fill_n(out + modules.size(), QuietZone, space);
+    paintModules(modules.constData(), modules.size(), row + QuietZone, bar, space);
+    std::fill_n(row + QuietZone + modules.size(), QuietZone, space);
     return image;
 }

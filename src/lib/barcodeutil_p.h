@@ -59,6 +59,12 @@ QList<bool> barSequence(const char *str);
 QString linearText(const AbstractBarcode &barcode);
 
 /**
+ * Pixels for @p count modules from @p modules: @p bar where a module is not 0, @p space where it
+ * is. The matrix and row painters all go through this one loop, written so that it vectorises.
+ */
+void paintModules(const std::uint8_t *modules, int count, QRgb *pixels, QRgb bar, QRgb space);
+
+/**
  * The natural image of @p modules: Format_ARGB32, one pixel high, quiet zones and spaces in
  * @p space, bars in @p bar. Null for a null row or when the image cannot be had.
  */

@@ -1,9 +1,14 @@
 #include "zxingutil_p.h"
 
+#include "barcodeutil_p.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <ZXing/BitMatrix.h>
+
+#include <cstdint>
+#include <type_traits>
 
 std::wstring Zolvar::ZXingUtil::toStdWString(const QString &text)
 {
@@ -62,15 +67,14 @@ QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &
     // rgb() forces the alpha to 255: these symbols are always drawn opaque.
     const QRgb dark = foreground.rgb();
     const QRgb light = background.rgb();
-    // The matrix keeps one byte per module, 0 or 0xFF: a set module keeps the difference.
-    const QRgb difference = dark ^ light;
+    // The matrix keeps one byte per module, 0 for a light one.
+    static_assert(std::is_same<decltype(matrix.row(0).begin()), const std::uint8_t *>::value,
+                  "ZXing keeps its modules as bytes");
     auto *pixels = reinterpret_cast<QRgb *>(image.bits());
     const int stride = image.bytesPerLine() / int(sizeof(QRgb));
     for (int y = 0; y < height; ++y) {
-        QRgb *line = pixels + qsizetype(y) * stride;
-        for (const auto module : matrix.row(y)) {
-            *line++ = light ^ (difference & (0u - QRgb(module & 1)));
-        }
+        BarCodeUtil::paintModules(matrix.row(y).begin(), width, pixels + qsizetype(y) * stride,
+                                  dark, light);
     }
     return image;
 }
