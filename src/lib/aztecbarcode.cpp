@@ -295,21 +295,22 @@ BitVector stuffAndPad(const BitVector &input, int codeWordSize, int *paddingBits
     const int w = codeWordSize;
     const int allOnesValue = (1 << (w - 1)) - 1;
     BitVector res;
-    res.reserve(input.size());
+    res.reserve(input.size() + input.size() / (w - 1) + w);
 
     int i = 0;
     while (i < input.size() - (w - 1)) {
         const int v = input.valueAtMSB(i, w - 1);
-        res.appendMSB(v, w - 1);
         i += w - 1;
+        int last;
         if (v == 0) {
-            res.appendBit(true);
+            last = 1; // stuff bit
         } else if (v == allOnesValue) {
-            res.appendBit(false);
+            last = 0; // stuff bit
         } else {
-            res.appendBit(input.at(i));
+            last = input.at(i);
             ++i;
         }
+        res.appendMSB((v << 1) | last, w);
     }
     for (; i < input.size(); ++i) {
         res.appendBit(input.at(i));
@@ -481,6 +482,8 @@ BitVector AztecBarcode::aztecEncode(const QByteArray &data)
     }
 
     BitVector result;
+    // Most symbols take five bits; a reservation saves regrowing for all but binary runs.
+    result.reserve(5 * data.size() + 16);
     Mode currentMode = Upper;
     const iterator end = codes.end();
     for (iterator it = codes.begin(); it != end;) {
