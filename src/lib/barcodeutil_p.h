@@ -4,6 +4,8 @@
 #include <QList>
 #include <QRgb>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -42,6 +44,17 @@ private:
 };
 
 namespace BarCodeUtil {
+
+/** A table built at compile time by converting each entry of @p from. */
+template<typename To, typename From, std::size_t N, typename Convert>
+constexpr std::array<To, N> convertTable(const From (&from)[N], Convert convert)
+{
+    std::array<To, N> table {};
+    for (std::size_t i = 0; i < N; ++i) {
+        table[i] = convert(from[i]);
+    }
+    return table;
+}
 
 /** Background modules on each side of the own linear codes' natural images. */
 enum : int { QuietZone = 10 };

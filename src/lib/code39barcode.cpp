@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <utility>
 
 using namespace Zolvar;
 
@@ -71,14 +70,9 @@ constexpr Code39Modules modulesOf(const char *elements)
     return result;
 }
 
-template<std::size_t... I>
-constexpr std::array<Code39Modules, sizeof...(I)> modulesOfSymbols(std::index_sequence<I...>)
-{
-    return {{modulesOf(code39_symbols[I].elements)...}};
-}
+constexpr auto code39_modules = BarCodeUtil::convertTable<Code39Modules>(
+    code39_symbols, [](const auto &symbol) { return modulesOf(symbol.elements); });
 
-constexpr auto code39_modules =
-    modulesOfSymbols(std::make_index_sequence<std::size(code39_symbols)>());
 constexpr Code39Modules code39_start_stop_modules = modulesOf(code39_start_stop);
 
 // Index into code39_symbols of each ASCII character, NoSymbol where Code 39 lacks it.

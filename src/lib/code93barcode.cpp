@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <utility>
 
 using namespace Zolvar;
 
@@ -139,13 +138,8 @@ constexpr Code93Modules modulesOf(const char *table)
     return result;
 }
 
-template<std::size_t... I>
-constexpr std::array<Code93Modules, sizeof...(I)> modulesOfSymbols(std::index_sequence<I...>)
-{
-    return {{modulesOf(code93_symbols[I].modules)...}};
-}
-constexpr auto code93_modules =
-    modulesOfSymbols(std::make_index_sequence<std::size(code93_symbols)>());
+constexpr auto code93_modules = BarCodeUtil::convertTable<Code93Modules>(
+    code93_symbols, [](const auto &symbol) { return modulesOf(symbol.modules); });
 
 // The check characters weight the values from the right, 1, 2, … up to a wrap, then 1 again.
 class CheckSum
