@@ -1,0 +1,60 @@
+#ifndef ZOLVAR_VIDEOSCANNER_P_H
+#define ZOLVAR_VIDEOSCANNER_P_H
+
+// Three threads meet here:
+// - the filter's thread (the one that made the VideoScanner): construction, destruction, the
+//   properties, setResult() and every signal; only it touches m_result and m_previousContent;
+// - the render thread: the runnables and newFrame(); it writes m_frameDataBuffer, only while no
+//   frame is in flight;
+// - the worker thread: decoding; it reads m_frameDataBuffer only while its frame is in flight.
+// m_workerBusy and m_formats are shared atomics; the two queued connections order the rest.
+
+#include "scanresult.h"
+#include "videoscanner.h"
+#include "videoscannerworker_p.h"
+
+#include <QByteArray>
+#include <QVariant>
+#include <QVideoFilterRunnable>
+
+#include <atomic>
+
+namespace Zolvar {
+
+class VideoScannerPrivate
+{
+public:
+    /** Render thread: hands @p frame to the worker unless a frame is in flight. */
+    void newFrame(const QVideoFrame &frame, bool verticallyFlipped);
+    /** Filter's thread: the worker's result for the frame in flight. */
+    void setResult(VideoScanner *q, const ScanResult &result);
+
+    static VideoScannerPrivate *get(VideoScanner *q) { return q->d.get(); }
+
+    VideoScannerThread m_thread;
+    VideoScannerWorker m_worker;
+    QByteArray m_frameDataBuffer;
+    ScanResult m_result;
+    QVariant m_previousContent;
+    std::atomic<int> m_formats {0};
+    std::atomic<bool> m_workerBusy {false};
+};
+
+/** Runs on the render thread for every frame; points at the scanner's state without owning it. */
+class VideoScannerFilterRunnable : public QVideoFilterRunnable
+{
+public:
+    explicit VideoScannerFilterRunnable(VideoScannerPrivate *d)
+        : d(d)
+    { }
+
+    QVideoFrame run(QVideoFrame *input, const QVideoSurfaceFormat &surfaceFormat,
+                    RunFlags flags) override;
+
+private:
+    VideoScannerPrivate *d;
+};
+
+} // namespace Zolvar
+
+#endif

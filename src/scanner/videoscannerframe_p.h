@@ -1,0 +1,84 @@
+#ifndef ZOLVAR_VIDEOSCANNERFRAME_P_H
+#define ZOLVAR_VIDEOSCANNERFRAME_P_H
+
+#include "format.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QMetaType>
+#include <QVideoFrame>
+
+namespace Zolvar {
+
+/**
+ * One video frame on its way from the filter (render thread) to the worker, with the options it
+ * is decoded with. Its pixels are the video frame's own mapped memory, a copy of its bytes in the
+ * filter's buffer (frames in GL textures, copied on the render thread), or an 8-bit grey image
+ * converted from it. Copies share the video frame and the image; the copy buffer is not owned.
+ */
+class VideoScannerFrame
+{
+public:
+    VideoScannerFrame() = default;
+    VideoScannerFrame(const QVideoFrame &frame, bool isVerticallyFlipped,
+                      Format::BarcodeFormats formats);
+
+    int width() const;
+    int height() const;
+    /** The row stride of bits(): that of the copy or the image, else the mapped frame's (0
+     * unmapped). */
+    int bytesPerLine() const;
+    QVideoFrame::PixelFormat pixelFormat() const;
+
+    /** Maps the video frame read-only, unless its pixels were already taken on the render thread.
+     */
+    void map();
+    void unmap();
+
+    /** The pixel data: the copy, else the converted image, else the mapped frame; null when none.
+     */
+    const uchar *bits() const;
+    /** How many bytes bits() really holds; 0 when there are none. */
+    qsizetype dataSize() const;
+
+    /** The frame lives in a GL texture: only the render thread may read it. */
+    bool copyRequired() const;
+    /** A planar or semi-planar YUV format: a luminance plane comes first. */
+    static bool isPlanarYuv(QVideoFrame::PixelFormat format);
+    /** The bytes a copy takes: the luminance plane of planar YUV frames, else all mapped bytes. */
+    qsizetype frameDataSize() const;
+    /**
+     * Copies the mapped frame into @p buffer (reallocated only when the size changes) and reads
+     * from there from now on. A frame whose mapping failed, or whose mapping holds fewer bytes than
+     * a copy takes, copies nothing and is left without pixel data.
+     */
+    void copyFrameData(QByteArray &buffer);
+
+    /** The pixel format is one the decoder cannot read directly. */
+    bool needsConversion() const;
+    /** Converts the frame to an 8-bit grey image once; a frame Qt cannot convert keeps none. */
+    void convertToImage();
+    /** A converted grey image is there; bits() are its pixels. */
+    bool isConverted() const { return !m_image.isNull(); }
+
+    Format::BarcodeFormats formats() const { return m_formats; }
+    bool isVerticallyFlipped() const { return m_verticallyFlipped; }
+
+private:
+    QVideoFrame m_frame;
+    const uchar *m_frameData = nullptr;
+    QImage m_image;
+    Format::BarcodeFormats m_formats;
+    bool m_verticallyFlipped = false;
+    // Set once the render thread has taken the pixels (copied, converted, or found none): the
+    // worker must then never map the frame itself.
+    bool m_taken = false;
+    qsizetype m_frameDataSize = 0;
+    int m_copyBytesPerLine = 0;
+};
+
+} // namespace Zolvar
+
+Q_DECLARE_METATYPE(Zolvar::VideoScannerFrame)
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef ZOLVAR_VIDEOSCANNERWORKER_P_H
+#define ZOLVAR_VIDEOSCANNERWORKER_P_H
+
+#include "scanresult.h"
+#include "videoscannerframe_p.h"
+
+#include <QObject>
+#include <QThread>
+
+namespace Zolvar {
+
+/**
+ * Decodes the frames handed over by scanFrameRequest, one at a time on the thread it lives in,
+ * and emits exactly one result per frame: the empty result when nothing could be read.
+ */
+class VideoScannerWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VideoScannerWorker(QObject *parent = nullptr);
+
+    /** Decodes @p frame on the calling thread; what slotScanFrame emits. */
+    ScanResult scanFrame(VideoScannerFrame &frame);
+
+Q_SIGNALS:
+    void scanFrameRequest(const Zolvar::VideoScannerFrame &frame);
+    void result(const Zolvar::ScanResult &result);
+
+public Q_SLOTS:
+    void slotScanFrame(Zolvar::VideoScannerFrame frame);
+
+private:
+    // Empty frames are read once more with their luminance inverted, every other one: a
+    // light-on-dark code is still found within two frames, while noisy frames without a code (the
+    // costliest kind) take about 1.5 times a single read instead of twice (bench_scanner).
+    bool m_invertNextEmptyFrame = true;
+};
+
+/** The worker's thread: an event loop until told to quit. */
+class VideoScannerThread : public QThread
+{
+protected:
+    void run() override { exec(); }
+};
+
+} // namespace Zolvar
+
+#endif

@@ -1,0 +1,51 @@
+#ifndef ZOLVAR_ZXINGREADER_P_H
+#define ZOLVAR_ZXINGREADER_P_H
+
+// Decoding with ZXing, apart from where the pixels come from: the video worker feeds it frames,
+// and a call that scans a still image can feed it the same way.
+
+#include "format.h"
+#include "scanresult.h"
+
+#include <QtGlobal>
+
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ImageView.h>
+#include <ZXing/Result.h>
+
+#include <optional>
+
+namespace Zolvar {
+namespace ZXingReader {
+
+/**
+ * A view of @p width × @p height pixels of @p format starting at @p data, @p pixelStride bytes
+ * from pixel to pixel and @p rowStride bytes from row to row (width × pixel stride when 0).
+ * Empty when there are no pixels or the view would reach past the @p size bytes at @p data.
+ */
+std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
+                                          ZXing::ImageFormat format, int rowStride,
+                                          int pixelStride);
+
+/** The fixed decode settings, restricted to @p formats unless the set is empty. */
+ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats);
+
+/** Reads one barcode. */
+ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+
+/**
+ * Reads one barcode from the view's luminance inverted, which finds light codes on a dark
+ * ground (ZXing 1.4 has no such option of its own).
+ */
+ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+
+/**
+ * The scan result of a ZXing result: empty when it is not valid. The bounding rectangle is
+ * mirrored within @p frameHeight when @p verticallyFlipped.
+ */
+ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped);
+
+} // namespace ZXingReader
+} // namespace Zolvar
+
+#endif

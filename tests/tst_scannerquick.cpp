@@ -1,0 +1,232 @@
+// The org.orvane.zolvar.scanner QML module through a real engine, and a real video pipeline:
+// a clip made here from pictures drawn by the library, played by Qt Multimedia's GStreamer
+// backend into a VideoOutput whose filter is a VideoScanner.
+#include <zolvar.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body,
+                                QString *errors = nullptr)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\nimport org.orvane.zolvar.scanner 1.0\n" + body, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    if (errors) {
+        *errors = component.errorString();
+    }
+    return object;
+}
+
+QImage code(Zolvar::BarcodeType type, const QString &text, int scale)
+{
+    std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(type));
+    barcode->setData(text);
+    QSizeF size = barcode->trueMinimumSize() * scale;
+    if (barcode->dimensions() == Zolvar::AbstractBarcode::OneDimension) {
+        size.setHeight(80);
+    }
+    return barcode->toImage(size);
+}
+
+} // namespace
+
+class TestScannerQuick : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyDeclaration();
+    void formatValues_data();
+    void formatValues();
+    void formatUncreatable();
+    void formatsFromQml();
+    void example();
+    void videoPipeline();
+};
+
+void TestScannerQuick::emptyDeclaration()
+{
+    QQmlEngine engine;
+    QString errors;
+    const auto scanner = create(engine, "VideoScanner {}", &errors);
+    QVERIFY2(scanner, qPrintable(errors));
+    QCOMPARE(scanner->metaObject()->className(), "Zolvar::VideoScanner");
+    QCOMPARE(scanner->property("formats").toInt(), 0);
+    const auto probe = create(engine, R"(VideoScanner {
+        property bool hasContent: result.hasContent
+        property bool hasText: result.hasText
+        property string text: result.text
+        property int format: result.format
+        property rect box: result.boundingRect
+    })");
+    QVERIFY(probe);
+    QCOMPARE(probe->property("hasContent").toBool(), false);
+    QCOMPARE(probe->property("hasText").toBool(), false);
+    QCOMPARE(probe->property("text").toString(), QString());
+    QCOMPARE(probe->property("format").toInt(), 0);
+    QVERIFY(probe->property("box").toRect().isNull());
+}
+
+void TestScannerQuick::formatValues_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<int>("value");
+    QTest::newRow("QRCode") << QByteArray("Format.QRCode") << 8192;
+    QTest::newRow("NoFormat") << QByteArray("Format.NoFormat") << 0;
+    QTest::newRow("QRCode | EAN13") << QByteArray("Format.QRCode | Format.EAN13") << 8704;
+    QTest::newRow("UPCE") << QByteArray("Format.UPCE") << 32768;
+    QTest::newRow("Aztec") << QByteArray("Format.Aztec") << 1;
+}
+
+void TestScannerQuick::formatValues()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(int, value);
+    QQmlEngine engine;
+    QString errors;
+    const auto object =
+        create(engine, "QtObject { property int value: " + expression + " }", &errors);
+    QVERIFY2(object, qPrintable(errors));
+    QCOMPARE(object->property("value").toInt(), value);
+}
+
+void TestScannerQuick::formatUncreatable()
+{
+    QQmlEngine engine;
+    QString errors;
+    const auto object = create(engine, "Format {}", &errors);
+    QVERIFY(!object);
+    QVERIFY2(errors.contains(QLatin1String("not creatable")), qPrintable(errors));
+}
+
+void TestScannerQuick::formatsFromQml()
+{
+    QQmlEngine engine;
+    QString errors;
+    const auto scanner =
+        create(engine, "VideoScanner { formats: Format.QRCode | Format.DataMatrix }", &errors);
+    QVERIFY2(scanner, qPrintable(errors));
+    QCOMPARE(scanner->property("formats").toInt(), 8192 | 128);
+}
+
+// The example loads without a camera and has its scanner in the output's filters.
+void TestScannerQuick::example()
+{
+    QQmlEngine engine;
+    QQmlComponent component(
+        &engine, QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/scanner.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QObject *scanner = root->findChild<QObject *>(QStringLiteral("scanner"));
+    QVERIFY(scanner);
+    QCOMPARE(scanner->property("formats").toInt(), 8192 | 128 | 1 | 16 | 512);
+}
+
+void TestScannerQuick::videoPipeline()
+{
+    const QString gstLaunch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    QVERIFY2(!gstLaunch.isEmpty(), "gst-launch-1.0 is missing (scripts/setup installs it)");
+
+    // Ten frames a second: blank, a QR code, the code moved, blank, a Code 128.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = QStringLiteral("PIPELINE ONE");
+    const QString second = QStringLiteral("PIPELINE TWO");
+    const QImage qr = code(Zolvar::QRCode, first, 5);
+    const QImage linear = code(Zolvar::Code128, second, 3);
+    struct Segment
+    {
+        int frames;
+        const QImage *code;
+        QPoint at;
+    };
+    const Segment segments[] = {
+        {10, nullptr, {}}, {20, &qr, {60, 60}},      {20, &qr, {360, 140}},
+        {15, nullptr, {}}, {25, &linear, {60, 120}}, {10, nullptr, {}},
+    };
+    int index = 0;
+    for (const Segment &segment : segments) {
+        for (int i = 0; i < segment.frames; ++i) {
+            QImage frame(640, 360, QImage::Format_RGB32);
+            frame.fill(Qt::white);
+            if (segment.code) {
+                QPainter(&frame).drawImage(segment.at, *segment.code);
+            }
+            QVERIFY(frame.save(
+                dir.filePath(QStringLiteral("frame%1.png").arg(index++, 3, 10, QLatin1Char('0')))));
+        }
+    }
+    const QString clip = dir.filePath(QStringLiteral("clip.webm"));
+    QProcess gst;
+    gst.setProcessChannelMode(QProcess::MergedChannels);
+    gst.start(gstLaunch,
+              {QStringLiteral("-q"), QStringLiteral("multifilesrc"),
+               QStringLiteral("location=") + dir.filePath(QStringLiteral("frame%03d.png")),
+               QStringLiteral("index=0"), QStringLiteral("caps=image/png,framerate=10/1"),
+               QStringLiteral("!"), QStringLiteral("pngdec"), QStringLiteral("!"),
+               QStringLiteral("videoconvert"), QStringLiteral("!"), QStringLiteral("vp8enc"),
+               QStringLiteral("target-bitrate=4000000"), QStringLiteral("deadline=1"),
+               QStringLiteral("!"), QStringLiteral("webmmux"), QStringLiteral("!"),
+               QStringLiteral("filesink"), QStringLiteral("location=") + clip});
+    QVERIFY(gst.waitForFinished(120000));
+    QVERIFY2(gst.exitStatus() == QProcess::NormalExit && gst.exitCode() == 0,
+             gst.readAll().constData());
+    QVERIFY(QFileInfo(clip).size() > 0);
+
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+import QtQuick 2.15
+import QtMultimedia 5.15
+import org.orvane.zolvar.scanner 1.0
+Item {
+    width: 640; height: 360
+    property alias source: player.source
+    property string contents: ""
+    property int resultChanges: 0
+    property int status: player.status
+    property string error: player.errorString
+    MediaPlayer { id: player }
+    VideoOutput { anchors.fill: parent; source: player; filters: [scanner] }
+    VideoScanner {
+        id: scanner
+        onResultChanged: resultChanges++
+        onResultContentChanged: contents += "[" + scanResult.text + "]"
+    }
+    function play() { player.play() }
+})",
+                      QUrl());
+    QQuickItem *root = qobject_cast<QQuickItem *>(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    view.setContent(QUrl(), &component, root);
+    view.resize(640, 360);
+    view.show();
+    root->setProperty("source", QUrl::fromLocalFile(clip));
+    QMetaObject::invokeMethod(root, "play");
+    // MediaPlayer.EndOfMedia is 7, InvalidMedia 8.
+    QVERIFY2(QTest::qWaitFor([&] { return root->property("status").toInt() >= 7; }, 60000),
+             qPrintable(root->property("contents").toString()));
+    QCOMPARE(root->property("status").toInt(), 7);
+    QCOMPARE(root->property("contents").toString(),
+             QStringLiteral("[%1][][%2][]").arg(first, second));
+    // The move changed the result (position) without changing its content.
+    QVERIFY(root->property("resultChanges").toInt() >= 5);
+}
+
+QTEST_MAIN(TestScannerQuick)
+
+#include "tst_scannerquick.moc"

@@ -1,0 +1,136 @@
+// The scan result value and the format flags with their conversions to ZXing's.
+#include <format_p.h>
+#include <scanresult_p.h>
+
+#include <QtTest>
+
+using namespace Zolvar;
+
+class TestScanResult : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyResult();
+    void equality();
+    void content_data();
+    void content();
+    void sharing();
+    void metaObject();
+    void conversions();
+};
+
+namespace {
+
+ScanResult make(const QVariant &content, const QRect &rect, Format::BarcodeFormat format)
+{
+    ScanResult result;
+    ScanResultPrivate *d = ScanResultPrivate::get(result);
+    d->content = content;
+    d->boundingRect = rect;
+    d->format = format;
+    return result;
+}
+
+ZXing::BarcodeFormats zxing(int value)
+{
+    return ZXing::BarcodeFormats(ZXing::BarcodeFormat(value));
+}
+
+} // namespace
+
+void TestScanResult::emptyResult()
+{
+    const ScanResult result;
+    QVERIFY(!result.hasContent());
+    QVERIFY(!result.hasText());
+    QVERIFY(!result.hasBinaryData());
+    QVERIFY(result.text().isNull());
+    QVERIFY(result.binaryData().isEmpty());
+    QCOMPARE(result.format(), Format::NoFormat);
+    QVERIFY(result.boundingRect().isNull());
+}
+
+void TestScanResult::equality()
+{
+    const QRect rect(1, 2, 30, 40);
+    const QString text = QStringLiteral("A");
+    QCOMPARE(ScanResult(), ScanResult());
+    QCOMPARE(make(text, rect, Format::QRCode), make(text, rect, Format::QRCode));
+    QVERIFY(!(make(text, rect, Format::QRCode)
+              == make(text, rect.adjusted(0, 0, 1, 0), Format::QRCode)));
+    QVERIFY(!(make(text, rect, Format::QRCode) == make(text, rect, Format::Aztec)));
+    QVERIFY(!(make(text, rect, Format::QRCode) == make(QStringLiteral("B"), rect, Format::QRCode)));
+    QVERIFY(!(make(text, rect, Format::QRCode) == ScanResult()));
+}
+
+void TestScanResult::content_data()
+{
+    QTest::addColumn<QVariant>("content");
+    QTest::addColumn<bool>("isText");
+    QTest::newRow("text") << QVariant(QStringLiteral("text")) << true;
+    QTest::newRow("empty text") << QVariant(QString(QLatin1String(""))) << true;
+    QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff", 2)) << false;
+    QTest::newRow("empty bytes") << QVariant(QByteArray("")) << false;
+}
+
+void TestScanResult::content()
+{
+    QFETCH(QVariant, content);
+    QFETCH(bool, isText);
+    const ScanResult result = make(content, QRect(), Format::QRCode);
+    QVERIFY(result.hasContent());
+    QCOMPARE(result.hasText(), isText);
+    QCOMPARE(result.hasBinaryData(), !isText);
+    QCOMPARE(result.text(), isText ? content.toString() : QString());
+    QCOMPARE(result.text().isNull(), !isText);
+    QCOMPARE(result.binaryData(), isText ? QByteArray() : content.toByteArray());
+    QCOMPARE(result.content(), content);
+}
+
+void TestScanResult::sharing()
+{
+    const ScanResult result = make(QStringLiteral("S"), QRect(0, 0, 5, 5), Format::EAN13);
+    const ScanResult copy = result;
+    QCOMPARE(copy, result);
+    QCOMPARE(ScanResultPrivate::get(copy), ScanResultPrivate::get(result));
+    ScanResult assigned;
+    assigned = result;
+    QCOMPARE(ScanResultPrivate::get(assigned), ScanResultPrivate::get(result));
+}
+
+void TestScanResult::metaObject()
+{
+    const QMetaObject &meta = ScanResult::staticMetaObject;
+    const char *names[] = {"hasContent",    "content",    "hasText", "text",
+                           "hasBinaryData", "binaryData", "format",  "boundingRect"};
+    QCOMPARE(meta.propertyCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(meta.property(i).name(), names[i]);
+        QVERIFY(!meta.property(i).isWritable());
+    }
+    const QMetaProperty format = meta.property(6);
+    QVERIFY(format.isEnumType());
+    QCOMPARE(format.enumerator().valueToKey(Format::QRCode), "QRCode");
+    QCOMPARE(QMetaType::type("Zolvar::ScanResult"), qMetaTypeId<ScanResult>());
+    const ScanResult result = make(QStringLiteral("G"), QRect(), Format::Code93);
+    QCOMPARE(format.readOnGadget(&result).toInt(), int(Format::Code93));
+}
+
+void TestScanResult::conversions()
+{
+    const QMetaEnum flags = QMetaEnum::fromType<Format::BarcodeFormat>();
+    for (int i = 0; i < flags.keyCount(); ++i) {
+        const auto flag = Format::BarcodeFormat(flags.value(i));
+        QVERIFY(Format::toZXing(flag) == zxing(flags.value(i)));
+        QCOMPARE(Format::toFormat(ZXing::BarcodeFormat(flags.value(i))), flag);
+    }
+    QCOMPARE(Format::toFormat(ZXing::BarcodeFormat::MicroQRCode), Format::NoFormat);
+    QVERIFY(Format::toZXing(Format::QRCode | Format::EAN13) == zxing(8704));
+    // Bits beyond the flags are not passed on (65536 would be ZXing's Micro QR Code).
+    QVERIFY(Format::toZXing(Format::BarcodeFormats(0x10000 | Format::Aztec)) == zxing(1));
+}
+
+QTEST_MAIN(TestScanResult)
+
+#include "tst_scanresult.moc"

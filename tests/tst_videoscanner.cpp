@@ -1,0 +1,264 @@
+// The video filter: which frames it hands to the worker, and the emitted it emits for the results,
+// driven the way a video output drives it (the test thread plays the render thread).
+#include "videoframes.h"
+
+#include <videoscanner_p.h>
+#include <zolvar.h>
+
+#include <QSignalSpy>
+#include <QVideoSurfaceFormat>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+using namespace Zolvar;
+using VideoFrames::TestBuffer;
+
+namespace {
+
+const QSize FrameSize(640, 360);
+
+QVideoFrame codeFrame(int type, const QString &text, const QPoint &at)
+{
+    const bool linear = type == Code128 || type == Code39;
+    return VideoFrames::frame(
+        VideoFrames::picture(FrameSize, VideoFrames::code(type, text, linear ? 2 : 4), at),
+        QVideoFrame::Format_NV12);
+}
+
+QVideoFrame blankFrame()
+{
+    return VideoFrames::frame(VideoFrames::picture(FrameSize, {}, {}), QVideoFrame::Format_NV12);
+}
+
+// A scanner with its runnable, counting the worker's results as the filter's thread sees them.
+struct Fixture
+{
+    VideoScanner scanner;
+    std::unique_ptr<QVideoFilterRunnable> runnable {scanner.createFilterRunnable()};
+    QSignalSpy changed {&scanner, &VideoScanner::resultChanged};
+    QSignalSpy contentChanged {&scanner, &VideoScanner::resultContentChanged};
+    QObject context;
+    int delivered = 0;
+
+    Fixture()
+    {
+        // Queued after the filter's own connection, so the filter has handled each result first.
+        QObject::connect(&VideoScannerPrivate::get(&scanner)->m_worker, &VideoScannerWorker::result,
+                         &context, [this] { ++delivered; });
+    }
+
+    QVideoFrame run(QVideoFrame frame)
+    {
+        const QVideoSurfaceFormat surface(frame.size(), frame.pixelFormat());
+        return runnable->run(&frame, surface, {});
+    }
+
+    // Runs @p frame and waits for its result.
+    bool scan(const QVideoFrame &frame)
+    {
+        const int before = delivered;
+        run(frame);
+        return QTest::qWaitFor([&] { return delivered > before; });
+    }
+
+    static QStringList texts(const QSignalSpy &spy)
+    {
+        QStringList texts;
+        for (const QList<QVariant> &arguments : spy) {
+            texts.append(arguments.first().value<ScanResult>().text());
+        }
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestVideoScanner : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initialState();
+    void signalSequence();
+    void sameContentOtherFormat();
+    void secondFrameDropped();
+    void invalidFrameNotInFlight();
+    void setFormats();
+    void formatsRestrictScanning();
+    void destructorWaitsForDecoding();
+    void workerThreadName();
+};
+
+void TestVideoScanner::initialState()
+{
+    VideoScanner scanner;
+    QCOMPARE(scanner.result(), ScanResult());
+    QCOMPARE(scanner.formats(), Format::BarcodeFormats());
+    QCOMPARE(
+        scanner.metaObject()->property(scanner.metaObject()->indexOfProperty("formats")).typeName(),
+        "Zolvar::Format::BarcodeFormats");
+}
+
+// Blank start, a code appears, moves, leaves, comes back.
+void TestVideoScanner::signalSequence()
+{
+    Fixture f;
+    const QString a = QStringLiteral("FIRST CODE");
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(f.scan(blankFrame()));
+    }
+    QCOMPARE(f.changed.count(), 0);
+    QCOMPARE(f.contentChanged.count(), 0);
+
+    QVERIFY(f.scan(codeFrame(QRCode, a, QPoint(40, 40))));
+    QCOMPARE(Fixture::texts(f.changed), QStringList {a});
+    QCOMPARE(Fixture::texts(f.contentChanged), QStringList {a});
+    const QRect first = f.scanner.result().boundingRect();
+    QCOMPARE(f.changed.last().first().value<ScanResult>(), f.scanner.result());
+
+    // The same picture again: nothing changes.
+    QVERIFY(f.scan(codeFrame(QRCode, a, QPoint(40, 40))));
+    QCOMPARE(f.changed.count(), 1);
+
+    // Moved: the result changes, the content does not.
+    QVERIFY(f.scan(codeFrame(QRCode, a, QPoint(300, 120))));
+    QCOMPARE(f.changed.count(), 2);
+    QCOMPARE(f.contentChanged.count(), 1);
+    QVERIFY(f.scanner.result().boundingRect() != first);
+    QCOMPARE(f.scanner.result().boundingRect().translated(-260, -80), first);
+
+    // Gone: both, with the empty result.
+    QVERIFY(f.scan(blankFrame()));
+    QCOMPARE(Fixture::texts(f.changed), (QStringList {a, a, QString()}));
+    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {a, QString()}));
+    QCOMPARE(f.contentChanged.last().first().value<ScanResult>(), ScanResult());
+    QVERIFY(f.scan(blankFrame()));
+    QCOMPARE(f.changed.count(), 3);
+
+    // Back: both again.
+    QVERIFY(f.scan(codeFrame(QRCode, a, QPoint(40, 40))));
+    QCOMPARE(Fixture::texts(f.changed), (QStringList {a, a, QString(), a}));
+    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {a, QString(), a}));
+}
+
+void TestVideoScanner::sameContentOtherFormat()
+{
+    Fixture f;
+    const QString text = QStringLiteral("ZOLVAR");
+    QVERIFY(f.scan(codeFrame(QRCode, text, QPoint(40, 40))));
+    QVERIFY(f.scan(codeFrame(Code128, text, QPoint(40, 40))));
+    QCOMPARE(f.changed.count(), 2);
+    QCOMPARE(f.changed.last().first().value<ScanResult>().format(), Format::Code128);
+    QCOMPARE(f.contentChanged.count(), 1);
+    QCOMPARE(f.contentChanged.first().first().value<ScanResult>().format(), Format::QRCode);
+}
+
+// While a frame is in flight the next one is dropped; the frames pass through unchanged.
+void TestVideoScanner::secondFrameDropped()
+{
+    Fixture f;
+    const QVideoFrame first = codeFrame(QRCode, QStringLiteral("FIRST"), QPoint(40, 40));
+    const QVideoFrame second = codeFrame(QRCode, QStringLiteral("SECOND"), QPoint(40, 40));
+    // No event loop runs between the two: the first result cannot have arrived.
+    QVERIFY(f.run(first) == first);
+    QVERIFY(f.run(second) == second);
+    QVERIFY(QTest::qWaitFor([&] { return f.delivered == 1; }));
+    // A blank frame is accepted after the result; had the second been queued, it would come first.
+    QVERIFY(f.scan(blankFrame()));
+    QCOMPARE(f.delivered, 2);
+    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {QStringLiteral("FIRST"), QString()}));
+    // Accepted again after that result.
+    QVERIFY(f.scan(second));
+    QCOMPARE(f.scanner.result().text(), QStringLiteral("SECOND"));
+}
+
+void TestVideoScanner::invalidFrameNotInFlight()
+{
+    Fixture f;
+    const QVideoFrame invalid;
+    QVERIFY(f.run(invalid) == invalid);
+    // Not counted as in flight: the next frame is accepted at once.
+    QVERIFY(f.scan(codeFrame(QRCode, QStringLiteral("AFTER"), QPoint(40, 40))));
+    QCOMPARE(f.delivered, 1);
+    QCOMPARE(f.scanner.result().text(), QStringLiteral("AFTER"));
+}
+
+void TestVideoScanner::setFormats()
+{
+    VideoScanner scanner;
+    QSignalSpy spy(&scanner, &VideoScanner::formatsChanged);
+    scanner.setFormats({});
+    QCOMPARE(spy.count(), 0);
+    scanner.setFormats(Format::QRCode | Format::DataMatrix);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(scanner.formats(), Format::QRCode | Format::DataMatrix);
+    scanner.setFormats(Format::DataMatrix | Format::QRCode);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(
+        scanner.setProperty("formats", QVariant::fromValue(Format::BarcodeFormats(Format::EAN13))));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(scanner.formats(), Format::BarcodeFormats(Format::EAN13));
+}
+
+void TestVideoScanner::formatsRestrictScanning()
+{
+    Fixture f;
+    f.scanner.setFormats(Format::QRCode | Format::DataMatrix);
+    QVERIFY(f.scan(codeFrame(Code128, QStringLiteral("LINEAR"), QPoint(40, 40))));
+    QCOMPARE(f.changed.count(), 0);
+    QVERIFY(f.scan(codeFrame(QRCode, QStringLiteral("MATRIX"), QPoint(40, 40))));
+    QCOMPARE(f.scanner.result().text(), QStringLiteral("MATRIX"));
+    f.scanner.setFormats(Format::Code128);
+    QVERIFY(f.scan(codeFrame(QRCode, QStringLiteral("MATRIX"), QPoint(40, 40))));
+    QCOMPARE(f.scanner.result(), ScanResult());
+    QVERIFY(f.scan(codeFrame(Code128, QStringLiteral("LINEAR"), QPoint(40, 40))));
+    QCOMPARE(f.scanner.result().format(), Format::Code128);
+}
+
+// The destructor returns only when the frame being decoded is done, and no signal follows.
+void TestVideoScanner::destructorWaitsForDecoding()
+{
+    QSemaphore entered, release;
+    TestBuffer *buffer = nullptr;
+    const QVideoFrame frame = VideoFrames::frame(
+        VideoFrames::picture(FrameSize, VideoFrames::code(QRCode, QStringLiteral("LATE")),
+                             {40, 40}),
+        QVideoFrame::Format_NV12, 0, QAbstractVideoBuffer::NoHandle, &buffer);
+    buffer->mapEntered = &entered;
+    buffer->mapRelease = &release;
+
+    int emitted = 0;
+    QObject context;
+    auto scanner = std::make_unique<VideoScanner>();
+    connect(scanner.get(), &VideoScanner::resultChanged, &context, [&] { ++emitted; });
+    std::unique_ptr<QVideoFilterRunnable> runnable(scanner->createFilterRunnable());
+    QVideoFrame input = frame;
+    runnable->run(&input, QVideoSurfaceFormat(frame.size(), frame.pixelFormat()), {});
+    // The worker is inside map() now, holding the frame.
+    entered.acquire();
+    std::thread releaser([&] {
+        QThread::msleep(200);
+        release.release();
+    });
+    scanner.reset();
+    // The frame was finished (mapped and unmapped) before the destructor returned.
+    QCOMPARE(buffer->unmapCalls.loadAcquire(), 1);
+    releaser.join();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(emitted, 0);
+}
+
+void TestVideoScanner::workerThreadName()
+{
+    VideoScanner scanner;
+    QCOMPARE(VideoScannerPrivate::get(&scanner)->m_worker.thread()->objectName(),
+             QStringLiteral("Zolvar Barcode Scanner Worker"));
+    QVERIFY(VideoScannerPrivate::get(&scanner)->m_worker.thread()->isRunning());
+}
+
+QTEST_MAIN(TestVideoScanner)
+
+#include "tst_videoscanner.moc"

@@ -1,0 +1,215 @@
+// The frame wrapper: where its pixels come from, what a copy takes, and what it reports.
+#include "videoframes.h"
+
+#include <videoscannerframe_p.h>
+
+#include <QtTest>
+
+using namespace Zolvar;
+using VideoFrames::TestBuffer;
+
+class TestVideoScannerFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void memoryFrameNotCopied();
+    void copySize_data();
+    void copySize();
+    void copyKeepsStride();
+    void copyReusesBuffer();
+    void copyPrefersCopyOverImage();
+    void failedMappingCopiesNothing();
+    void needsConversion_data();
+    void needsConversion();
+    void convertOnce();
+    void unmapWhenNotMapped();
+};
+
+namespace {
+
+QImage blank(const QSize &size)
+{
+    return VideoFrames::picture(size, {}, {});
+}
+
+} // namespace
+
+void TestVideoScannerFrame::memoryFrameNotCopied()
+{
+    TestBuffer *buffer = nullptr;
+    VideoScannerFrame frame(
+        VideoFrames::frame(blank(QSize(64, 48)), QVideoFrame::Format_RGB32, 0, {}, &buffer), false,
+        {});
+    QVERIFY(!frame.copyRequired());
+    QCOMPARE(frame.bits(), nullptr);
+    QCOMPARE(frame.bytesPerLine(), 0);
+    frame.map();
+    QVERIFY(frame.bits() != nullptr);
+    QCOMPARE(frame.bytesPerLine(), 256);
+    QCOMPARE(frame.dataSize(), qsizetype(256 * 48));
+    QCOMPARE(buffer->mapCalls.loadRelaxed(), 1);
+    frame.unmap();
+    QCOMPARE(frame.bits(), nullptr);
+    QCOMPARE(frame.dataSize(), qsizetype(0));
+}
+
+// Of planar frames only the luminance plane is copied.
+void TestVideoScannerFrame::copySize_data()
+{
+    QTest::addColumn<QVideoFrame::PixelFormat>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("bytesPerLine");
+    QTest::addColumn<int>("copied");
+    QTest::newRow("NV12 640x480") << QVideoFrame::Format_NV12 << QSize(640, 480) << 640 << 307200;
+    QTest::newRow("YUV420P padded") << QVideoFrame::Format_YUV420P << QSize(100, 10) << 128 << 1280;
+    QTest::newRow("YUV422P") << QVideoFrame::Format_YUV422P << QSize(64, 8) << 64 << 512;
+    QTest::newRow("BGR32 whole") << QVideoFrame::Format_BGR32 << QSize(64, 8) << 256 << 2048;
+    QTest::newRow("UYVY whole") << QVideoFrame::Format_UYVY << QSize(64, 8) << 130 << 1040;
+}
+
+void TestVideoScannerFrame::copySize()
+{
+    QFETCH(QVideoFrame::PixelFormat, format);
+    QFETCH(QSize, size);
+    QFETCH(int, bytesPerLine);
+    QFETCH(int, copied);
+    VideoScannerFrame frame(VideoFrames::frame(blank(size), format, bytesPerLine,
+                                               QAbstractVideoBuffer::GLTextureHandle),
+                            false, {});
+    QVERIFY(frame.copyRequired());
+    frame.map();
+    QCOMPARE(frame.frameDataSize(), qsizetype(copied));
+    QByteArray buffer;
+    frame.copyFrameData(buffer);
+    frame.unmap();
+    QCOMPARE(buffer.size(), copied);
+    QCOMPARE(frame.bits(), reinterpret_cast<const uchar *>(buffer.constData()));
+    QCOMPARE(frame.dataSize(), qsizetype(copied));
+}
+
+// The copy's lines are as long as the frame's were: the stride stays that of the frame.
+void TestVideoScannerFrame::copyKeepsStride()
+{
+    VideoScannerFrame frame(VideoFrames::frame(blank(QSize(100, 20)), QVideoFrame::Format_RGB32,
+                                               448, QAbstractVideoBuffer::GLTextureHandle),
+                            false, {});
+    frame.map();
+    QByteArray buffer;
+    frame.copyFrameData(buffer);
+    frame.unmap();
+    QCOMPARE(frame.bytesPerLine(), 448);
+    // Mapping again does nothing: the copy is read from now on.
+    frame.map();
+    QCOMPARE(frame.bits(), reinterpret_cast<const uchar *>(buffer.constData()));
+}
+
+void TestVideoScannerFrame::copyReusesBuffer()
+{
+    QByteArray buffer(2048, 'x');
+    const char *storage = buffer.constData();
+    VideoScannerFrame frame(VideoFrames::frame(blank(QSize(64, 8)), QVideoFrame::Format_BGR32, 0,
+                                               QAbstractVideoBuffer::GLTextureHandle),
+                            false, {});
+    frame.map();
+    frame.copyFrameData(buffer);
+    QCOMPARE(buffer.constData(), storage);
+    // The copy is the frame's bytes.
+    QCOMPARE(buffer, VideoFrames::frameBytes(blank(QSize(64, 8)), QVideoFrame::Format_BGR32));
+}
+
+void TestVideoScannerFrame::copyPrefersCopyOverImage()
+{
+    VideoScannerFrame frame(VideoFrames::frame(blank(QSize(64, 8)), QVideoFrame::Format_RGB565, 0,
+                                               QAbstractVideoBuffer::GLTextureHandle),
+                            false, {});
+    frame.map();
+    frame.convertToImage();
+    QVERIFY(frame.isConverted());
+    const uchar *image = frame.bits();
+    QByteArray buffer;
+    frame.copyFrameData(buffer);
+    frame.unmap();
+    QVERIFY(frame.bits() != image);
+    QCOMPARE(frame.bits(), reinterpret_cast<const uchar *>(buffer.constData()));
+}
+
+void TestVideoScannerFrame::failedMappingCopiesNothing()
+{
+    TestBuffer *buffer = nullptr;
+    VideoScannerFrame frame(VideoFrames::frame(blank(QSize(64, 8)), QVideoFrame::Format_NV12, 0,
+                                               QAbstractVideoBuffer::GLTextureHandle, &buffer),
+                            false, {});
+    buffer->failMap = true;
+    frame.map();
+    QByteArray copy;
+    frame.copyFrameData(copy);
+    frame.unmap();
+    QVERIFY(copy.isEmpty());
+    QCOMPARE(frame.bits(), nullptr);
+    QCOMPARE(frame.dataSize(), qsizetype(0));
+    // The worker's map() must not map a texture frame on its own thread.
+    frame.map();
+    QCOMPARE(buffer->mapCalls.loadRelaxed(), 1);
+}
+
+void TestVideoScannerFrame::needsConversion_data()
+{
+    QTest::addColumn<QVideoFrame::PixelFormat>("format");
+    QTest::addColumn<bool>("needed");
+    QTest::newRow("RGB565") << QVideoFrame::Format_RGB565 << true;
+    QTest::newRow("BGR555") << QVideoFrame::Format_BGR555 << true;
+    QTest::newRow("BGRA5658") << QVideoFrame::Format_BGRA5658_Premultiplied << true;
+    QTest::newRow("Jpeg") << QVideoFrame::Format_Jpeg << true;
+    QTest::newRow("User") << QVideoFrame::Format_User << true;
+    QTest::newRow("Invalid") << QVideoFrame::Format_Invalid << false;
+    QTest::newRow("YUYV") << QVideoFrame::Format_YUYV << false;
+    QTest::newRow("ABGR32") << QVideoFrame::Format_ABGR32 << false;
+    QTest::newRow("NV12") << QVideoFrame::Format_NV12 << false;
+}
+
+void TestVideoScannerFrame::needsConversion()
+{
+    QFETCH(QVideoFrame::PixelFormat, format);
+    QFETCH(bool, needed);
+    const VideoScannerFrame frame(
+        QVideoFrame(new TestBuffer(QByteArray(64, 0), 8), QSize(4, 4), format), false, {});
+    QCOMPARE(frame.needsConversion(), needed);
+}
+
+void TestVideoScannerFrame::convertOnce()
+{
+    TestBuffer *buffer = nullptr;
+    VideoScannerFrame frame(
+        VideoFrames::frame(blank(QSize(61, 9)), QVideoFrame::Format_RGB565, 0, {}, &buffer), false,
+        {});
+    frame.map();
+    frame.convertToImage();
+    QVERIFY(frame.isConverted());
+    const uchar *bits = frame.bits();
+    // A grey image of an odd width pads its lines; that is the stride reported.
+    QCOMPARE(frame.bytesPerLine(), 64);
+    QCOMPARE(frame.dataSize(), qsizetype(64 * 9));
+    frame.convertToImage();
+    QCOMPARE(frame.bits(), bits);
+    QCOMPARE(int(bits[0]), 255);
+    frame.unmap();
+    QCOMPARE(frame.bits(), bits);
+}
+
+void TestVideoScannerFrame::unmapWhenNotMapped()
+{
+    TestBuffer *buffer = nullptr;
+    VideoScannerFrame frame(
+        VideoFrames::frame(blank(QSize(8, 8)), QVideoFrame::Format_Y8, 0, {}, &buffer), false, {});
+    frame.unmap();
+    QCOMPARE(buffer->unmapCalls.loadRelaxed(), 0);
+    frame.map();
+    frame.unmap();
+    frame.unmap();
+    QCOMPARE(buffer->unmapCalls.loadRelaxed(), 1);
+}
+
+QTEST_MAIN(TestVideoScannerFrame)
+
+#include "tst_videoscannerframe.moc"
