@@ -1,5 +1,6 @@
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
+#include "tables.h"
 #include "zolvar.h"
 
 #include <QRandomGenerator>
@@ -124,11 +125,7 @@ void TestAbstractBarcode::emptyBarcode()
     QFETCH(QSizeF, preferred);
 
     FakeBarcode barcode(static_cast<AbstractBarcode::Dimensions>(dimension));
-    if (data.userType() == QMetaType::QString) {
-        barcode.setData(data.toString());
-    } else if (data.userType() == QMetaType::QByteArray) {
-        barcode.setData(data.toByteArray());
-    }
+    TestUtil::setData(barcode, data);
     QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
     QVERIFY(!barcode.minimumSize().isValid());
     QCOMPARE(barcode.trueMinimumSize(), QSizeF(0, 0));

@@ -1,4 +1,5 @@
 #include "aztecbarcode_p.h"
+#include "bitstring.h"
 #include "bitvector_p.h"
 
 #include <QtTest>
@@ -19,26 +20,6 @@ BitVector fromCodes(const QByteArray &codes)
         v.appendMSB(parts.at(0).toInt(), parts.at(1).toInt());
     }
     return v;
-}
-
-BitVector fromBits(const QByteArray &bits)
-{
-    BitVector v;
-    for (const char c : bits) {
-        if (c == '0' || c == '1') {
-            v.appendBit(c == '1');
-        }
-    }
-    return v;
-}
-
-QByteArray toBits(const BitVector &v)
-{
-    QByteArray bits;
-    for (int i = 0; i < v.size(); ++i) {
-        bits += v.at(i) ? '1' : '0';
-    }
-    return bits;
 }
 
 QByteArray repeated(const QByteArray &unit, int count)
@@ -119,7 +100,8 @@ void TestAztecEncode::encode()
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, codes);
 
-    QCOMPARE(toBits(AztecBarcode::aztecEncode(data)), toBits(fromCodes(codes)));
+    QCOMPARE(TestUtil::bitString(AztecBarcode::aztecEncode(data)),
+             TestUtil::bitString(fromCodes(codes)));
 }
 
 void TestAztecEncode::stuffing_data()
@@ -146,8 +128,9 @@ void TestAztecEncode::stuffing()
     QFETCH(int, width);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(toBits(AztecBarcode::bitStuffAndPad(fromBits(input), width)),
-             toBits(fromBits(expected)));
+    QCOMPARE(
+        TestUtil::bitString(AztecBarcode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
+        TestUtil::bitString(TestUtil::fromBitString(expected)));
 }
 
 void TestAztecEncode::stuffedWordsAreNeverUniform_data()

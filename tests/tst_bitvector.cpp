@@ -1,4 +1,5 @@
 #include "barcodeutil_p.h"
+#include "bitstring.h"
 #include "bitvector_p.h"
 
 #include <QtTest>
@@ -7,29 +8,11 @@ using namespace Zolvar;
 
 namespace {
 
-QString bitString(const BitVector &v)
-{
-    QString s;
-    for (bool bit : v) {
-        s += bit ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return s;
-}
-
 QString debugString(const BitVector &v)
 {
     QString s;
     QDebug(&s) << v;
     return s.trimmed();
-}
-
-BitVector fromString(const QString &bits)
-{
-    BitVector v;
-    for (QChar c : bits) {
-        v.appendBit(c == QLatin1Char('1'));
-    }
-    return v;
 }
 
 } // namespace
@@ -89,7 +72,7 @@ void TestBitVector::appends()
         v.appendLSB(value, bits);
     }
     QCOMPARE(v.size(), expected.size());
-    QCOMPARE(bitString(v), expected);
+    QCOMPARE(TestUtil::bitString(v), expected);
     QCOMPARE(debugString(v), debug);
 }
 
@@ -110,7 +93,7 @@ void TestBitVector::sizeAndClear()
 
 void TestBitVector::valueAtMSB()
 {
-    const BitVector v = fromString(QStringLiteral("101"));
+    const BitVector v = TestUtil::fromBitString(QStringLiteral("101"));
     QCOMPARE(v.valueAtMSB(0, 3), 5);
     QCOMPARE(v.valueAtMSB(1, 2), 1);
     QCOMPARE(v.valueAtMSB(2, 0), 0);
@@ -133,14 +116,14 @@ void TestBitVector::equality()
     QVERIFY(a == b);
     QVERIFY(!(a != b));
 
-    BitVector c = fromString(QStringLiteral("10"));
+    BitVector c = TestUtil::fromBitString(QStringLiteral("10"));
     QCOMPARE(debugString(c), debugString(a)); // same storage byte 01 ...
     QVERIFY(a != c); // ... but not the same bits
 
     BitVector copy = c;
     copy.appendBit(true);
-    QCOMPARE(bitString(c), QStringLiteral("10")); // copies are independent
-    QCOMPARE(bitString(copy), QStringLiteral("101"));
+    QCOMPARE(TestUtil::bitString(c), QStringLiteral("10")); // copies are independent
+    QCOMPARE(TestUtil::bitString(copy), QStringLiteral("101"));
 }
 
 void TestBitVector::appendAtAnyAlignment()
@@ -151,18 +134,18 @@ void TestBitVector::appendAtAnyAlignment()
         for (int i = 0; i < offset; ++i) {
             head += (i % 3) ? QLatin1Char('1') : QLatin1Char('0');
         }
-        BitVector v = fromString(head);
-        v.append(fromString(tail));
-        QCOMPARE(bitString(v), head + tail);
-        QVERIFY(v == fromString(head + tail)); // no stray bits past the size
+        BitVector v = TestUtil::fromBitString(head);
+        v.append(TestUtil::fromBitString(tail));
+        QCOMPARE(TestUtil::bitString(v), head + tail);
+        QVERIFY(v == TestUtil::fromBitString(head + tail)); // no stray bits past the size
     }
 }
 
 void TestBitVector::appendToItself()
 {
-    BitVector v = fromString(QStringLiteral("10110"));
+    BitVector v = TestUtil::fromBitString(QStringLiteral("10110"));
     v.append(v);
-    QCOMPARE(bitString(v), QStringLiteral("1011010110"));
+    QCOMPARE(TestUtil::bitString(v), QStringLiteral("1011010110"));
 }
 
 void TestBitVector::emptyIteration()

@@ -1,3 +1,4 @@
+#include "bitstring.h"
 #include "bitvector_p.h"
 #include "code128barcode_p.h"
 #include "zolvar.h"
@@ -50,15 +51,6 @@ QString modulesOf(const char *widths)
 int patternOf(int value)
 {
     return modulesOf(symbol_widths[value]).toInt(nullptr, 2);
-}
-
-QString moduleString(const BitVector &bits)
-{
-    QString s;
-    for (const bool bit : bits) {
-        s += bit ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return s;
 }
 
 // Reads a module stream as symbol values followed by the stop pattern. An empty list means the
@@ -201,7 +193,7 @@ void TestCode128::symbols()
 
     const BitVector bits = Code128Barcode::encode(data);
     QCOMPARE(bits.size(), 11 * expected.size() + 13);
-    QCOMPARE(readSymbols(moduleString(bits)), expected);
+    QCOMPARE(readSymbols(TestUtil::bitString(bits)), expected);
     QCOMPARE(checkOf(expected.mid(0, expected.size() - 1)), qint64(expected.last()));
 }
 
@@ -231,7 +223,7 @@ void TestCode128::longDataCheckSymbol()
     expected.append(int(checkOf(expected)));
 
     const BitVector bits = Code128Barcode::encode(data);
-    QCOMPARE(readSymbols(moduleString(bits)), expected);
+    QCOMPARE(readSymbols(TestUtil::bitString(bits)), expected);
 }
 
 void TestCode128::text_data()
@@ -281,7 +273,7 @@ void TestCode128::colours()
     const QColor foreground(200, 10, 20, 60);
     const QColor background(10, 20, 200, 100);
     const QByteArray data("Zolvar 128");
-    const QString modules = moduleString(Code128Barcode::encode(data));
+    const QString modules = TestUtil::bitString(Code128Barcode::encode(data));
 
     const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
     barcode->setData(data);

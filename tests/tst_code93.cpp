@@ -1,6 +1,7 @@
 #include "code93barcode_p.h"
 #include "zolvar.h"
 
+#include "tables.h"
 #include "testutil.h"
 
 #include <QtTest>
@@ -149,13 +150,7 @@ void TestCode93::dropped()
 
 void TestCode93::colours_data()
 {
-    QTest::addColumn<QColor>("foreground");
-    QTest::addColumn<QColor>("background");
-
-    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
-    QTest::newRow("red on dark blue") << QColor(Qt::red) << QColor(Qt::darkBlue);
-    QTest::newRow("translucent") << QColor(10, 200, 30, 128) << QColor(250, 240, 230, 17);
-    QTest::newRow("transparent background") << QColor(0, 0, 0) << QColor(255, 255, 255, 0);
+    TestUtil::addColourRows();
 }
 
 void TestCode93::colours()

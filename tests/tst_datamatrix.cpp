@@ -1,4 +1,5 @@
 #include "datamatrixbarcode_p.h"
+#include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
 
@@ -9,17 +10,6 @@
 using namespace Zolvar;
 
 namespace {
-
-// Letters, a NUL and the control bytes 0x01-0x09: 16 bytes that need an 18 x 18 symbol.
-QByteArray controlBytes()
-{
-    QByteArray bytes("abc");
-    for (char c = 0; c <= 9; ++c) {
-        bytes += c;
-    }
-    bytes += "xyz";
-    return bytes;
-}
 
 std::unique_ptr<AbstractBarcode> dataMatrix()
 {
@@ -70,7 +60,8 @@ void TestDataMatrix::naturalSize_data()
     QTest::addColumn<int>("side");
 
     QTest::newRow("11 ASCII characters") << QVariant(QStringLiteral("Zolvar:1:DM")) << 20;
-    QTest::newRow("16 bytes with control bytes") << QVariant(controlBytes()) << 22;
+    // 16 bytes that need an 18 x 18 symbol.
+    QTest::newRow("16 bytes with control bytes") << QVariant(TestUtil::controlBytes()) << 22;
     QTest::newRow("1200 units") << QVariant(asciiText(1200)) << 136;
     QTest::newRow("largest symbol") << QVariant(asciiText(1556).toLatin1()) << 148;
 }
@@ -81,11 +72,7 @@ void TestDataMatrix::naturalSize()
     QFETCH(int, side);
 
     DataMatrixBarcode barcode;
-    if (data.type() == QVariant::String) {
-        barcode.setData(data.toString());
-    } else {
-        barcode.setData(data.toByteArray());
-    }
+    TestUtil::setData(barcode, data);
     QCOMPARE(barcode.trueMinimumSize(), QSizeF(side, side));
     const QSizeF preferred = barcode.preferredSize(1);
     QCOMPARE(preferred, QSizeF(4 * side, 4 * side));
@@ -124,9 +111,9 @@ void TestDataMatrix::layout()
 void TestDataMatrix::bytesEqualLatin1Text()
 {
     DataMatrixBarcode bytes;
-    bytes.setData(controlBytes());
+    bytes.setData(TestUtil::controlBytes());
     DataMatrixBarcode text;
-    const QByteArray latin1 = controlBytes();
+    const QByteArray latin1 = TestUtil::controlBytes();
     text.setData(QString::fromLatin1(latin1.constData(), latin1.size()));
     const QImage image = naturalImage(bytes);
     QCOMPARE(image.size(), QSize(22, 22));
@@ -155,7 +142,7 @@ void TestDataMatrix::trimming()
 void TestDataMatrix::defaultColours()
 {
     DataMatrixBarcode barcode;
-    barcode.setData(controlBytes());
+    barcode.setData(TestUtil::controlBytes());
     const QImage image = naturalImage(barcode);
     QCOMPARE(image.format(), QImage::Format_ARGB32);
     int dark = 0;
@@ -174,14 +161,7 @@ void TestDataMatrix::defaultColours()
 
 void TestDataMatrix::colours_data()
 {
-    QTest::addColumn<QColor>("foreground");
-    QTest::addColumn<QColor>("background");
-
-    QTest::newRow("red on transparent") << QColor(Qt::red) << QColor(Qt::transparent);
-    QTest::newRow("red on dark blue") << QColor(Qt::red) << QColor(Qt::darkBlue);
-    QTest::newRow("translucent both") << QColor(10, 20, 30, 128) << QColor(200, 150, 100, 64);
-    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black);
-    QTest::newRow("black on translucent white") << QColor(Qt::black) << QColor(255, 255, 255, 254);
+    TestUtil::addColourRows();
 }
 
 void TestDataMatrix::colours()
@@ -227,11 +207,7 @@ void TestDataMatrix::refused()
     QFETCH(QVariant, data);
 
     DataMatrixBarcode barcode;
-    if (data.type() == QVariant::String) {
-        barcode.setData(data.toString());
-    } else {
-        barcode.setData(data.toByteArray());
-    }
+    TestUtil::setData(barcode, data);
     QVERIFY(barcode.toImage(QSizeF(10000, 10000)).isNull());
     QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
     QCOMPARE(barcode.trueMinimumSize(), QSizeF(0, 0));
@@ -253,7 +229,8 @@ void TestDataMatrix::roundTrip_data()
 
     QTest::newRow("short text") << QVariant(QStringLiteral("Zolvar:1:DM"))
                                 << QByteArray("Zolvar:1:DM");
-    QTest::newRow("control bytes") << QVariant(controlBytes()) << controlBytes();
+    QTest::newRow("control bytes")
+        << QVariant(TestUtil::controlBytes()) << TestUtil::controlBytes();
     QTest::newRow("every byte value") << QVariant(allBytes) << allBytes;
     QTest::newRow("non-ASCII text") << QVariant(nonAscii) << nonAscii.toUtf8();
     QTest::newRow("text with inner NUL") << QVariant(innerNul) << QByteArray("abc\0def", 7);
@@ -269,11 +246,7 @@ void TestDataMatrix::roundTrip()
     QFETCH(QByteArray, expected);
 
     auto barcode = dataMatrix();
-    if (data.type() == QVariant::String) {
-        barcode->setData(data.toString());
-    } else {
-        barcode->setData(data.toByteArray());
-    }
+    TestUtil::setData(*barcode, data);
     const QImage image = barcode->toImage(barcode->minimumSize());
     QVERIFY(!image.isNull());
     const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::DataMatrix, 8);
@@ -282,5 +255,5 @@ void TestDataMatrix::roundTrip()
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(expected));
 }
 
-QTEST_MAIN(TestDataMatrix)
+QTEST_GUILESS_MAIN(TestDataMatrix)
 #include "tst_datamatrix.moc"

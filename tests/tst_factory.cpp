@@ -83,17 +83,17 @@ void TestFactory::independentObjects()
 {
     QFETCH(uint, type);
 
-    auto *first = createBarcode(BarcodeType(type));
+    std::unique_ptr<AbstractBarcode> first(createBarcode(BarcodeType(type)));
     std::unique_ptr<AbstractBarcode> second(createBarcode(BarcodeType(type)));
     QVERIFY(first && second);
-    QVERIFY(first != second.get());
+    QVERIFY(first != second);
 
     first->setData(QStringLiteral("first"));
     first->setForegroundColor(Qt::red);
     QVERIFY(second->data().isNull());
     QCOMPARE(second->foregroundColor(), QColor(Qt::black));
 
-    delete first;
+    first.reset();
     second->setData(QByteArray("second"));
     second->setBackgroundColor(Qt::yellow);
     QCOMPARE(second->byteArrayData(), QByteArray("second"));
@@ -115,13 +115,13 @@ void TestFactory::survivorStillDraws()
     QFETCH(uint, type);
     QFETCH(QString, text);
 
-    auto *first = createBarcode(BarcodeType(type));
+    std::unique_ptr<AbstractBarcode> first(createBarcode(BarcodeType(type)));
     std::unique_ptr<AbstractBarcode> second(createBarcode(BarcodeType(type)));
     first->setData(text);
     second->setData(text);
     const QImage before = first->toImage(QSizeF(2000, 2000));
     QVERIFY(!before.isNull());
-    delete first;
+    first.reset();
     QCOMPARE(second->toImage(QSizeF(2000, 2000)), before);
 }
 

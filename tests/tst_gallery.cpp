@@ -360,12 +360,15 @@ void TestGallery::tooSmallIsCyan()
     // A widget of its own, inside a plain parent so that its size is exactly what is set.
     QWidget container;
     container.resize(4 * natural.width() + 20, 4 * natural.height() + 60);
-    auto *barcode = Zolvar::createBarcode(e.type);
+    std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(e.type));
+    QVERIFY(barcode);
     if (e.coloured) {
         barcode->setForegroundColor(Qt::red);
         barcode->setBackgroundColor(Qt::darkBlue);
     }
-    auto *widget = new BarcodeExampleWidget(barcode, &container);
+    // The widget takes the barcode over; it is destroyed before its parent.
+    BarcodeExampleWidget example(barcode.release(), &container);
+    BarcodeExampleWidget *widget = &example;
     widget->setData(start_text);
     container.show();
     QVERIFY(QTest::qWaitForWindowExposed(&container));
@@ -430,15 +433,15 @@ void TestGallery::drag()
 
 void TestGallery::screenshot()
 {
-    // Kept as a test so that the picture to look at is made the same way every time.
-    const QString path = qEnvironmentVariable("ZOLVAR_GALLERY_SCREENSHOT",
-                                              QCoreApplication::applicationDirPath()
-                                                  + QStringLiteral("/zolvar-gallery.png"));
+    // The picture to look at, made the same way every time; the file holds exactly the window.
+    const QString path = TestUtil::picturePath(QStringLiteral("zolvar-gallery.png"));
     m_window->resize(640, 900);
     settleLayouts();
     const QImage image = m_window->grab().toImage();
     QVERIFY(image.save(path));
-    QCOMPARE(QImage(path).size(), m_window->size());
+    const QImage saved(path);
+    QCOMPARE(saved.size(), m_window->size());
+    QCOMPARE(saved.convertToFormat(image.format()), image);
 }
 
 QTEST_MAIN(TestGallery)

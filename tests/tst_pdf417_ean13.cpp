@@ -1,4 +1,5 @@
 #include "pdf417barcode_p.h"
+#include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
 #include "zxingonedbarcode_p.h"
@@ -19,11 +20,7 @@ namespace {
 std::unique_ptr<AbstractBarcode> makeBarcode(BarcodeType type, const QVariant &data)
 {
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
-    if (data.userType() == QMetaType::QByteArray) {
-        barcode->setData(data.toByteArray());
-    } else {
-        barcode->setData(data.toString());
-    }
+    TestUtil::setData(*barcode, data);
     return barcode;
 }
 
@@ -261,18 +258,11 @@ void TestPdf417Ean13::colours_data()
     };
     for (const auto &symbol : symbols) {
         const int type = symbol.type;
-        QTest::addRow("%s, default colours", symbol.name)
-            << type << symbol.data << QColor(Qt::black) << QColor(Qt::white) << 0xFF000000u
-            << 0xFFFFFFFFu;
-        QTest::addRow("%s, red on dark blue", symbol.name)
-            << type << symbol.data << QColor(Qt::red) << QColor(Qt::darkBlue) << 0xFFFF0000u
-            << 0xFF000080u;
-        QTest::addRow("%s, transparent background", symbol.name)
-            << type << symbol.data << QColor(Qt::yellow) << QColor(Qt::transparent) << 0xFFFFFF00u
-            << 0xFF000000u;
-        QTest::addRow("%s, translucent foreground", symbol.name)
-            << type << symbol.data << QColor(0x10, 0x80, 0x20, 0x30) << QColor(Qt::white)
-            << 0xFF108020u << 0xFFFFFFFFu;
+        for (const TestUtil::ColourPair &pair : TestUtil::colourPairs()) {
+            QTest::addRow("%s, %s", symbol.name, pair.name)
+                << type << symbol.data << pair.foreground << pair.background
+                << uint(pair.opaqueForeground) << uint(pair.opaqueBackground);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "qrcodebarcode_p.h"
+#include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
 
@@ -13,17 +14,6 @@ namespace {
 enum {
     QuietZone = 4,
 };
-
-// Two three-letter words around a NUL and the bytes 0x01-0x09: 16 bytes, version 1 at level L.
-QByteArray controlBytes()
-{
-    QByteArray bytes("abc");
-    for (char c = 0; c <= 9; ++c) {
-        bytes += c;
-    }
-    bytes += "xyz";
-    return bytes;
-}
 
 QString innerNulText()
 {
@@ -43,15 +33,6 @@ QString longText(int length)
         text += QLatin1Char(words[i % (sizeof(words) - 1)]);
     }
     return text + QLatin1Char('z');
-}
-
-void setVariant(AbstractBarcode &barcode, const QVariant &data)
-{
-    if (data.type() == QVariant::String) {
-        barcode.setData(data.toString());
-    } else {
-        barcode.setData(data.toByteArray());
-    }
 }
 
 QImage naturalImage(AbstractBarcode &barcode)
@@ -141,7 +122,8 @@ void TestQRCode::levelAndSize_data()
     }
 
     QTest::newRow("11-character text") << QVariant(QStringLiteral("Vamo:Zol:42")) << 'Q' << 29;
-    QTest::newRow("control bytes") << QVariant(controlBytes()) << 'L' << 29;
+    // 16 bytes, version 1 at level L.
+    QTest::newRow("control bytes") << QVariant(TestUtil::controlBytes()) << 'L' << 29;
     QTest::newRow("ASCII bytes") << QVariant(QByteArray("Vamo:Zol:42")) << 'Q' << 29;
     QTest::newRow("bytes with tab and line feed")
         << QVariant(QByteArray("Vamo\tZol\n42")) << 'Q' << 29;
@@ -158,7 +140,7 @@ void TestQRCode::levelAndSize()
     QFETCH(int, side);
 
     QRCodeBarcode barcode;
-    setVariant(barcode, data);
+    TestUtil::setData(barcode, data);
     const QImage image = naturalImage(barcode);
     QCOMPARE(image.size(), QSize(side, side));
     QCOMPARE(formatLevel(image), level);
@@ -169,7 +151,7 @@ void TestQRCode::preferredImage_data()
     QTest::addColumn<QVariant>("data");
 
     QTest::newRow("text") << QVariant(QStringLiteral("Vamo:Zol:42"));
-    QTest::newRow("control bytes") << QVariant(controlBytes());
+    QTest::newRow("control bytes") << QVariant(TestUtil::controlBytes());
 }
 
 void TestQRCode::preferredImage()
@@ -178,7 +160,7 @@ void TestQRCode::preferredImage()
 
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(Zolvar::QRCode));
     QVERIFY(barcode);
-    setVariant(*barcode, data);
+    TestUtil::setData(*barcode, data);
     const QSizeF preferred = barcode->preferredSize(1);
     QCOMPARE(preferred, QSizeF(116, 116));
     const QImage image = barcode->toImage(preferred);
@@ -240,13 +222,7 @@ void TestQRCode::defaultColours()
 
 void TestQRCode::colours_data()
 {
-    QTest::addColumn<QColor>("foreground");
-    QTest::addColumn<QColor>("background");
-
-    QTest::newRow("red on transparent") << QColor(Qt::red) << QColor(Qt::transparent);
-    QTest::newRow("red on dark blue") << QColor(Qt::red) << QColor(Qt::darkBlue);
-    QTest::newRow("translucent both") << QColor(10, 20, 30, 128) << QColor(200, 150, 100, 64);
-    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black);
+    TestUtil::addColourRows();
 }
 
 void TestQRCode::colours()
@@ -255,11 +231,11 @@ void TestQRCode::colours()
     QFETCH(QColor, background);
 
     QRCodeBarcode reference;
-    reference.setData(controlBytes());
+    reference.setData(TestUtil::controlBytes());
     const QImage expected = naturalImage(reference);
 
     QRCodeBarcode barcode;
-    barcode.setData(controlBytes());
+    barcode.setData(TestUtil::controlBytes());
     barcode.setForegroundColor(foreground);
     barcode.setBackgroundColor(background);
     const QImage image = naturalImage(barcode);
@@ -293,7 +269,7 @@ void TestQRCode::refused()
     QFETCH(QVariant, data);
 
     QRCodeBarcode barcode;
-    setVariant(barcode, data);
+    TestUtil::setData(barcode, data);
     QVERIFY(barcode.toImage(QSizeF(10000, 10000)).isNull());
     QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
     QCOMPARE(barcode.trueMinimumSize(), QSizeF(0, 0));
@@ -317,7 +293,8 @@ void TestQRCode::roundTrip_data()
                                 << QByteArray("Vamo:Zol:42");
     QTest::newRow("trimmed text") << QVariant(QStringLiteral("  Vamo:Zol:42\t"))
                                   << QByteArray("Vamo:Zol:42");
-    QTest::newRow("control bytes") << QVariant(controlBytes()) << controlBytes();
+    QTest::newRow("control bytes")
+        << QVariant(TestUtil::controlBytes()) << TestUtil::controlBytes();
     QTest::newRow("every byte value") << QVariant(allBytes) << allBytes;
     QTest::newRow("non-ASCII text") << QVariant(nonAscii) << nonAscii.toUtf8();
     QTest::newRow("text with inner NUL") << QVariant(innerNulText()) << innerNulText().toUtf8();
@@ -331,7 +308,7 @@ void TestQRCode::roundTrip()
     QFETCH(QByteArray, expected);
 
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(Zolvar::QRCode));
-    setVariant(*barcode, data);
+    TestUtil::setData(*barcode, data);
     const QImage image = barcode->toImage(barcode->minimumSize());
     QVERIFY(!image.isNull());
     const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::QRCode, 8);
@@ -343,5 +320,5 @@ void TestQRCode::roundTrip()
     }
 }
 
-QTEST_MAIN(TestQRCode)
+QTEST_GUILESS_MAIN(TestQRCode)
 #include "tst_qrcode.moc"

@@ -1,9 +1,13 @@
-// The Barcode QML type, exercised the way applications use it: the module is imported by a real
-// QML engine from the build tree, and scenes are rendered by the software scene graph.
+// The Barcode QML type, exercised the way applications use it: a real QML engine imports the
+// module and scenes are rendered by the software scene graph. Built twice: against the plugin's
+// own item objects, registered here under the module's name, and (ZOLVAR_QUICK_INSTALLED) against
+// the installed module, which the engine loads from its import path.
 #include "testutil.h"
 
 #include <zolvar.h>
 
+#include <QFile>
+#include <QMetaEnum>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QQmlComponent>
@@ -11,51 +15,50 @@
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <dlfcn.h>
-
 #include <memory>
+
+#ifndef ZOLVAR_QUICK_INSTALLED
+#include "barcodefactory_p.h"
+#include "barcodequickitem.h"
+#endif
+
+using namespace Zolvar;
 
 namespace {
 
-// Every barcode object the plugin asks the library for, in order. The plugin keeps the item's
-// barcode object private; counting the factory calls is how a test sees it being made or kept.
-QVector<Zolvar::BarcodeType> factoryCalls;
+// Every barcode object the item asks the library for, in order. The item keeps its barcode
+// object private; counting the factory calls is how a test sees it being made or kept. Only the
+// item built into this test is counted; the installed plugin calls its own library.
+QVector<BarcodeType> factoryCalls;
+#ifdef ZOLVAR_QUICK_INSTALLED
+constexpr bool countsFactoryCalls = false;
+#else
+constexpr bool countsFactoryCalls = true;
+#endif
 
 } // namespace
 
-// Interposes the library's factory for the plugin, which calls it through the dynamic linker, and
-// forwards to the library's own definition.
-Zolvar::AbstractBarcode *Zolvar::createBarcode(Zolvar::BarcodeType type)
+#ifndef ZOLVAR_QUICK_INSTALLED
+// Takes the place of the library's factory for the item linked into this test.
+AbstractBarcode *Zolvar::createBarcode(BarcodeType type)
 {
-    using Factory = AbstractBarcode *(*)(BarcodeType);
-    static const auto library =
-        reinterpret_cast<Factory>(dlsym(RTLD_NEXT, "_ZN6Zolvar13createBarcodeENS_11BarcodeTypeE"));
-    if (!library) {
-        qFatal("the library's createBarcode is not loaded");
-    }
     factoryCalls.append(type);
-    return library(type);
+    return newBarcode(type);
 }
+#endif
 
 namespace {
 
-// The item's enumerations as QML sees them.
-enum ItemType {
-    Null = 0,
-    QRCode = 1,
-    DataMatrix = 2,
-    Aztec = 3,
-    Code39 = 4,
-    Code93 = 5,
-    Code128 = 6,
-    PDF417 = 7,
-    EAN13 = 8
+enum ItemDimensions {
+    NoDimensions = AbstractBarcode::NoDimensions,
+    OneDimension = AbstractBarcode::OneDimension,
+    TwoDimensions = AbstractBarcode::TwoDimensions
 };
-enum ItemDimensions { NoDimensions = 0, OneDimension = 1, TwoDimensions = 2 };
 
 // Records what an item's paint() draws, exactly as it was asked for: no rasterisation in between.
 class RecordingEngine : public QPaintEngine
@@ -129,12 +132,11 @@ QVector<RecordingEngine::Draw> paintItem(QQuickItem *item)
     return device.engine.draws;
 }
 
-// The type's name in QML, as in Barcode.QRCode.
-QString qmlTypeName(int type)
+// The type's name in QML, as in Barcode.QRCode, from the item's meta-object as QML reads it.
+QString qmlTypeName(const QMetaObject *item, int type)
 {
-    static const char *const names[] = {"Null",   "QRCode",  "DataMatrix", "Aztec", "Code39",
-                                        "Code93", "Code128", "PDF417",     "EAN13"};
-    return QLatin1String("Barcode.") + QLatin1String(names[type]);
+    const QMetaEnum types = item->enumerator(item->indexOfEnumerator("BarcodeType"));
+    return QLatin1String("Barcode.") + QLatin1String(types.valueToKey(type));
 }
 
 ZXing::BarcodeFormat zxingFormat(int type)
@@ -201,10 +203,33 @@ private:
         return std::unique_ptr<QQuickItem>(item);
     }
 
+    // The item type's meta-object, as the engine made it.
+    const QMetaObject *itemMetaObject()
+    {
+        if (!m_itemMeta) {
+            const auto item = create({});
+            m_itemMeta = item ? item->metaObject() : nullptr;
+        }
+        return m_itemMeta;
+    }
+
     QQmlEngine m_engine;
+    const QMetaObject *m_itemMeta = nullptr;
 
 private Q_SLOTS:
-    void init() { factoryCalls.clear(); }
+    void initTestCase()
+    {
+#ifndef ZOLVAR_QUICK_INSTALLED
+        // What the plugin registers, from the same objects.
+        qmlRegisterType<BarcodeQuickItem>("org.orvane.zolvar", 1, 0, "Barcode");
+#endif
+        QVERIFY(itemMetaObject());
+    }
+
+    void init()
+    {
+        factoryCalls.clear();
+    }
 
     void emptyDeclaration()
     {
@@ -218,7 +243,9 @@ private Q_SLOTS:
         QCOMPARE(item->property("backgroundColor").value<QColor>(), QColor(Qt::white));
         QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
         QCOMPARE(item->implicitWidth(), 0.0);
-        QVERIFY(factoryCalls.isEmpty());
+        if (countsFactoryCalls) {
+            QVERIFY(factoryCalls.isEmpty());
+        }
         QVERIFY(paintItem(item.get()).isEmpty());
     }
 
@@ -264,6 +291,84 @@ private Q_SLOTS:
         QCOMPARE(item->property("probe").toInt(), value);
     }
 
+#ifndef ZOLVAR_QUICK_INSTALLED
+    // The item's enumerations, the library's and the type description that Qt Creator reads say
+    // the same: the same names with the same values, and no symbology left out on either side.
+    void enumerationsAgree_data()
+    {
+        QTest::addColumn<QByteArray>("enumeration");
+        QTest::addColumn<QVector<QPair<QByteArray, int>>>("library");
+        QTest::newRow("BarcodeType")
+            << QByteArray("BarcodeType")
+            << QVector<QPair<QByteArray, int>> {{"Null", Zolvar::Null},
+                                                {"QRCode", Zolvar::QRCode},
+                                                {"DataMatrix", Zolvar::DataMatrix},
+                                                {"Aztec", Zolvar::Aztec},
+                                                {"Code39", Zolvar::Code39},
+                                                {"Code93", Zolvar::Code93},
+                                                {"Code128", Zolvar::Code128},
+                                                {"PDF417", Zolvar::PDF417},
+                                                { "EAN13", Zolvar::EAN13 }};
+        QTest::newRow("Dimensions")
+            << QByteArray("Dimensions")
+            << QVector<QPair<QByteArray, int>> {{"NoDimensions", AbstractBarcode::NoDimensions},
+                                                {"OneDimension", AbstractBarcode::OneDimension},
+                                                { "TwoDimensions",
+                                                  AbstractBarcode::TwoDimensions }};
+    }
+
+    void enumerationsAgree()
+    {
+        QFETCH(QByteArray, enumeration);
+        using Keys = QVector<QPair<QByteArray, int>>;
+        QFETCH(Keys, library);
+
+        const QMetaObject &meta = BarcodeQuickItem::staticMetaObject;
+        const QMetaEnum item = meta.enumerator(meta.indexOfEnumerator(enumeration.constData()));
+        QVERIFY(item.isValid());
+        Keys fromItem;
+        for (int i = 0; i < item.keyCount(); ++i) {
+            fromItem.append({QByteArray(item.key(i)), item.value(i)});
+        }
+        QCOMPARE(fromItem, library);
+        // The engine's type is this class.
+        QCOMPARE(itemMetaObject(), &meta);
+
+        QFile file(QStringLiteral(ZOLVAR_QMLTYPES));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+        const QString description = QString::fromUtf8(file.readAll());
+        const QRegularExpression block(
+            QStringLiteral("Enum \\{\\s*name: \"%1\"\\s*values: \\{([^}]*)\\}")
+                .arg(QString::fromLatin1(enumeration)));
+        const QRegularExpressionMatch match = block.match(description);
+        QVERIFY2(match.hasMatch(), enumeration.constData());
+        Keys fromDescription;
+        const QRegularExpression entry(QStringLiteral("\"(\\w+)\":\\s*(-?\\d+)"));
+        auto entries = entry.globalMatch(match.captured(1));
+        while (entries.hasNext()) {
+            const QRegularExpressionMatch e = entries.next();
+            fromDescription.append({e.captured(1).toLatin1(), e.captured(2).toInt()});
+        }
+        QCOMPARE(fromDescription, library);
+    }
+
+    // Every type the item offers makes an object of the library, and the library makes none
+    // past the item's last type.
+    void everyTypeHasABarcode()
+    {
+        const QMetaEnum types = BarcodeQuickItem::staticMetaObject.enumerator(
+            BarcodeQuickItem::staticMetaObject.indexOfEnumerator("BarcodeType"));
+        int last = 0;
+        for (int i = 0; i < types.keyCount(); ++i) {
+            const int value = types.value(i);
+            last = std::max(last, value);
+            const std::unique_ptr<AbstractBarcode> barcode(newBarcode(BarcodeType(value)));
+            QCOMPARE(bool(barcode), value != Zolvar::Null);
+        }
+        QVERIFY(!std::unique_ptr<AbstractBarcode>(newBarcode(BarcodeType(last + 1))));
+    }
+#endif
+
     void sizes_data()
     {
         QTest::addColumn<int>("type");
@@ -302,7 +407,9 @@ private Q_SLOTS:
         // The implicit size signals are the minimum sizes' notify signals.
         QCOMPARE(implicitWidth.count(), 1);
         QCOMPARE(implicitHeight.count(), 1);
-        QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::BarcodeType(type)});
+        if (countsFactoryCalls) {
+            QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::BarcodeType(type)});
+        }
     }
 
     // Properties set while QML builds the item make one barcode object, at completion.
@@ -591,7 +698,7 @@ private Q_SLOTS:
                                          " content: \"%3\" }\n"
                                          "}\n")
                               .arg(int(Margin))
-                              .arg(qmlTypeName(type))
+                              .arg(qmlTypeName(itemMetaObject(), type))
                               .arg(content)
                               .toUtf8(),
                           QUrl());
@@ -616,8 +723,9 @@ private Q_SLOTS:
         // QQuickWindow::grabWindow(); the screen composes it from the backing store instead.
         const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
         QCOMPARE(grab.size(), root->size().toSize());
-        grab.save(QStringLiteral("tst_quick-%1.png")
-                      .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))));
+        QVERIFY(grab.save(TestUtil::picturePath(
+            QStringLiteral("tst_quick-%1.png")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))))));
 
         // The barcode's own background covers exactly the item: the symbol fills its implicit size.
         QCOMPARE(extentOf(grab, qRgb(0x80, 0x80, 0x80)), itemRect);
@@ -645,7 +753,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
         QCOMPARE(grab.size(), root->size().toSize());
-        grab.save(QStringLiteral("tst_quick-example.png"));
+        QVERIFY(grab.save(TestUtil::picturePath(QStringLiteral("tst_quick-example.png"))));
 
         QVector<QQuickItem *> barcodes;
         QVector<QQuickItem *> pending {root};

@@ -1,3 +1,4 @@
+#include "bitstring.h"
 #include "bitvector_p.h"
 #include "reedsolomon_p.h"
 
@@ -7,17 +8,6 @@
 using namespace Zolvar;
 
 namespace {
-
-BitVector fromBits(const char *bits)
-{
-    BitVector v;
-    for (const char *c = bits; *c; ++c) {
-        if (*c == '0' || *c == '1') {
-            v.appendBit(*c == '1');
-        }
-    }
-    return v;
-}
 
 // Field arithmetic done the slow way (shift-and-add with reduction), independent of the coder's
 // log tables, so that a wrong table cannot hide itself.
@@ -97,9 +87,9 @@ void TestReedSolomon::knownCheckWords()
     QFETCH(QByteArray, expected);
 
     const ReedSolomon rs(field, count);
-    const BitVector result = rs.encode(fromBits(message.constData()));
-    QCOMPARE(result.size(), fromBits(expected.constData()).size());
-    QVERIFY(result == fromBits(expected.constData()));
+    const BitVector result = rs.encode(TestUtil::fromBitString(message));
+    QCOMPARE(result.size(), TestUtil::fromBitString(expected).size());
+    QVERIFY(result == TestUtil::fromBitString(expected));
 }
 
 void TestReedSolomon::checkWordsMakeRootsZero_data()

@@ -1,3 +1,4 @@
+#include "tables.h"
 #include "zxingutil_p.h"
 
 #include <QtTest>
@@ -104,15 +105,10 @@ void TestZXingUtil::toImage_data()
     QTest::addColumn<uint>("light");
 
     const QStringList threeByTwo {QStringLiteral("#.#"), QStringLiteral(".##")};
-    QTest::newRow("black on white")
-        << threeByTwo << QColor(Qt::black) << QColor(Qt::white) << 0xFF000000u << 0xFFFFFFFFu;
-    QTest::newRow("red on dark blue")
-        << threeByTwo << QColor(Qt::red) << QColor(Qt::darkBlue) << 0xFFFF0000u << 0xFF000080u;
-    QTest::newRow("transparent background")
-        << threeByTwo << QColor(Qt::white) << QColor(Qt::transparent) << 0xFFFFFFFFu << 0xFF000000u;
-    QTest::newRow("translucent colours")
-        << threeByTwo << QColor(0x12, 0x34, 0x56, 0x40) << QColor(0xAB, 0xCD, 0xEF, 0x01)
-        << 0xFF123456u << 0xFFABCDEFu;
+    for (const TestUtil::ColourPair &pair : TestUtil::colourPairs()) {
+        QTest::newRow(pair.name) << threeByTwo << pair.foreground << pair.background
+                                 << uint(pair.opaqueForeground) << uint(pair.opaqueBackground);
+    }
     QTest::newRow("single set cell") << QStringList {QStringLiteral("#")} << QColor(Qt::black)
                                      << QColor(Qt::white) << 0xFF000000u << 0xFFFFFFFFu;
     // Wider than one 32-bit word, in case cells were read from packed storage.

@@ -34,7 +34,7 @@ bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
     return !(m_cache.width() <= size.width()) || !(m_cache.height() <= size.height());
 }
 
-void AbstractBarcodePrivate::recompute()
+void AbstractBarcodePrivate::recompute() const
 {
     if (!m_cache.isNull() || isEmpty()) {
         return;
@@ -147,6 +147,7 @@ AbstractBarcode::~AbstractBarcode() = default;
 
 QString AbstractBarcode::data() const
 {
+    Q_D(const AbstractBarcode);
     if (d->m_data.userType() == QMetaType::QString) {
         return d->m_data.toString();
     }
@@ -155,6 +156,7 @@ QString AbstractBarcode::data() const
 
 QByteArray AbstractBarcode::byteArrayData() const
 {
+    Q_D(const AbstractBarcode);
     if (d->m_data.userType() == QMetaType::QByteArray) {
         return d->m_data.toByteArray();
     }
@@ -163,18 +165,21 @@ QByteArray AbstractBarcode::byteArrayData() const
 
 void AbstractBarcode::setData(const QString &data)
 {
+    Q_D(AbstractBarcode);
     d->m_data = data;
     d->m_cache = QImage();
 }
 
 void AbstractBarcode::setData(const QByteArray &data)
 {
+    Q_D(AbstractBarcode);
     d->m_data = data;
     d->m_cache = QImage();
 }
 
 QImage AbstractBarcode::toImage(const QSizeF &size)
 {
+    Q_D(AbstractBarcode);
     d->recompute();
     if (d->m_cache.isNull() || d->sizeTooSmall(size)) {
         return QImage();
@@ -189,6 +194,7 @@ QImage AbstractBarcode::toImage(const QSizeF &size)
 
 QSizeF AbstractBarcode::minimumSize() const
 {
+    Q_D(const AbstractBarcode);
     d->recompute();
     if (d->m_cache.isNull()) {
         return QSizeF(-1, -1);
@@ -207,6 +213,7 @@ QSizeF AbstractBarcode::minimumSize() const
 
 QSizeF AbstractBarcode::trueMinimumSize() const
 {
+    Q_D(const AbstractBarcode);
     d->recompute();
     if (d->m_cache.isNull()) {
         return QSizeF(0, 0);
@@ -216,6 +223,7 @@ QSizeF AbstractBarcode::trueMinimumSize() const
 
 QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
 {
+    Q_D(const AbstractBarcode);
     d->recompute();
     const QSizeF natural = d->m_cache.isNull() ? QSizeF(0, 0) : QSizeF(d->m_cache.size());
     // A ratio that is not a number fails the comparison and takes the smaller factor.
@@ -226,6 +234,8 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
                       std::max<qreal>(natural.height(), 50));
     case TwoDimensions:
         // PDF417 modules are wider than high already; they get half the factor of the others.
+        // One type check here rather than a virtual hook: no other symbology differs, and a
+        // virtual added to the exported class would change its layout for one internal class.
         if (dynamic_cast<const Pdf417Barcode *>(this)) {
             return natural * (lowDensity ? 2 : 1);
         }
@@ -238,16 +248,19 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
 
 const QColor &AbstractBarcode::foregroundColor() const
 {
+    Q_D(const AbstractBarcode);
     return d->m_foreground;
 }
 
 const QColor &AbstractBarcode::backgroundColor() const
 {
+    Q_D(const AbstractBarcode);
     return d->m_background;
 }
 
 void AbstractBarcode::setForegroundColor(const QColor &foregroundcolor)
 {
+    Q_D(AbstractBarcode);
     if (foregroundcolor != d->m_foreground) {
         d->m_foreground = foregroundcolor;
         d->m_cache = QImage();
@@ -256,6 +269,7 @@ void AbstractBarcode::setForegroundColor(const QColor &foregroundcolor)
 
 void AbstractBarcode::setBackgroundColor(const QColor &backgroundcolor)
 {
+    Q_D(AbstractBarcode);
     if (backgroundcolor != d->m_background) {
         d->m_background = backgroundcolor;
         d->m_cache = QImage();
@@ -264,6 +278,7 @@ void AbstractBarcode::setBackgroundColor(const QColor &backgroundcolor)
 
 AbstractBarcode::Dimensions AbstractBarcode::dimensions() const
 {
+    Q_D(const AbstractBarcode);
     return d->m_dimension;
 }
 

@@ -16,10 +16,11 @@ public:
 
     bool isEmpty() const;
     bool sizeTooSmall(const QSizeF &size) const;
-    void recompute();
+    // Fills the cache on demand, so the const size queries may call it.
+    void recompute() const;
 
     QVariant m_data;
-    QImage m_cache;
+    mutable QImage m_cache;
     QColor m_foreground = Qt::black;
     QColor m_background = Qt::white;
     AbstractBarcode::Dimensions m_dimension = AbstractBarcode::NoDimensions;

@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include <ZXing/DecodeHints.h>
@@ -51,6 +52,13 @@ QString moduleRow(const QImage &image, QRgb foreground, QRgb background)
 QString blackOnWhiteRow(const QImage &image)
 {
     return moduleRow(image, QColor(Qt::black).rgba(), QColor(Qt::white).rgba());
+}
+
+QString picturePath(const QString &name)
+{
+    const QString dir = QStringLiteral(ZOLVAR_TEST_PICTURES_DIR);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
 }
 
 QByteArray printable(const QByteArray &bytes)

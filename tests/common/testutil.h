@@ -45,6 +45,12 @@ QImage naturalImage(const Data &data)
 QString moduleRow(const QImage &image, QRgb foreground, QRgb background);
 QString blackOnWhiteRow(const QImage &image);
 
+/**
+ * Where a test writes a picture for a person to look at: @p name in the build tree's one
+ * directory for them, test-pictures, which is created when missing.
+ */
+QString picturePath(const QString &name);
+
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
 

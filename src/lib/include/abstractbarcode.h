@@ -68,7 +68,7 @@ public:
 
 protected:
     explicit AbstractBarcode(Dimensions dim);
-    /** Kept for source compatibility; the minimum size follows from the natural image. */
+    /** Does nothing: the minimum size always follows from the natural image. */
     void setMinimumSize(const QSizeF &minimumSize);
 
     /**
@@ -81,6 +81,10 @@ protected:
 
 private:
     friend class AbstractBarcodePrivate;
+    // The const size queries fill the cache, which the private object therefore keeps mutable;
+    // the pair keeps const methods from changing anything else through d.
+    AbstractBarcodePrivate *d_func() { return d.get(); }
+    const AbstractBarcodePrivate *d_func() const { return d.get(); }
     const std::unique_ptr<AbstractBarcodePrivate> d;
 };
 

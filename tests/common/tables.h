@@ -1,0 +1,85 @@
+#ifndef ZOLVAR_TEST_TABLES_H
+#define ZOLVAR_TEST_TABLES_H
+
+#include <abstractbarcode.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QVariant>
+#include <QtTest>
+
+#include <vector>
+
+namespace TestUtil {
+
+struct ColourPair
+{
+    const char *name;
+    QColor foreground;
+    QColor background;
+    // The pixel values of a symbology that paints opaquely: the colours with alpha dropped.
+    QRgb opaqueForeground;
+    QRgb opaqueBackground;
+};
+
+/** The colour pairs every symbology's colour test runs through. */
+inline const std::vector<ColourPair> &colourPairs()
+{
+    // clang-format off
+    static const std::vector<ColourPair> pairs = {
+        {"black on white", Qt::black, Qt::white, 0xFF000000, 0xFFFFFFFF},
+        {"red on dark blue", Qt::red, Qt::darkBlue, 0xFFFF0000, 0xFF000080},
+        {"white on black", Qt::white, Qt::black, 0xFFFFFFFF, 0xFF000000},
+        {"red on transparent", Qt::red, Qt::transparent, 0xFFFF0000, 0xFF000000},
+        {"yellow on transparent", Qt::yellow, Qt::transparent, 0xFFFFFF00, 0xFF000000},
+        {"white on transparent", Qt::white, Qt::transparent, 0xFFFFFFFF, 0xFF000000},
+        {"transparent background", QColor(0, 0, 0), QColor(255, 255, 255, 0), 0xFF000000, 0xFFFFFFFF},
+        {"translucent foreground", QColor(0x10, 0x80, 0x20, 0x30), Qt::white, 0xFF108020, 0xFFFFFFFF},
+        {"translucent both", QColor(10, 20, 30, 128), QColor(200, 150, 100, 64), 0xFF0A141E, 0xFFC89664},
+        {"translucent", QColor(10, 200, 30, 128), QColor(250, 240, 230, 17), 0xFF0AC81E, 0xFFFAF0E6},
+        {"nearly clear", QColor(0x12, 0x34, 0x56, 0x40), QColor(0xAB, 0xCD, 0xEF, 0x01), 0xFF123456, 0xFFABCDEF},
+        {"black on translucent white", Qt::black, QColor(255, 255, 255, 254), 0xFF000000, 0xFFFFFFFF},
+    };
+    // clang-format on
+    return pairs;
+}
+
+/** Columns "foreground" and "background" (QColor) and one row per colour pair. */
+inline void addColourRows()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    for (const ColourPair &pair : colourPairs()) {
+        QTest::newRow(pair.name) << pair.foreground << pair.background;
+    }
+}
+
+/** Sets @p data as text or bytes, whichever the variant holds; any other variant sets nothing. */
+inline void setData(Zolvar::AbstractBarcode &barcode, const QVariant &data)
+{
+    switch (data.userType()) {
+    case QMetaType::QString:
+        barcode.setData(data.toString());
+        break;
+    case QMetaType::QByteArray:
+        barcode.setData(data.toByteArray());
+        break;
+    default:
+        break;
+    }
+}
+
+/** Three letters, a NUL and the bytes 0x01-0x09, three letters: 16 bytes. */
+inline QByteArray controlBytes()
+{
+    QByteArray bytes("abc");
+    for (char c = 0; c <= 9; ++c) {
+        bytes += c;
+    }
+    bytes += "xyz";
+    return bytes;
+}
+
+} // namespace TestUtil
+
+#endif
