@@ -18,7 +18,8 @@
 
 namespace {
 
-std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body, QString *errors = nullptr)
+std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body,
+                                QString *errors = nullptr)
 {
     QQmlComponent component(&engine);
     component.setData("import QtQuick 2.15\nimport org.orvane.zolvar.scanner 1.0\n" + body, QUrl());
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void formatValues();
     void formatUncreatable();
     void formatsFromQml();
+    void example();
     void videoPipeline();
 };
 
@@ -95,7 +97,8 @@ void TestScannerQuick::formatValues()
     QFETCH(int, value);
     QQmlEngine engine;
     QString errors;
-    const auto object = create(engine, "QtObject { property int value: " + expression + " }", &errors);
+    const auto object =
+        create(engine, "QtObject { property int value: " + expression + " }", &errors);
     QVERIFY2(object, qPrintable(errors));
     QCOMPARE(object->property("value").toInt(), value);
 }
@@ -119,6 +122,19 @@ void TestScannerQuick::formatsFromQml()
     QCOMPARE(scanner->property("formats").toInt(), 8192 | 128);
 }
 
+// The example loads without a camera and has its scanner in the output's filters.
+void TestScannerQuick::example()
+{
+    QQmlEngine engine;
+    QQmlComponent component(
+        &engine, QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/scanner.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QObject *scanner = root->findChild<QObject *>(QStringLiteral("scanner"));
+    QVERIFY(scanner);
+    QCOMPARE(scanner->property("formats").toInt(), 8192 | 128 | 1 | 16 | 512);
+}
+
 void TestScannerQuick::videoPipeline()
 {
     const QString gstLaunch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
@@ -138,8 +154,8 @@ void TestScannerQuick::videoPipeline()
         QPoint at;
     };
     const Segment segments[] = {
-        {10, nullptr, {}},  {20, &qr, {60, 60}}, {20, &qr, {360, 140}},
-        {15, nullptr, {}},  {25, &linear, {60, 120}}, {10, nullptr, {}},
+        {10, nullptr, {}}, {20, &qr, {60, 60}},      {20, &qr, {360, 140}},
+        {15, nullptr, {}}, {25, &linear, {60, 120}}, {10, nullptr, {}},
     };
     int index = 0;
     for (const Segment &segment : segments) {
@@ -149,7 +165,8 @@ void TestScannerQuick::videoPipeline()
             if (segment.code) {
                 QPainter(&frame).drawImage(segment.at, *segment.code);
             }
-            QVERIFY(frame.save(dir.filePath(QStringLiteral("frame%1.png").arg(index++, 3, 10, QLatin1Char('0')))));
+            QVERIFY(frame.save(
+                dir.filePath(QStringLiteral("frame%1.png").arg(index++, 3, 10, QLatin1Char('0')))));
         }
     }
     const QString clip = dir.filePath(QStringLiteral("clip.webm"));

@@ -57,7 +57,8 @@ void TestScanResult::equality()
     const QString text = QStringLiteral("A");
     QCOMPARE(ScanResult(), ScanResult());
     QCOMPARE(make(text, rect, Format::QRCode), make(text, rect, Format::QRCode));
-    QVERIFY(!(make(text, rect, Format::QRCode) == make(text, rect.adjusted(0, 0, 1, 0), Format::QRCode)));
+    QVERIFY(!(make(text, rect, Format::QRCode)
+              == make(text, rect.adjusted(0, 0, 1, 0), Format::QRCode)));
     QVERIFY(!(make(text, rect, Format::QRCode) == make(text, rect, Format::Aztec)));
     QVERIFY(!(make(text, rect, Format::QRCode) == make(QStringLiteral("B"), rect, Format::QRCode)));
     QVERIFY(!(make(text, rect, Format::QRCode) == ScanResult()));
@@ -101,7 +102,7 @@ void TestScanResult::sharing()
 void TestScanResult::metaObject()
 {
     const QMetaObject &meta = ScanResult::staticMetaObject;
-    const char *names[] = {"hasContent", "content",       "hasText", "text",
+    const char *names[] = {"hasContent",    "content",    "hasText", "text",
                            "hasBinaryData", "binaryData", "format",  "boundingRect"};
     QCOMPARE(meta.propertyCount(), 8);
     for (int i = 0; i < 8; ++i) {

@@ -36,9 +36,9 @@ QVideoFrame blankFrame()
 struct Fixture
 {
     VideoScanner scanner;
-    std::unique_ptr<QVideoFilterRunnable> runnable{scanner.createFilterRunnable()};
-    QSignalSpy changed{&scanner, &VideoScanner::resultChanged};
-    QSignalSpy contentChanged{&scanner, &VideoScanner::resultContentChanged};
+    std::unique_ptr<QVideoFilterRunnable> runnable {scanner.createFilterRunnable()};
+    QSignalSpy changed {&scanner, &VideoScanner::resultChanged};
+    QSignalSpy contentChanged {&scanner, &VideoScanner::resultContentChanged};
     QObject context;
     int delivered = 0;
 
@@ -96,9 +96,9 @@ void TestVideoScanner::initialState()
     VideoScanner scanner;
     QCOMPARE(scanner.result(), ScanResult());
     QCOMPARE(scanner.formats(), Format::BarcodeFormats());
-    QCOMPARE(scanner.metaObject()->property(scanner.metaObject()->indexOfProperty("formats"))
-                 .typeName(),
-             "Zolvar::Format::BarcodeFormats");
+    QCOMPARE(
+        scanner.metaObject()->property(scanner.metaObject()->indexOfProperty("formats")).typeName(),
+        "Zolvar::Format::BarcodeFormats");
 }
 
 // Blank start, a code appears, moves, leaves, comes back.
@@ -113,8 +113,8 @@ void TestVideoScanner::signalSequence()
     QCOMPARE(f.contentChanged.count(), 0);
 
     QVERIFY(f.scan(codeFrame(QRCode, a, QPoint(40, 40))));
-    QCOMPARE(Fixture::texts(f.changed), QStringList{a});
-    QCOMPARE(Fixture::texts(f.contentChanged), QStringList{a});
+    QCOMPARE(Fixture::texts(f.changed), QStringList {a});
+    QCOMPARE(Fixture::texts(f.contentChanged), QStringList {a});
     const QRect first = f.scanner.result().boundingRect();
     QCOMPARE(f.changed.last().first().value<ScanResult>(), f.scanner.result());
 
@@ -131,16 +131,16 @@ void TestVideoScanner::signalSequence()
 
     // Gone: both, with the empty result.
     QVERIFY(f.scan(blankFrame()));
-    QCOMPARE(Fixture::texts(f.changed), (QStringList{a, a, QString()}));
-    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList{a, QString()}));
+    QCOMPARE(Fixture::texts(f.changed), (QStringList {a, a, QString()}));
+    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {a, QString()}));
     QCOMPARE(f.contentChanged.last().first().value<ScanResult>(), ScanResult());
     QVERIFY(f.scan(blankFrame()));
     QCOMPARE(f.changed.count(), 3);
 
     // Back: both again.
     QVERIFY(f.scan(codeFrame(QRCode, a, QPoint(40, 40))));
-    QCOMPARE(Fixture::texts(f.changed), (QStringList{a, a, QString(), a}));
-    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList{a, QString(), a}));
+    QCOMPARE(Fixture::texts(f.changed), (QStringList {a, a, QString(), a}));
+    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {a, QString(), a}));
 }
 
 void TestVideoScanner::sameContentOtherFormat()
@@ -168,7 +168,7 @@ void TestVideoScanner::secondFrameDropped()
     // A blank frame is accepted after the result; had the second been queued, it would come first.
     QVERIFY(f.scan(blankFrame()));
     QCOMPARE(f.delivered, 2);
-    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList{QStringLiteral("FIRST"), QString()}));
+    QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {QStringLiteral("FIRST"), QString()}));
     // Accepted again after that result.
     QVERIFY(f.scan(second));
     QCOMPARE(f.scanner.result().text(), QStringLiteral("SECOND"));
@@ -196,7 +196,8 @@ void TestVideoScanner::setFormats()
     QCOMPARE(scanner.formats(), Format::QRCode | Format::DataMatrix);
     scanner.setFormats(Format::DataMatrix | Format::QRCode);
     QCOMPARE(spy.count(), 1);
-    QVERIFY(scanner.setProperty("formats", QVariant::fromValue(Format::BarcodeFormats(Format::EAN13))));
+    QVERIFY(
+        scanner.setProperty("formats", QVariant::fromValue(Format::BarcodeFormats(Format::EAN13))));
     QCOMPARE(spy.count(), 2);
     QCOMPARE(scanner.formats(), Format::BarcodeFormats(Format::EAN13));
 }
@@ -222,7 +223,8 @@ void TestVideoScanner::destructorWaitsForDecoding()
     QSemaphore entered, release;
     TestBuffer *buffer = nullptr;
     const QVideoFrame frame = VideoFrames::frame(
-        VideoFrames::picture(FrameSize, VideoFrames::code(QRCode, QStringLiteral("LATE")), {40, 40}),
+        VideoFrames::picture(FrameSize, VideoFrames::code(QRCode, QStringLiteral("LATE")),
+                             {40, 40}),
         QVideoFrame::Format_NV12, 0, QAbstractVideoBuffer::NoHandle, &buffer);
     buffer->mapEntered = &entered;
     buffer->mapRelease = &release;

@@ -20,7 +20,6 @@
 using namespace Zolvar;
 using VideoFrames::TestBuffer;
 
-
 namespace {
 
 const QString Text = QStringLiteral("ZOLVAR SCANNER 11");
@@ -111,20 +110,38 @@ void TestVideoScannerWorker::pixelFormats_data()
     QTest::addColumn<int>("padding");
 
     const QVideoFrame::PixelFormat all[] = {
-        QVideoFrame::Format_ARGB32, QVideoFrame::Format_ARGB32_Premultiplied,
-        QVideoFrame::Format_RGB32, QVideoFrame::Format_RGB24, QVideoFrame::Format_BGRA32,
-        QVideoFrame::Format_BGRA32_Premultiplied, QVideoFrame::Format_BGR32,
-        QVideoFrame::Format_BGR24, QVideoFrame::Format_ABGR32, QVideoFrame::Format_AYUV444,
-        QVideoFrame::Format_AYUV444_Premultiplied, QVideoFrame::Format_YUV444,
-        QVideoFrame::Format_UYVY, QVideoFrame::Format_YUYV, QVideoFrame::Format_YUV420P,
-        QVideoFrame::Format_YV12, QVideoFrame::Format_NV12, QVideoFrame::Format_NV21,
-        QVideoFrame::Format_IMC1, QVideoFrame::Format_IMC2, QVideoFrame::Format_IMC3,
-        QVideoFrame::Format_IMC4, QVideoFrame::Format_Y8, QVideoFrame::Format_YUV422P,
+        QVideoFrame::Format_ARGB32,
+        QVideoFrame::Format_ARGB32_Premultiplied,
+        QVideoFrame::Format_RGB32,
+        QVideoFrame::Format_RGB24,
+        QVideoFrame::Format_BGRA32,
+        QVideoFrame::Format_BGRA32_Premultiplied,
+        QVideoFrame::Format_BGR32,
+        QVideoFrame::Format_BGR24,
+        QVideoFrame::Format_ABGR32,
+        QVideoFrame::Format_AYUV444,
+        QVideoFrame::Format_AYUV444_Premultiplied,
+        QVideoFrame::Format_YUV444,
+        QVideoFrame::Format_UYVY,
+        QVideoFrame::Format_YUYV,
+        QVideoFrame::Format_YUV420P,
+        QVideoFrame::Format_YV12,
+        QVideoFrame::Format_NV12,
+        QVideoFrame::Format_NV21,
+        QVideoFrame::Format_IMC1,
+        QVideoFrame::Format_IMC2,
+        QVideoFrame::Format_IMC3,
+        QVideoFrame::Format_IMC4,
+        QVideoFrame::Format_Y8,
+        QVideoFrame::Format_YUV422P,
         QVideoFrame::Format_Y16,
         // Converted to grey first.
-        QVideoFrame::Format_RGB565, QVideoFrame::Format_RGB555,
-        QVideoFrame::Format_ARGB8565_Premultiplied, QVideoFrame::Format_BGR565,
-        QVideoFrame::Format_BGR555, QVideoFrame::Format_Jpeg,
+        QVideoFrame::Format_RGB565,
+        QVideoFrame::Format_RGB555,
+        QVideoFrame::Format_ARGB8565_Premultiplied,
+        QVideoFrame::Format_BGR565,
+        QVideoFrame::Format_BGR555,
+        QVideoFrame::Format_Jpeg,
     };
     for (const QVideoFrame::PixelFormat format : all) {
         const QByteArray name = VideoFrames::formatName(format);
@@ -158,11 +175,12 @@ void TestVideoScannerWorker::pixelFormats()
     QCOMPARE(result.format(), Format::QRCode);
     // The code's corners lie within the code's image, whatever the format.
     const QRect code(CodeAt, VideoFrames::code(QRCode, Text).size());
-    QVERIFY2(code.contains(result.boundingRect()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                  .arg(result.boundingRect().x())
-                                                                  .arg(result.boundingRect().y())
-                                                                  .arg(result.boundingRect().width())
-                                                                  .arg(result.boundingRect().height())));
+    QVERIFY2(code.contains(result.boundingRect()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(result.boundingRect().x())
+                            .arg(result.boundingRect().y())
+                            .arg(result.boundingRect().width())
+                            .arg(result.boundingRect().height())));
     QVERIFY(result.boundingRect().width() > code.width() / 2);
     // A texture is read on the render thread only; a memory frame on the worker's.
     QCOMPARE(buffer->mapCalls.loadAcquire(), 1);
@@ -180,8 +198,7 @@ void TestVideoScannerWorker::colourOrder_data()
          {QVideoFrame::Format_ARGB32, QVideoFrame::Format_RGB32, QVideoFrame::Format_BGRA32,
           QVideoFrame::Format_BGR32, QVideoFrame::Format_ABGR32, QVideoFrame::Format_RGB24,
           QVideoFrame::Format_BGR24}) {
-        QTest::newRow(VideoFrames::formatName(format).constData())
-            << format;
+        QTest::newRow(VideoFrames::formatName(format).constData()) << format;
     }
 }
 
@@ -246,8 +263,7 @@ void TestVideoScannerWorker::flippedSurface()
 
 void TestVideoScannerWorker::contentTypes()
 {
-    const ScanResult text =
-        scanDirect(VideoFrames::frame(qrPicture(), QVideoFrame::Format_RGB32));
+    const ScanResult text = scanDirect(VideoFrames::frame(qrPicture(), QVideoFrame::Format_RGB32));
     QVERIFY(text.hasText());
     QVERIFY(!text.hasBinaryData());
 
@@ -281,8 +297,8 @@ void TestVideoScannerWorker::formats_data()
         << int(Code128) << (Format::QRCode | Format::DataMatrix) << Format::NoFormat;
     QTest::newRow("Data Matrix, QR and Data Matrix")
         << int(DataMatrix) << (Format::QRCode | Format::DataMatrix) << Format::DataMatrix;
-    QTest::newRow("Code 39, Code 39") << int(Code39) << Format::BarcodeFormats(Format::Code39)
-                                      << Format::Code39;
+    QTest::newRow("Code 39, Code 39")
+        << int(Code39) << Format::BarcodeFormats(Format::Code39) << Format::Code39;
 }
 
 void TestVideoScannerWorker::formats()
@@ -293,9 +309,9 @@ void TestVideoScannerWorker::formats()
 
     // ZXing 1.4 finds a Data Matrix among other pixels only when its modules are large.
     const bool linear = type == Code128 || type == Code39;
-    const QImage picture = VideoFrames::picture(
-        QSize(640, 400), VideoFrames::code(type, Text, linear ? 2 : 6),
-        linear ? QPoint(37, 100) : QPoint(200, 100));
+    const QImage picture =
+        VideoFrames::picture(QSize(640, 400), VideoFrames::code(type, Text, linear ? 2 : 6),
+                             linear ? QPoint(37, 100) : QPoint(200, 100));
     VideoScannerWorker worker;
     const VideoScannerFrame frame(VideoFrames::frame(picture, QVideoFrame::Format_YUV420P), false,
                                   formats);
@@ -321,16 +337,18 @@ void TestVideoScannerWorker::lightOnDark()
     const ZXing::ImageView view(rgb.constBits(), rgb.width(), rgb.height(), ZXing::ImageFormat::RGB,
                                 rgb.bytesPerLine());
     QVERIFY(!ZXing::ReadBarcode(view, ZXingReader::decodeHints({})).isValid());
-    QCOMPARE(QString::fromStdString(ZXingReader::readInverted(view, ZXingReader::decodeHints({})).text()),
+    QCOMPARE(QString::fromStdString(
+                 ZXingReader::readInverted(view, ZXingReader::decodeHints({})).text()),
              Text);
 
     for (const QVideoFrame::PixelFormat format :
          {QVideoFrame::Format_RGB32, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB565}) {
         VideoScannerWorker worker;
         // A blank frame first, so that the light-on-dark frames meet the retry in either phase.
-        scanDirect(worker, VideoScannerFrame(
-                               VideoFrames::frame(VideoFrames::picture(FrameSize * 2, {}, {}), format),
-                               false, {}));
+        scanDirect(worker,
+                   VideoScannerFrame(
+                       VideoFrames::frame(VideoFrames::picture(FrameSize * 2, {}, {}), format),
+                       false, {}));
         const VideoScannerFrame frame(VideoFrames::frame(picture, format), false, {});
         const ScanResult first = scanDirect(worker, frame);
         const ScanResult second = scanDirect(worker, frame);
@@ -377,8 +395,8 @@ void TestVideoScannerWorker::malformedFrames_data()
     QTest::newRow("zero width") << withBuffer(rgb, 1204, QSize(0, 221), QVideoFrame::Format_RGB32);
     QTest::newRow("negative size")
         << withBuffer(rgb, 1204, QSize(-301, -221), QVideoFrame::Format_RGB32);
-    QTest::newRow("huge size")
-        << withBuffer(rgb, 1204, QSize(100000, 100000), QVideoFrame::Format_RGB32);
+    QTest::newRow("huge size") << withBuffer(rgb, 1204, QSize(100000, 100000),
+                                             QVideoFrame::Format_RGB32);
     QTest::newRow("stride shorter than a line")
         << withBuffer(rgb, 600, QSize(301, 221), QVideoFrame::Format_RGB32);
     QTest::newRow("negative stride")
@@ -390,9 +408,10 @@ void TestVideoScannerWorker::malformedFrames_data()
     QTest::newRow("failed mapping, converted format")
         << withBuffer(rgb, 602, QSize(301, 221), QVideoFrame::Format_RGB565, true);
     QTest::newRow("no buffer") << QVideoFrame();
-    QTest::newRow("camera raw")
-        << withBuffer(rgb, 1204, QSize(301, 221), QVideoFrame::Format_CameraRaw);
-    QTest::newRow("user format") << withBuffer(rgb, 1204, QSize(301, 221), QVideoFrame::Format_User);
+    QTest::newRow("camera raw") << withBuffer(rgb, 1204, QSize(301, 221),
+                                              QVideoFrame::Format_CameraRaw);
+    QTest::newRow("user format") << withBuffer(rgb, 1204, QSize(301, 221),
+                                               QVideoFrame::Format_User);
     QTest::newRow("JPEG of garbage")
         << withBuffer(QByteArray(5000, 'j'), 0, QSize(301, 221), QVideoFrame::Format_Jpeg);
     QTest::newRow("RGB565 too few bytes")
@@ -426,8 +445,8 @@ void TestVideoScannerWorker::textureFrameFailingToMap()
     QFETCH(QVideoFrame::PixelFormat, format);
     QFETCH(bool, failMap);
     TestBuffer *buffer = nullptr;
-    const QVideoFrame frame = VideoFrames::frame(qrPicture(), format, 0,
-                                                 QAbstractVideoBuffer::GLTextureHandle, &buffer);
+    const QVideoFrame frame =
+        VideoFrames::frame(qrPicture(), format, 0, QAbstractVideoBuffer::GLTextureHandle, &buffer);
     buffer->failMap = failMap;
     buffer->reportedBytes = failMap ? -1 : 1000;
     QCOMPARE(scanThroughFilter(frame), ScanResult());

@@ -36,8 +36,8 @@ public:
     QByteArray m_frameDataBuffer;
     ScanResult m_result;
     QVariant m_previousContent;
-    std::atomic<int> m_formats{0};
-    std::atomic<bool> m_workerBusy{false};
+    std::atomic<int> m_formats {0};
+    std::atomic<bool> m_workerBusy {false};
 };
 
 /** Runs on the render thread for every frame; points at the scanner's state without owning it. */

@@ -113,9 +113,9 @@ bool VideoScannerFrame::copyRequired() const
     return m_frame.handleType() == QAbstractVideoBuffer::GLTextureHandle;
 }
 
-qsizetype VideoScannerFrame::frameDataSize() const
+bool VideoScannerFrame::isPlanarYuv(QVideoFrame::PixelFormat format)
 {
-    switch (m_frame.pixelFormat()) {
+    switch (format) {
     case QVideoFrame::Format_YUV420P:
     case QVideoFrame::Format_YV12:
     case QVideoFrame::Format_NV12:
@@ -125,10 +125,18 @@ qsizetype VideoScannerFrame::frameDataSize() const
     case QVideoFrame::Format_IMC3:
     case QVideoFrame::Format_IMC4:
     case QVideoFrame::Format_YUV422P:
-        return qsizetype(qMax(0, m_frame.bytesPerLine())) * qMax(0, m_frame.height());
+        return true;
     default:
-        return qMax(0, m_frame.mappedBytes());
+        return false;
     }
+}
+
+qsizetype VideoScannerFrame::frameDataSize() const
+{
+    if (isPlanarYuv(m_frame.pixelFormat())) {
+        return qsizetype(qMax(0, m_frame.bytesPerLine())) * qMax(0, m_frame.height());
+    }
+    return qMax(0, m_frame.mappedBytes());
 }
 
 void VideoScannerFrame::copyFrameData(QByteArray &buffer)

@@ -25,21 +25,26 @@ public:
 
     int width() const;
     int height() const;
-    /** The row stride of bits(): that of the copy or the image, else the mapped frame's (0 unmapped). */
+    /** The row stride of bits(): that of the copy or the image, else the mapped frame's (0
+     * unmapped). */
     int bytesPerLine() const;
     QVideoFrame::PixelFormat pixelFormat() const;
 
-    /** Maps the video frame read-only, unless its pixels were already taken on the render thread. */
+    /** Maps the video frame read-only, unless its pixels were already taken on the render thread.
+     */
     void map();
     void unmap();
 
-    /** The pixel data: the copy, else the converted image, else the mapped frame; null when none. */
+    /** The pixel data: the copy, else the converted image, else the mapped frame; null when none.
+     */
     const uchar *bits() const;
     /** How many bytes bits() really holds; 0 when there are none. */
     qsizetype dataSize() const;
 
     /** The frame lives in a GL texture: only the render thread may read it. */
     bool copyRequired() const;
+    /** A planar or semi-planar YUV format: a luminance plane comes first. */
+    static bool isPlanarYuv(QVideoFrame::PixelFormat format);
     /** The bytes a copy takes: the luminance plane of planar YUV frames, else all mapped bytes. */
     qsizetype frameDataSize() const;
     /**

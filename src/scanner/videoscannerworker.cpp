@@ -19,42 +19,37 @@ std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
     case QVideoFrame::Format_ARGB32:
     case QVideoFrame::Format_ARGB32_Premultiplied:
     case QVideoFrame::Format_RGB32:
-        return FrameLayout{0, LittleEndian ? Image::BGRX : Image::XRGB, 4};
+        return FrameLayout {0, LittleEndian ? Image::BGRX : Image::XRGB, 4};
     case QVideoFrame::Format_BGRA32:
     case QVideoFrame::Format_BGRA32_Premultiplied:
     case QVideoFrame::Format_BGR32:
-        return FrameLayout{0, LittleEndian ? Image::XRGB : Image::BGRX, 4};
+        return FrameLayout {0, LittleEndian ? Image::XRGB : Image::BGRX, 4};
     case QVideoFrame::Format_ABGR32:
-        return FrameLayout{0, LittleEndian ? Image::RGBX : Image::XBGR, 4};
+        return FrameLayout {0, LittleEndian ? Image::RGBX : Image::XBGR, 4};
     // The 24-bit formats are byte sequences.
     case QVideoFrame::Format_RGB24:
-        return FrameLayout{0, Image::RGB, 3};
+        return FrameLayout {0, Image::RGB, 3};
     case QVideoFrame::Format_BGR24:
-        return FrameLayout{0, Image::BGR, 3};
+        return FrameLayout {0, Image::BGR, 3};
     case QVideoFrame::Format_AYUV444:
     case QVideoFrame::Format_AYUV444_Premultiplied:
-        return FrameLayout{1, Image::Lum, 4};
+        return FrameLayout {1, Image::Lum, 4};
     case QVideoFrame::Format_YUV444:
-        return FrameLayout{0, Image::Lum, 3};
+        return FrameLayout {0, Image::Lum, 3};
     case QVideoFrame::Format_UYVY:
-        return FrameLayout{1, Image::Lum, 2};
+        return FrameLayout {1, Image::Lum, 2};
     case QVideoFrame::Format_YUYV:
-        return FrameLayout{0, Image::Lum, 2};
-    case QVideoFrame::Format_YUV420P:
-    case QVideoFrame::Format_YV12:
-    case QVideoFrame::Format_NV12:
-    case QVideoFrame::Format_NV21:
-    case QVideoFrame::Format_IMC1:
-    case QVideoFrame::Format_IMC2:
-    case QVideoFrame::Format_IMC3:
-    case QVideoFrame::Format_IMC4:
+        return FrameLayout {0, Image::Lum, 2};
     case QVideoFrame::Format_Y8:
-    case QVideoFrame::Format_YUV422P:
-        return FrameLayout{0, Image::Lum, 1};
+        return FrameLayout {0, Image::Lum, 1};
     case QVideoFrame::Format_Y16:
         // The high byte of each little-endian sample.
-        return FrameLayout{1, Image::Lum, 2};
+        return FrameLayout {1, Image::Lum, 2};
     default:
+        // The luminance plane of the planar formats.
+        if (VideoScannerFrame::isPlanarYuv(format)) {
+            return FrameLayout {0, Image::Lum, 1};
+        }
         return std::nullopt;
     }
 }
@@ -66,7 +61,7 @@ std::optional<ZXing::ImageView> frameView(VideoScannerFrame &frame)
     if (frame.needsConversion()) {
         frame.convertToImage();
         if (frame.isConverted()) {
-            layout = FrameLayout{0, ZXing::ImageFormat::Lum, 1};
+            layout = FrameLayout {0, ZXing::ImageFormat::Lum, 1};
         }
     } else {
         layout = frameLayout(frame.pixelFormat());

@@ -31,8 +31,9 @@ public Q_SLOTS:
     void slotScanFrame(Zolvar::VideoScannerFrame frame);
 
 private:
-    // Empty frames read with the luminance inverted too, alternately: a light-on-dark code is
-    // still found within two frames, at a quarter of the cost a retry on every one would add.
+    // Empty frames are read once more with their luminance inverted, every other one: a
+    // light-on-dark code is still found within two frames, while noisy frames without a code (the
+    // costliest kind) take about 1.5 times a single read instead of twice (bench_scanner).
     bool m_invertNextEmptyFrame = true;
 };
 

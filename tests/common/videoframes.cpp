@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QPainter>
 
+#include <cstring>
 #include <memory>
 
 namespace VideoFrames {
@@ -129,8 +130,9 @@ void writePixel(uchar *out, QRgb rgb, QVideoFrame::PixelFormat format)
 {
     const uchar r = uchar(qRed(rgb)), g = uchar(qGreen(rgb)), b = uchar(qBlue(rgb));
     const uchar a = uchar(qAlpha(rgb)), y = grey(rgb);
-    auto word32 = [out](quint32 value) { *reinterpret_cast<quint32 *>(out) = value; };
-    auto word16 = [out](quint16 value) { *reinterpret_cast<quint16 *>(out) = value; };
+    // Native words at any byte offset (lines may be padded to odd lengths).
+    auto word32 = [out](quint32 value) { std::memcpy(out, &value, sizeof value); };
+    auto word16 = [out](quint16 value, int at = 0) { std::memcpy(out + at, &value, sizeof value); };
     switch (format) {
     // Qt's 32-bit formats are native words; 0xAARRGGBB for ARGB32.
     case QVideoFrame::Format_ARGB32:
@@ -183,10 +185,10 @@ void writePixel(uchar *out, QRgb rgb, QVideoFrame::PixelFormat format)
         break;
     case QVideoFrame::Format_ARGB8565_Premultiplied:
         out[0] = a;
-        *reinterpret_cast<quint16 *>(out + 1) = quint16((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+        word16(quint16((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)), 1);
         break;
     case QVideoFrame::Format_BGRA5658_Premultiplied:
-        *reinterpret_cast<quint16 *>(out) = quint16((b >> 3) << 11 | (g >> 2) << 5 | (r >> 3));
+        word16(quint16((b >> 3) << 11 | (g >> 2) << 5 | (r >> 3)));
         out[2] = a;
         break;
     default:

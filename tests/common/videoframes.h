@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QVideoFrame>
 
+#include <atomic>
+
 namespace VideoFrames {
 
 /**
@@ -23,7 +25,7 @@ class TestBuffer : public QAbstractVideoBuffer
 public:
     TestBuffer(const QByteArray &data, int bytesPerLine, HandleType handle = NoHandle);
 
-    MapMode mapMode() const override { return m_mode; }
+    MapMode mapMode() const override { return m_mode.load(); }
     uchar *map(MapMode mode, int *numBytes, int *bytesPerLine) override;
     void unmap() override;
     QVariant handle() const override { return 0; }
@@ -42,13 +44,15 @@ public:
 private:
     QByteArray m_data;
     int m_bytesPerLine;
-    MapMode m_mode = NotMapped;
+    // Read by Qt on whichever thread holds the frame.
+    std::atomic<MapMode> m_mode {NotMapped};
 };
 
 /** A white picture of @p size (ARGB32) with @p code drawn at @p position. */
 QImage picture(const QSize &size, const QImage &code, const QPoint &position);
 
-/** A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, each module @p scale px. */
+/** A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, each module @p scale px.
+ */
 QImage code(int type, const QString &text, int scale = 3);
 
 /**
@@ -57,7 +61,8 @@ QImage code(int type, const QString &text, int scale = 3);
  */
 QByteArray frameBytes(const QImage &picture, QVideoFrame::PixelFormat format, int bytesPerLine = 0);
 
-/** The unpadded bytes per line of @p format for @p width pixels (the first plane for planar ones). */
+/** The unpadded bytes per line of @p format for @p width pixels (the first plane for planar ones).
+ */
 int packedBytesPerLine(QVideoFrame::PixelFormat format, int width);
 
 /** "Format_NV12" and so on, for test row names. */

@@ -1,4 +1,7 @@
 #include <zolvar.h>
+#ifdef CONSUMER_SCANNER
+#include <videoscanner.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -16,6 +19,14 @@ int main()
         std::puts("no Code 39 image from the installed library");
         return 1;
     }
+#ifdef CONSUMER_SCANNER
+    Zolvar::VideoScanner scanner;
+    scanner.setFormats(Zolvar::Format::QRCode);
+    if (scanner.result().hasContent() || scanner.formats() != Zolvar::Format::QRCode) {
+        std::puts("the installed scanner does not start empty");
+        return 1;
+    }
+#endif
     std::printf("%dx%d\n", image.width(), image.height());
     return 0;
 }

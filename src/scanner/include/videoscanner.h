@@ -22,8 +22,8 @@ class VAMOZOLVARSCANNER_EXPORT VideoScanner : public QAbstractVideoFilter
 {
     Q_OBJECT
     Q_PROPERTY(Zolvar::ScanResult result READ result NOTIFY resultChanged)
-    Q_PROPERTY(Zolvar::Format::BarcodeFormats formats READ formats WRITE setFormats NOTIFY
-                   formatsChanged)
+    Q_PROPERTY(
+        Zolvar::Format::BarcodeFormats formats READ formats WRITE setFormats NOTIFY formatsChanged)
 
 public:
     explicit VideoScanner(QObject *parent = nullptr);

@@ -1,0 +1,201 @@
+// The scanner's cost per frame. The worker (map, image view, read, light-on-dark retry on
+// alternate empty frames, result) against a bare ZXing::ReadBarcode with the same settings on the
+// same pixels; a retry on every empty frame against the same baseline; and the render thread's
+// share of a frame (memory frames handed on, texture frames copied) against a plain memcpy of the
+// frame's bytes.
+#include "videoframes.h"
+
+#include <videoscanner_p.h>
+#include <videoscannerworker_p.h>
+#include <zolvar.h>
+#include <zxingreader_p.h>
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace Zolvar;
+
+enum Content { WithCode, Blank, Noisy, LightOnDark };
+const char *const content_names[] = {"code", "blank", "noisy", "light-on-dark"};
+
+QImage picture(int width, int height, Content content)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (content == Noisy) {
+        QRandomGenerator random(11);
+        for (int y = 0; y < height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const int grey = int(random.bounded(256));
+                line[x] = qRgb(grey, grey, grey);
+            }
+        }
+        return image;
+    }
+    const bool dark = content == LightOnDark;
+    image.fill(dark ? QColor(Qt::darkBlue) : QColor(Qt::white));
+    if (content == Blank) {
+        return image;
+    }
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
+    barcode->setData(QStringLiteral("https://example.org/zolvar/scanner"));
+    if (dark) {
+        barcode->setForegroundColor(Qt::red);
+        barcode->setBackgroundColor(Qt::darkBlue);
+    }
+    const QImage code = barcode->toImage(barcode->trueMinimumSize() * (height / 120));
+    QPainter(&image).drawImage((width - code.width()) / 2, (height - code.height()) / 2, code);
+    return image;
+}
+
+QVideoFrame::PixelFormat pixelFormat(int64_t index)
+{
+    return index == 0 ? QVideoFrame::Format_NV12 : QVideoFrame::Format_RGB32;
+}
+
+void label(benchmark::State &state)
+{
+    state.SetLabel(std::string(state.range(2) == 0 ? "NV12 " : "RGB32 ")
+                   + content_names[state.range(3)]);
+}
+
+QVideoFrame benchFrame(const benchmark::State &state,
+                       QAbstractVideoBuffer::HandleType handle = QAbstractVideoBuffer::NoHandle)
+{
+    const QImage image = picture(int(state.range(0)), int(state.range(1)), Content(state.range(3)));
+    return VideoFrames::frame(image, pixelFormat(state.range(2)), 0, handle);
+}
+
+// The view the worker builds for such a frame, over the frame's own mapped bytes.
+ZXing::ImageView bareView(QVideoFrame &frame)
+{
+    frame.map(QAbstractVideoBuffer::ReadOnly);
+    const bool nv12 = frame.pixelFormat() == QVideoFrame::Format_NV12;
+    return ZXing::ImageView(frame.bits(), frame.width(), frame.height(),
+                            nv12 ? ZXing::ImageFormat::Lum : ZXing::ImageFormat::BGRX,
+                            frame.bytesPerLine());
+}
+
+void BM_Worker_Baseline(benchmark::State &state)
+{
+    QVideoFrame frame = benchFrame(state);
+    const ZXing::ImageView view = bareView(frame);
+    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ZXing::ReadBarcode(view, hints));
+    }
+    label(state);
+}
+
+void BM_Worker(benchmark::State &state)
+{
+    const QVideoFrame frame = benchFrame(state);
+    VideoScannerWorker worker;
+    int found = 0;
+    for (auto _ : state) {
+        VideoScannerFrame scannerFrame(frame, false, {});
+        found += worker.scanFrame(scannerFrame).hasContent();
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+    label(state);
+}
+
+// What the inverted retry would cost if every empty frame got it.
+void BM_RetryEveryEmpty_Baseline(benchmark::State &state)
+{
+    BM_Worker_Baseline(state);
+}
+
+void BM_RetryEveryEmpty(benchmark::State &state)
+{
+    QVideoFrame frame = benchFrame(state);
+    const ZXing::ImageView view = bareView(frame);
+    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    int found = 0;
+    for (auto _ : state) {
+        ZXing::Result result = ZXingReader::read(view, hints);
+        if (!result.isValid()) {
+            result = ZXingReader::readInverted(view, hints);
+        }
+        found += result.isValid();
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+    label(state);
+}
+
+// The render thread: the memcpy of all the frame's bytes is the floor a texture copy cannot beat.
+void BM_RenderThread_Baseline(benchmark::State &state)
+{
+    QVideoFrame frame = benchFrame(state);
+    frame.map(QAbstractVideoBuffer::ReadOnly);
+    QByteArray buffer(frame.mappedBytes(), Qt::Uninitialized);
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), frame.bits(), size_t(buffer.size()));
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(4) ? "texture" : "memory");
+}
+
+void BM_RenderThread(benchmark::State &state)
+{
+    static int argc = 1;
+    static char name[] = "bench_scanner";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const QVideoFrame frame = benchFrame(state,
+                                         state.range(4) ? QAbstractVideoBuffer::GLTextureHandle
+                                                        : QAbstractVideoBuffer::NoHandle);
+    // The worker is not started: every frame is accepted, and its request is discarded.
+    VideoScannerPrivate d;
+    for (auto _ : state) {
+        d.newFrame(frame, false);
+        state.PauseTiming();
+        d.m_workerBusy = false;
+        QCoreApplication::removePostedEvents(&d.m_worker);
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(4) ? "texture" : "memory");
+}
+
+void workerArgs(benchmark::internal::Benchmark *benchmark)
+{
+    for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
+        for (int format = 0; format < 2; ++format) {
+            for (int content = WithCode; content <= LightOnDark; ++content) {
+                benchmark->Args({size.first, size.second, format, content});
+            }
+        }
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+void renderArgs(benchmark::internal::Benchmark *benchmark)
+{
+    for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
+        for (int format = 0; format < 2; ++format) {
+            for (int texture = 0; texture < 2; ++texture) {
+                benchmark->Args({size.first, size.second, format, Blank, texture});
+            }
+        }
+    }
+    benchmark->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Worker_Baseline)->Apply(workerArgs);
+BENCHMARK(BM_Worker)->Apply(workerArgs);
+BENCHMARK(BM_RetryEveryEmpty_Baseline)->Apply(workerArgs);
+BENCHMARK(BM_RetryEveryEmpty)->Apply(workerArgs);
+BENCHMARK(BM_RenderThread_Baseline)->Apply(renderArgs);
+BENCHMARK(BM_RenderThread)->Apply(renderArgs);
