@@ -12,6 +12,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ScanTool {
 
 namespace {
@@ -21,11 +24,47 @@ FileOutcome unreadable(const QString &error)
     return {FileOutcome::Unreadable, error};
 }
 
+// libpng prints its errors straight to standard error, past Qt's message handling; while an
+// image is decoded, standard error goes nowhere, and the file's own line says what failed.
+class SilentStandardError
+{
+public:
+    SilentStandardError()
+        : m_saved(::dup(STDERR_FILENO))
+    {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) {
+            std::fflush(stderr);
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~SilentStandardError()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    SilentStandardError(const SilentStandardError &) = delete;
+    SilentStandardError &operator=(const SilentStandardError &) = delete;
+
+private:
+    int m_saved;
+};
+
 FileOutcome scanImage(const QString &file, QIODevice *device, const Arguments &arguments,
                       const std::function<void(const Found &)> &report)
 {
     QImageReader reader(device);
-    const QImage image = reader.read();
+    QImage image;
+    {
+        const SilentStandardError silent;
+        image = reader.read();
+    }
     if (image.isNull()) {
         return unreadable(QStringLiteral("cannot read the image: %1").arg(reader.errorString()));
     }

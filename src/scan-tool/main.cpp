@@ -15,10 +15,21 @@ void write(FILE *stream, const QByteArray &bytes)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+// Standard error carries this program's own lines, one per failing file. Qt's image readers and
+// the media backend warn in words of their own (libpng errors, a missing sound server), which
+// say nothing the file's line does not; only critical messages get through.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        write(stderr, qFormatLogMessage(type, context, message).toUtf8() + '\n');
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(messageHandler);
     QCoreApplication app(argc, argv);
     const ScanTool::Arguments arguments = ScanTool::parseArguments(app.arguments());
     switch (arguments.action) {
