@@ -242,6 +242,14 @@ void TestScanTool::initTestCase()
                                               {20, linear, {60, 120}},
                                               {5, {}, {}}});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QFile whole(path(QStringLiteral("clip.webm")));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile cut(path(QStringLiteral("cut.webm")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 3));
+    cut.close();
+    qDebug() << "CUT" << m_dir.path();
+    m_dir.setAutoRemove(false);
 }
 
 void TestScanTool::run_data()
