@@ -244,12 +244,11 @@ void TestScanTool::initTestCase()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QFile whole(path(QStringLiteral("clip.webm")));
     QVERIFY(whole.open(QIODevice::ReadOnly));
+    // A clip cut short within its header.
     QFile cut(path(QStringLiteral("cut.webm")));
     QVERIFY(cut.open(QIODevice::WriteOnly));
-    cut.write(whole.read(whole.size() / 3));
+    cut.write(whole.read(300));
     cut.close();
-    qDebug() << "CUT" << m_dir.path();
-    m_dir.setAutoRemove(false);
 }
 
 void TestScanTool::run_data()
@@ -361,6 +360,11 @@ void TestScanTool::run_data()
         << int(Exactly)
         << QStringList {error(d + QLatin1String("truncated.png"),
                               QStringLiteral("cannot read the image: Unable to read image data"))}
+        << 2;
+    QTest::newRow("video cut short")
+        << QStringList {d + QLatin1String("cut.webm")} << QString() << false << none << int(Exactly)
+        << QStringList {error(d + QLatin1String("cut.webm"),
+                              QStringLiteral("cannot play the video: not a playable video"))}
         << 2;
     QTest::newRow("empty file") << QStringList {d + QLatin1String("empty.png")} << QString()
                                 << false << none << int(Exactly)
