@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pictures_data();
     void pictures();
     void formatsAndFirst();
+    void binaryContent();
     void boundingRect();
     void threads();
 };
@@ -194,6 +195,19 @@ void TestImageScan::formatsAndFirst()
     QVERIFY(first.first().text() == QStringLiteral("FIRST CODE")
             || first.first().text() == QStringLiteral("THIRD CODE"));
     QCOMPARE(scanImage(picture, {}, ImageScanOption::NoOption).size(), 2);
+}
+
+// Bytes that are no text come back as bytes, exactly.
+void TestImageScan::binaryContent()
+{
+    const QByteArray bytes("\x00\x01\x80\xff\xfe binary", 12);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
+    barcode->setData(bytes);
+    const QImage code = barcode->toImage(barcode->trueMinimumSize() * 3);
+    const QVector<ScanResult> results = scanImage(VideoFrames::picture({200, 200}, code, {20, 20}));
+    QCOMPARE(results.size(), 1);
+    QVERIFY(results.first().hasBinaryData());
+    QCOMPARE(results.first().binaryData(), bytes);
 }
 
 // The rectangle is in image pixels: around the drawn code, inside the picture.

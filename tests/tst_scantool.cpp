@@ -210,6 +210,9 @@ void TestScanTool::initTestCase()
     save(QStringLiteral("several.png"),
          onWhite({code(QRCode, QStringLiteral("FIRST")), code(PDF417, QStringLiteral("SECOND")),
                   code(Code128, QStringLiteral("THIRD"))}));
+    std::unique_ptr<AbstractBarcode> binary(createBarcode(QRCode));
+    binary->setData(QByteArray("\x00\x01\x80\xff\xfe binary", 12));
+    save(QStringLiteral("binary.png"), onWhite({binary->toImage(binary->trueMinimumSize() * 3)}));
     QImage blank(320, 240, QImage::Format_RGB32);
     blank.fill(Qt::white);
     save(QStringLiteral("blank.png"), blank);
@@ -303,6 +306,13 @@ void TestScanTool::run_data()
         << QStringList {several} << QString() << false << all << int(Exactly) << none << 0;
     QTest::newRow("several codes, json") << QStringList {QStringLiteral("--json"), several}
                                          << QString() << true << all << int(Exactly) << none << 0;
+    // Binary content travels as base64 bytes (turned back into Latin-1 text here to compare).
+    QTest::newRow("binary content, json")
+        << QStringList {QStringLiteral("--json"), d + QLatin1String("binary.png")} << QString()
+        << true
+        << QStringList {found(QStringLiteral("binary.png"), "QRCode",
+                              QString::fromLatin1(QByteArray("\x00\x01\x80\xff\xfe binary", 12)))}
+        << int(Exactly) << none << 0;
     QTest::newRow("--first") << QStringList {QStringLiteral("--first"), several} << QString()
                              << false << all << 1 << none << 0;
     QTest::newRow("--formats=LIST, any case")
