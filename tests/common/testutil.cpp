@@ -54,6 +54,36 @@ QString blackOnWhiteRow(const QImage &image)
     return moduleRow(image, QColor(Qt::black).rgba(), QColor(Qt::white).rgba());
 }
 
+PixelCounts countPixels(const QImage &image, QRgb dark, QRgb light)
+{
+    PixelCounts counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == dark) {
+                ++counts.dark;
+            } else if (pixel == light) {
+                ++counts.light;
+            } else if (counts.other++ == 0) {
+                counts.firstOther =
+                    QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(pixel, 8, 16, QLatin1Char('0'));
+            }
+        }
+    }
+    return counts;
+}
+
+QImage recoloured(const QImage &reference, QRgb foreground, QRgb background)
+{
+    QImage image(reference.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            image.setPixel(x, y, reference.pixel(x, y) == 0xFF000000 ? foreground : background);
+        }
+    }
+    return image;
+}
+
 QString picturePath(const QString &name)
 {
     const QString dir = QStringLiteral(ZOLVAR_TEST_PICTURES_DIR);

@@ -51,6 +51,22 @@ QString blackOnWhiteRow(const QImage &image);
  */
 QString picturePath(const QString &name);
 
+/** How many pixels of @p image have the value @p dark, @p light, or another value. */
+struct PixelCounts
+{
+    int dark = 0;
+    int light = 0;
+    int other = 0;
+    QString firstOther; // "x,y: value" of the first other pixel, for the failure message
+};
+PixelCounts countPixels(const QImage &image, QRgb dark, QRgb light);
+
+/**
+ * @p reference (black on white) with its black pixels in @p foreground and all others in
+ * @p background, as a Format_ARGB32 image.
+ */
+QImage recoloured(const QImage &reference, QRgb foreground, QRgb background);
+
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
 
