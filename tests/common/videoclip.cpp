@@ -13,14 +13,15 @@
 
 namespace VideoClip {
 
-QImage code(int type, const QString &text, int scale)
+QImage code(int type, const QString &text, int scale, int linearHeight)
 {
     std::unique_ptr<Zolvar::AbstractBarcode> barcode(
         Zolvar::createBarcode(Zolvar::BarcodeType(type)));
     barcode->setData(text);
     QSizeF size = barcode->trueMinimumSize() * scale;
+    // Linear codes are one module high at their smallest; give them bars a reader can cross.
     if (barcode->dimensions() == Zolvar::AbstractBarcode::OneDimension) {
-        size.setHeight(80);
+        size.setHeight(linearHeight);
     }
     return barcode->toImage(size);
 }

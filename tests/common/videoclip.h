@@ -30,8 +30,11 @@ struct Segment
 QString write(const QString &path, const std::vector<Segment> &segments,
               const QSize &size = QSize(640, 360));
 
-/** A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, modules @p scale px. */
-QImage code(int type, const QString &text, int scale);
+/**
+ * A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, modules @p scale px;
+ * a linear code @p linearHeight px high.
+ */
+QImage code(int type, const QString &text, int scale, int linearHeight = 80);
 
 } // namespace VideoClip
 
