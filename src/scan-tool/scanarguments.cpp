@@ -33,33 +33,43 @@ bool parseFormats(const QString &list, Zolvar::Format::BarcodeFormats *formats, 
 
 QString helpText()
 {
-    QStringList formats;
+    // The flag names, in lines that end within 80 columns under the option's description.
+    const QString indent(18, QLatin1Char(' '));
+    QString formats;
+    QString line = indent + QLatin1String("case:");
     const QMetaEnum names = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>();
     for (int i = 0; i < names.keyCount(); ++i) {
-        if (names.value(i) != Zolvar::Format::NoFormat) {
-            formats.append(QLatin1String(names.key(i)));
+        if (names.value(i) == Zolvar::Format::NoFormat) {
+            continue;
         }
+        const QString name = QLatin1String(names.key(i));
+        if (line.size() + 1 + name.size() + 1 > 80) {
+            formats += line + QLatin1Char('\n');
+            line = indent;
+        }
+        line += (line == indent ? QString() : QStringLiteral(" ")) + name + QLatin1Char(',');
     }
+    line.chop(1);
+    formats += line;
     return QStringLiteral(
                "Usage: zolvar-scan [OPTIONS] FILE...\n"
-               "Reads the barcodes in image and video files; a FILE '-' is an image on standard "
-               "input.\n"
-               "Prints one line per code, FILE: FORMAT: CONTENT; for a video, each change of the "
-               "code in view, FILE@SECONDS: FORMAT: CONTENT.\n"
+               "Reads the barcodes in image and video files (a FILE '-' is an image on\n"
+               "standard input) and prints one line per code, FILE: FORMAT: CONTENT. For a\n"
+               "video, each new code in view is printed with its time: FILE@SECONDS: ...\n"
                "\n"
                "Options:\n"
-               "  --formats LIST  look only for these symbologies, comma-separated, in any case:\n"
-               "                  %1\n"
+               "  --formats LIST  look only for these symbologies, comma-separated, in any\n"
+               "%1\n"
                "  --first         stop at the first code of each file\n"
                "  --raw           print the content alone\n"
-               "  --json          print one JSON object per line and code: file, format, text\n"
-               "                  (or bytes, in base64), rect and, for a video, time in seconds\n"
+               "  --json          print one JSON object per line and code: file, format,\n"
+               "                  text (or bytes, in base64), rect and, for a video, time\n"
                "  -h, --help      show this help\n"
                "  --version       show the version\n"
                "\n"
-               "Exit status: 0 when every file held a code, 1 when some file held none, 2 for an\n"
-               "unreadable file or a bad command line.\n")
-        .arg(formats.join(QLatin1String(", ")));
+               "Exit status: 0 when every file held a code, 1 when some file held none, 2 for\n"
+               "an unreadable file or a bad command line.\n")
+        .arg(formats);
 }
 
 Arguments parseArguments(const QStringList &arguments)
