@@ -1,8 +1,11 @@
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
+#include "modulepainter_p.h"
 #include "pdf417barcode_p.h"
 
 #include <QByteArray>
+#include <QPainter>
+#include <QRectF>
 #include <QString>
 
 #include <algorithm>
@@ -244,6 +247,31 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
         break;
     }
     return QSizeF(-1, -1);
+}
+
+bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal moduleSize)
+{
+    Q_D(AbstractBarcode);
+    d->recompute();
+    if (d->m_cache.isNull() || !painter || !painter->isActive() || !(moduleSize > 0)
+        || !std::isfinite(moduleSize)) {
+        return false;
+    }
+    const qreal width = d->m_cache.width() * moduleSize;
+    const qreal moduleHeight =
+        d->m_dimension == TwoDimensions ? moduleSize : target.height() / d->m_cache.height();
+    const qreal height = d->m_cache.height() * moduleHeight;
+    // Sizes computed from physical units carry rounding noise far below a device pixel.
+    const qreal slack = 1e-9 * std::max<qreal>(1, std::max(width, height));
+    if (!(width <= target.width() + slack) || !(height <= target.height() + slack)
+        || !(height > 0)) {
+        return false;
+    }
+    const QPointF origin(target.x() + (target.width() - width) / 2,
+                         target.y() + (target.height() - height) / 2);
+    paintModules(painter, d->m_cache, storedPixel(d->m_background, d->m_cache.format()), origin,
+                 moduleSize, moduleHeight);
+    return true;
 }
 
 const QColor &AbstractBarcode::foregroundColor() const
