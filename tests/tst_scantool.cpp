@@ -3,6 +3,7 @@
 // at once, a video clip) and of bad input, checking standard output (also --json parsed back),
 // standard error and the exit status. Its argument parser, called in-process, has a table too.
 #include "scanarguments.h"
+#include "testutil.h"
 #include "videoclip.h"
 
 #include <zolvar.h>
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTransform>
 #include <QtTest>
@@ -29,33 +29,17 @@ enum Match {
     // N >= 0: N lines, each one of the expected lines
 };
 
-struct Run
+// The program with @p inputFile (or nothing) on its standard input.
+TestUtil::ProgramRun runTool(const QStringList &arguments, const QString &inputFile)
 {
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray output;
-    QByteArray errors;
-};
-
-Run runTool(const QStringList &arguments, const QString &inputFile)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(ZOLVAR_SCAN_TOOL));
-    process.setArguments(arguments);
-    process.setStandardInputFile(inputFile.isEmpty() ? QProcess::nullDevice() : inputFile);
-    process.start();
-    Run run;
-    if (!process.waitForStarted(-1)) {
-        run.errors = process.errorString().toUtf8();
-        return run;
+    QByteArray input;
+    if (!inputFile.isEmpty()) {
+        QFile file(inputFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            input = file.readAll();
+        }
     }
-    // No time limit of its own: CTest's timeout ends a hung run.
-    process.waitForFinished(-1);
-    run.exitCode = process.exitCode();
-    run.exitStatus = process.exitStatus();
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
+    return TestUtil::runProgram(QStringLiteral(ZOLVAR_SCAN_TOOL), arguments, input);
 }
 
 QStringList lines(const QByteArray &bytes)
@@ -440,7 +424,7 @@ void TestScanTool::run()
     QFETCH(QStringList, errors);
     QFETCH(int, exitCode);
 
-    const Run run = runTool(arguments, input);
+    const TestUtil::ProgramRun run = runTool(arguments, input);
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QStringList actual = lines(run.output);
     if (json) {
