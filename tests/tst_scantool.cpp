@@ -231,6 +231,17 @@ void TestScanTool::initTestCase()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QFile whole(path(QStringLiteral("clip.webm")));
     QVERIFY(whole.open(QIODevice::ReadOnly));
+    // Red on dark blue filling the picture, after half a second of white: found on every frame,
+    // so reported once.
+    QImage darkFrame(640, 360, QImage::Format_RGB32);
+    darkFrame.fill(Qt::darkBlue);
+    QPainter(&darkFrame)
+        .drawImage(200, 60,
+                   coloured(QRCode, QStringLiteral("DARK VIDEO"), Qt::red, Qt::darkBlue, 5));
+    const QString darkFailure =
+        VideoClip::write(path(QStringLiteral("dark.webm")), {{5, {}, {}}, {20, darkFrame, {0, 0}}});
+    QVERIFY2(darkFailure.isEmpty(), qPrintable(darkFailure));
+
     // A clip cut short within its header.
     QFile cut(path(QStringLiteral("cut.webm")));
     QVERIFY(cut.open(QIODevice::WriteOnly));
@@ -328,6 +339,10 @@ void TestScanTool::run_data()
                            << none << 0;
     QTest::newRow("video, json") << QStringList {QStringLiteral("--json"), clip} << QString()
                                  << true << video << int(Exactly) << none << 0;
+    QTest::newRow("video, light on dark")
+        << QStringList {d + QLatin1String("dark.webm")} << QString() << false
+        << QStringList {d + QLatin1String("dark.webm@{0.5-2.5}: QRCode: DARK VIDEO")}
+        << int(Exactly) << none << 0;
     QTest::newRow("video, --first") << QStringList {QStringLiteral("--first"), clip} << QString()
                                     << false << QStringList {video[0]} << int(Exactly) << none << 0;
     QTest::newRow("video, --formats")

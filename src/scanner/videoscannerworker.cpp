@@ -97,7 +97,11 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
             if (m_invertNextEmptyFrame) {
                 result = ZXingReader::readInverted(*view, hints);
             }
-            m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
+            // While a light-on-dark code stays in view, every frame is read inverted too;
+            // alternating then would report it gone on every other frame.
+            if (!result.isValid()) {
+                m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
+            }
         }
     }
     frame.unmap();
