@@ -403,7 +403,7 @@ void TestScanTool::run_data()
                         << QStringList {QStringLiteral("Usage: zolvar-scan [OPTIONS] FILE...")}
                         << int(Contains) << none << 0;
     QTest::newRow("--version") << QStringList {QStringLiteral("--version")} << QString() << false
-                               << QStringList {QStringLiteral("zolvar-scan " ZOLVAR_VERSION)}
+                               << QStringList {QStringLiteral("zolvar-scan " ZOLVAR_VERSION_STRING)}
                                << int(Exactly) << none << 0;
     QTest::newRow("no file") << QStringList() << QString() << false << none << int(Exactly)
                              << QStringList {QStringLiteral("zolvar-scan: no FILE given"), tryHelp}

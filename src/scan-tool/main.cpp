@@ -3,6 +3,8 @@
 #include "scanarguments.h"
 #include "scanoutput.h"
 
+#include <zolvar_version.h>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ int main(int argc, char *argv[])
         write(stdout, ScanTool::helpText().toUtf8());
         return 0;
     case ScanTool::Arguments::Version:
-        write(stdout, "zolvar-scan " ZOLVAR_VERSION "\n");
+        write(stdout, "zolvar-scan " ZOLVAR_VERSION_STRING "\n");
         return 0;
     case ScanTool::Arguments::UsageError:
         write(stderr,
