@@ -19,21 +19,21 @@ std::optional<Layout> imageLayout(QImage::Format format)
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-        return Layout{0, LittleEndian ? Image::BGRX : Image::XRGB, 4};
+        return Layout {0, LittleEndian ? Image::BGRX : Image::XRGB, 4};
     // Byte sequences.
     case QImage::Format_RGBX8888:
     case QImage::Format_RGBA8888:
     case QImage::Format_RGBA8888_Premultiplied:
-        return Layout{0, Image::RGBX, 4};
+        return Layout {0, Image::RGBX, 4};
     case QImage::Format_RGB888:
-        return Layout{0, Image::RGB, 3};
+        return Layout {0, Image::RGB, 3};
     case QImage::Format_BGR888:
-        return Layout{0, Image::BGR, 3};
+        return Layout {0, Image::BGR, 3};
     case QImage::Format_Grayscale8:
-        return Layout{0, Image::Lum, 1};
+        return Layout {0, Image::Lum, 1};
     case QImage::Format_Grayscale16:
         // The high byte of each native 16-bit sample.
-        return Layout{LittleEndian ? 1 : 0, Image::Lum, 2};
+        return Layout {LittleEndian ? 1 : 0, Image::Lum, 2};
     default:
         return std::nullopt;
     }
