@@ -1,5 +1,7 @@
 #include "zolvaroptions_p.h"
 
+#include "printable_p.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -213,27 +215,7 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
 
 QString ZolvarTools::quoted(const QString &text)
 {
-    QString shown;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\n':
-            shown += QLatin1String("\\n");
-            break;
-        case '\r':
-            shown += QLatin1String("\\r");
-            break;
-        case '\t':
-            shown += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-                shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            } else {
-                shown += c;
-            }
-        }
-    }
-    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    return QLatin1Char('\'') + printable(text) + QLatin1Char('\'');
 }
 
 QStringList ZolvarTools::typeNames()

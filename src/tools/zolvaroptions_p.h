@@ -66,10 +66,7 @@ QStringList typeNames();
 /** The text of --help. */
 QString helpText();
 
-/**
- * @p text in single quotes for a message, control characters shown as escapes (\n, \x1b), so
- * that a message naming an argument or a path stays one line.
- */
+/** @p text in single quotes for a message, control characters shown as escapes (printable()). */
 QString quoted(const QString &text);
 
 } // namespace ZolvarTools
