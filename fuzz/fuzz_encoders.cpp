@@ -43,10 +43,12 @@ std::vector<int> codeWordWidths(int size)
     case 27:
         return {8};
     }
-    if (size <= 67) { // full range, up to 8 layers
+    // Full range: 3 to 8 layers (up to 49 modules) use 8 bits, 9 to 22 layers (up to 109) 10,
+    // 23 to 32 layers 12.
+    if (size <= 49) {
         return {8};
     }
-    return size <= 123 ? std::vector<int> {10} : std::vector<int> {12};
+    return size <= 109 ? std::vector<int> {10} : std::vector<int> {12};
 }
 
 void checkAztec(const QByteArray &data)
