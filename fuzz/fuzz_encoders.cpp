@@ -102,8 +102,10 @@ void checkCode128(const QByteArray &data)
     Code128Barcode barcode;
     barcode.setData(data);
     const QImage image = barcode.toImage(QSizeF(barcode.trueMinimumSize().width() * 2, 20));
-    if (image.isNull()) {
-        fail("no Code 128 symbol", data, QByteArray());
+    // Empty data draws nothing; any other data draws at least start, check symbol and stop.
+    if (image.isNull() != data.isEmpty()) {
+        fail(data.isEmpty() ? "a Code 128 symbol of no data" : "no Code 128 symbol", data,
+             QByteArray());
     }
     if (expected.isEmpty()) {
         return; // start, check symbol and stop only, which ZXing does not report
