@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -143,9 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!output.isEmpty()) {
             fail("success with output", arguments, output);
         }
-        // The last -o and -s given are the ones in force; a file written directly is a
-        // regular file here, so it must read back.
+        // The last -o and -s before the data are the ones in force: the file must be there,
+        // and where Qt can read its format back, no larger than the size.
         if (!outputPath.isEmpty()) {
+            if (!QFileInfo::exists(outputPath)) {
+                fail("success without the file", arguments, output);
+            }
             const QImage image = QImageReader(outputPath).read();
             if (!image.isNull() && requestedSize > 0
                 && (image.width() > requestedSize || image.height() > requestedSize)) {
