@@ -46,7 +46,7 @@ private:
     QSize m_natural;
 };
 
-// A public default constructor exists for compatibility; it gives no sizing rules.
+// The public default constructor gives no sizing rules; no symbology of the library uses it.
 class UndimensionedBarcode : public AbstractBarcode
 {
 protected:

@@ -1,6 +1,7 @@
 #include "code39barcode_p.h"
 #include "zolvar.h"
 
+#include "linear.h"
 #include "tables.h"
 #include "testutil.h"
 
@@ -12,9 +13,7 @@ using namespace Zolvar;
 
 namespace {
 
-using NaturalCode39 = TestUtil::Natural<Code39Barcode>;
 using TestUtil::blackOnWhiteRow;
-using TestUtil::moduleRow;
 
 template<typename Data>
 QImage naturalImage(const Data &data)
@@ -122,19 +121,14 @@ void TestCode39::colours()
     QFETCH(QColor, foreground);
     QFETCH(QColor, background);
 
-    NaturalCode39 barcode;
-    barcode.setData(QStringLiteral("CODE 39"));
-    barcode.setForegroundColor(foreground);
-    barcode.setBackgroundColor(background);
-    const QImage image = barcode.natural();
-
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    QCOMPARE(image.size(), QSize(136, 1));
+    const TestUtil::ColouredRow drawn =
+        TestUtil::colouredRow<Code39Barcode>(QStringLiteral("CODE 39"), foreground, background);
+    QCOMPARE(drawn.image.format(), QImage::Format_ARGB32);
+    QCOMPARE(drawn.image.size(), QSize(136, 1));
     // Same modules as black on white, with the colours' own values, alpha kept.
-    const QString row = moduleRow(image, foreground.rgba(), background.rgba());
-    QCOMPARE(row, blackOnWhiteRow(naturalImage(QStringLiteral("CODE 39"))));
-    QCOMPARE(row.left(11), QStringLiteral("00000000001"));
-    QCOMPARE(row.right(11), QStringLiteral("10000000000"));
+    QCOMPARE(drawn.row, drawn.blackOnWhite);
+    QCOMPARE(drawn.row.left(11), QStringLiteral("00000000001"));
+    QCOMPARE(drawn.row.right(11), QStringLiteral("10000000000"));
 }
 
 void TestCode39::latin1Bytes_data()
@@ -178,20 +172,12 @@ void TestCode39::roundTrip()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code39));
-    QVERIFY(barcode);
-    QVERIFY(dynamic_cast<Code39Barcode *>(barcode.get()));
-    QCOMPARE(barcode->dimensions(), AbstractBarcode::OneDimension);
-    barcode->setData(text);
-    const QSizeF natural = barcode->trueMinimumSize();
+    const QSizeF natural = TestUtil::verifyLinearRoundTrip<Code39Barcode>(
+        Code39, ZXing::BarcodeFormat::Code39, text, expected, nullptr);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QCOMPARE(natural, QSizeF(45 + 13 * expected.size(), 1));
-
-    const QImage image = barcode->toImage(QSizeF(natural.width() * 3, 40));
-    QCOMPARE(image.size(), QSize(int(natural.width()) * 3, 40));
-    const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Code39, 20);
-    QVERIFY2(decoded.valid, qPrintable(decoded.error));
-    QCOMPARE(decoded.format, ZXing::BarcodeFormat::Code39);
-    QCOMPARE(decoded.text, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCode39)

@@ -1,6 +1,7 @@
 #include "code93barcode_p.h"
 #include "zolvar.h"
 
+#include "linear.h"
 #include "tables.h"
 #include "testutil.h"
 
@@ -12,9 +13,7 @@ using namespace Zolvar;
 
 namespace {
 
-using NaturalCode93 = TestUtil::Natural<Code93Barcode>;
 using TestUtil::blackOnWhiteRow;
-using TestUtil::moduleRow;
 
 template<typename Data>
 QImage naturalImage(const Data &data)
@@ -158,20 +157,15 @@ void TestCode93::colours()
     QFETCH(QColor, foreground);
     QFETCH(QColor, background);
 
-    NaturalCode93 barcode;
-    barcode.setData(QStringLiteral("HELLO93"));
-    barcode.setForegroundColor(foreground);
-    barcode.setBackgroundColor(background);
-    const QImage image = barcode.natural();
-
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    QCOMPARE(image.size(), QSize(120, 1));
+    const TestUtil::ColouredRow drawn =
+        TestUtil::colouredRow<Code93Barcode>(QStringLiteral("HELLO93"), foreground, background);
+    QCOMPARE(drawn.image.format(), QImage::Format_ARGB32);
+    QCOMPARE(drawn.image.size(), QSize(120, 1));
     // Same modules as black on white, with the colours' own values, alpha kept.
-    const QString row = moduleRow(image, foreground.rgba(), background.rgba());
-    QCOMPARE(row, blackOnWhiteRow(naturalImage(QStringLiteral("HELLO93"))));
-    QCOMPARE(row.left(11), QStringLiteral("00000000001"));
+    QCOMPARE(drawn.row, drawn.blackOnWhite);
+    QCOMPARE(drawn.row.left(11), QStringLiteral("00000000001"));
     // The stop symbol's last space, the termination bar, the quiet zone.
-    QCOMPARE(row.right(12), QStringLiteral("010000000000"));
+    QCOMPARE(drawn.row.right(12), QStringLiteral("010000000000"));
 }
 
 void TestCode93::latin1Bytes_data()
@@ -215,20 +209,13 @@ void TestCode93::roundTrip()
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
-    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code93));
-    QVERIFY(barcode);
-    QVERIFY(dynamic_cast<Code93Barcode *>(barcode.get()));
-    QCOMPARE(barcode->dimensions(), AbstractBarcode::OneDimension);
-    barcode->setData(text);
-    const QSizeF natural = barcode->trueMinimumSize();
+    TestUtil::Decoded decoded;
+    const QSizeF natural = TestUtil::verifyLinearRoundTrip<Code93Barcode>(
+        Code93, ZXing::BarcodeFormat::Code93, text, expected, &decoded);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QVERIFY(natural.width() >= 57);
-
-    const QImage image = barcode->toImage(QSizeF(natural.width() * 3, 40));
-    QCOMPARE(image.size(), QSize(int(natural.width()) * 3, 40));
-    const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Code93, 20);
-    QVERIFY2(decoded.valid, qPrintable(decoded.error));
-    QCOMPARE(decoded.format, ZXing::BarcodeFormat::Code93);
-    QCOMPARE(decoded.text, expected);
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(expected.toLatin1()));
 }
 

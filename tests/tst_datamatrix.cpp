@@ -145,18 +145,10 @@ void TestDataMatrix::defaultColours()
     barcode.setData(TestUtil::controlBytes());
     const QImage image = naturalImage(barcode);
     QCOMPARE(image.format(), QImage::Format_ARGB32);
-    int dark = 0;
-    int light = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            QVERIFY2(pixel == 0xFF000000 || pixel == 0xFFFFFFFF,
-                     qPrintable(QString::number(pixel, 16)));
-            ++(pixel == 0xFF000000 ? dark : light);
-        }
-    }
-    QVERIFY(dark > 0);
-    QVERIFY(light > 0);
+    const TestUtil::PixelCounts counts = TestUtil::countPixels(image, 0xFF000000, 0xFFFFFFFF);
+    QVERIFY2(counts.other == 0, qPrintable(counts.firstOther));
+    QVERIFY(counts.dark > 0);
+    QVERIFY(counts.light > 0);
 }
 
 void TestDataMatrix::colours_data()
@@ -180,13 +172,7 @@ void TestDataMatrix::colours()
     const QImage image = naturalImage(barcode);
     QCOMPARE(image.size(), expected.size());
     QCOMPARE(image.format(), QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb want =
-                expected.pixel(x, y) == 0xFF000000 ? foreground.rgba() : background.rgba();
-            QCOMPARE(image.pixel(x, y), want);
-        }
-    }
+    QCOMPARE(image, TestUtil::recoloured(expected, foreground.rgba(), background.rgba()));
 }
 
 void TestDataMatrix::refused_data()

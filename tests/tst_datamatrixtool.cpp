@@ -18,41 +18,12 @@ namespace {
 
 const QString outToken = QStringLiteral("@out");
 
-struct Run
-{
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray output;
-    QByteArray errors;
-};
+using Run = TestUtil::ProgramRun;
 
-// Runs the tool with a fixed UTF-8 locale, so that arguments and piped text decode the same way
-// on every machine. With closeInput false standard input stays open: a tool that read it would
-// never finish.
 Run runTool(const QStringList &arguments, const QByteArray &input, bool closeInput = true)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(ZOLVAR_DATAMATRIX_TOOL));
-    process.setArguments(arguments);
-    process.start();
-    Run run;
-    if (!process.waitForStarted(-1)) {
-        run.errors = process.errorString().toUtf8();
-        return run;
-    }
-    process.write(input);
-    if (closeInput) {
-        process.closeWriteChannel();
-    }
-    process.waitForFinished(-1);
-    run.exitCode = process.exitCode();
-    run.exitStatus = process.exitStatus();
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
+    return TestUtil::runProgram(QStringLiteral(ZOLVAR_DATAMATRIX_TOOL), arguments, input,
+                                closeInput);
 }
 
 QStringList withOutput(QStringList arguments, const QString &path)
@@ -103,6 +74,7 @@ private slots:
     void pipedTextMatchesArguments_data();
     void pipedTextMatchesArguments();
     void writesToPipe();
+    void fullDeviceFails();
 };
 
 void TestDataMatrixTool::run_data()
@@ -297,6 +269,20 @@ void TestDataMatrixTool::writesToPipe()
     QCOMPARE(QString::fromUtf8(run.errors), QString());
     QCOMPARE(run.exitCode, 0);
     verifySymbol(QImage::fromData(run.output, "png"), 100, QByteArray("piped"));
+}
+
+void TestDataMatrixTool::fullDeviceFails()
+{
+    // A device that takes no bytes must not pass for a written image.
+    const Run run =
+        runTool(QStringList {QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-o"),
+                             QStringLiteral("/dev/full"), QStringLiteral("lost")},
+                QByteArray());
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(run.output),
+             QStringLiteral("writing failed: No space left on device\n"));
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDataMatrixTool)

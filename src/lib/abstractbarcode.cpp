@@ -1,8 +1,11 @@
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
+#include "modulepainter_p.h"
 #include "pdf417barcode_p.h"
 
 #include <QByteArray>
+#include <QPainter>
+#include <QRectF>
 #include <QString>
 
 #include <algorithm>
@@ -250,6 +253,33 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
         break;
     }
     return QSizeF(-1, -1);
+}
+
+bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal moduleSize)
+{
+    Q_D(AbstractBarcode);
+    d->recompute();
+    if (d->m_cache.isNull() || !painter || !painter->isActive() || !(moduleSize > 0)
+        || !std::isfinite(moduleSize)) {
+        return false;
+    }
+    const qreal width = d->m_cache.width() * moduleSize;
+    const qreal moduleHeight =
+        d->m_dimension == TwoDimensions ? moduleSize : target.height() / d->m_cache.height();
+    const qreal height = d->m_cache.height() * moduleHeight;
+    // Sizes computed from physical units carry rounding noise far below a device pixel; the
+    // allowance is taken per direction, so that a huge extent in one does not widen the other.
+    const auto fits = [](qreal extent, qreal room) {
+        return extent <= room + 1e-9 * std::max<qreal>(1, extent);
+    };
+    if (!fits(width, target.width()) || !fits(height, target.height()) || !(height > 0)) {
+        return false;
+    }
+    const QPointF origin(target.x() + (target.width() - width) / 2,
+                         target.y() + (target.height() - height) / 2);
+    paintModules(painter, d->m_cache, storedPixel(d->m_background, d->m_cache.format()), origin,
+                 moduleSize, moduleHeight);
+    return true;
 }
 
 const QColor &AbstractBarcode::foregroundColor() const

@@ -1,12 +1,11 @@
 #include "datamatrixtool_p.h"
+#include "safewrite_p.h"
 
 #include <zolvar.h>
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QScopedPointer>
 #include <QSizeF>
 #include <QString>
@@ -26,34 +25,21 @@ int error(QTextStream &output, const QString &message, const QString &detail)
     return EXIT_FAILURE;
 }
 
-// The image goes to a temporary file beside the target, which replaces the target only once
-// it is complete: a failed run leaves an older file at that path as it was.
+// A failed run leaves an older file at the output path as it was.
 bool writeImage(const QImage &image, const QString &path, const QByteArray &format,
                 QString *failure)
 {
-    // A device or pipe (such as /dev/stdout) holds no contents to keep and cannot be replaced
-    // by renaming, so it is written directly.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        QImageWriter writer(path, format);
-        if (!writer.write(image)) {
-            *failure = writer.errorString();
-            return false;
-        }
-        return true;
-    }
-
-    QSaveFile file(path);
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        *failure = writer.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        *failure = file.errorString();
-        return false;
-    }
-    return true;
+    return ZolvarTools::writeSafely(
+        path,
+        [&](QIODevice *device, QString *writeFailure) {
+            QImageWriter writer(device, format);
+            if (!writer.write(image)) {
+                *writeFailure = writer.errorString();
+                return false;
+            }
+            return true;
+        },
+        failure);
 }
 
 } // namespace

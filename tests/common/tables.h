@@ -2,6 +2,7 @@
 #define ZOLVAR_TEST_TABLES_H
 
 #include <abstractbarcode.h>
+#include <zolvar.h>
 
 #include <QByteArray>
 #include <QColor>
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <vector>
+
+#include <ZXing/BarcodeFormat.h>
 
 namespace TestUtil {
 
@@ -52,6 +55,33 @@ inline void addColourRows()
     for (const ColourPair &pair : colourPairs()) {
         QTest::newRow(pair.name) << pair.foreground << pair.background;
     }
+}
+
+struct SymbologySample
+{
+    const char *name; // as the command line names the type
+    Zolvar::BarcodeType type;
+    ZXing::BarcodeFormat format;
+    const char *data;
+    const char *decoded; // what the reader returns, check digits included
+};
+
+/** One readable text for every symbology, for tests that go through all of them. */
+inline const std::vector<SymbologySample> &symbologySamples()
+{
+    static const std::vector<SymbologySample> samples = {
+        {"qrcode", Zolvar::QRCode, ZXing::BarcodeFormat::QRCode, "https://example.org/zolvar",
+         "https://example.org/zolvar"},
+        {"datamatrix", Zolvar::DataMatrix, ZXing::BarcodeFormat::DataMatrix, "Zolvar 2026",
+         "Zolvar 2026"},
+        {"aztec", Zolvar::Aztec, ZXing::BarcodeFormat::Aztec, "AZTEC WRITER 7", "AZTEC WRITER 7"},
+        {"code39", Zolvar::Code39, ZXing::BarcodeFormat::Code39, "ZOLVAR-39", "ZOLVAR-39"},
+        {"code93", Zolvar::Code93, ZXing::BarcodeFormat::Code93, "Zolvar 93", "Zolvar 93"},
+        {"code128", Zolvar::Code128, ZXing::BarcodeFormat::Code128, "Zolvar 128", "Zolvar 128"},
+        {"pdf417", Zolvar::PDF417, ZXing::BarcodeFormat::PDF417, "Zolvar PDF417", "Zolvar PDF417"},
+        {"ean13", Zolvar::EAN13, ZXing::BarcodeFormat::EAN13, "400638133393", "4006381333931"},
+    };
+    return samples;
 }
 
 /** Sets @p data as text or bytes, whichever the variant holds; any other variant sets nothing. */

@@ -3,7 +3,10 @@
 #include <zolvar.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
@@ -80,11 +83,103 @@ QString blackOnWhiteRow(const QImage &image)
     return moduleRow(image, QColor(Qt::black).rgba(), QColor(Qt::white).rgba());
 }
 
+PixelCounts countPixels(const QImage &image, QRgb dark, QRgb light)
+{
+    PixelCounts counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == dark) {
+                ++counts.dark;
+            } else if (pixel == light) {
+                ++counts.light;
+            } else if (counts.other++ == 0) {
+                counts.firstOther =
+                    QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(pixel, 8, 16, QLatin1Char('0'));
+            }
+        }
+    }
+    return counts;
+}
+
+QImage recoloured(const QImage &reference, QRgb foreground, QRgb background)
+{
+    QImage image(reference.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            image.setPixel(x, y, reference.pixel(x, y) == 0xFF000000 ? foreground : background);
+        }
+    }
+    return image;
+}
+
 QString picturePath(const QString &name)
 {
     const QString dir = QStringLiteral(ZOLVAR_TEST_PICTURES_DIR);
     QDir().mkpath(dir);
     return QDir(dir).filePath(name);
+}
+
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input,
+                      bool closeInput)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start();
+    ProgramRun run;
+    if (!process.waitForStarted(-1)) {
+        run.errors = process.errorString().toUtf8();
+        return run;
+    }
+    process.write(input);
+    if (closeInput) {
+        process.closeWriteChannel();
+    }
+    process.waitForFinished(-1);
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+QSizeF pdfPageSizePoints(const QString &path, QString *failure)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) {
+        *failure = QStringLiteral("pdfinfo is missing (poppler-utils)");
+        return QSizeF();
+    }
+    const ProgramRun run = runProgram(pdfinfo, {path});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+            .match(QString::fromUtf8(run.output));
+    if (!match.hasMatch()) {
+        *failure = QString::fromUtf8(run.output + run.errors);
+        return QSizeF();
+    }
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+}
+
+QImage renderPdf(const QString &path, int dpi, QString *failure)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        *failure = QStringLiteral("pdftoppm is missing (poppler-utils)");
+        return QImage();
+    }
+    const ProgramRun run =
+        runProgram(pdftoppm,
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), path, path + QStringLiteral(".render")});
+    *failure = QString::fromUtf8(run.errors);
+    const QImage image(path + QStringLiteral(".render.png"));
+    QFile::remove(path + QStringLiteral(".render.png"));
+    return image;
 }
 
 QByteArray printable(const QByteArray &bytes)

@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QProcess>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <ZXing/BarcodeFormat.h>
 
@@ -53,6 +55,44 @@ QString blackOnWhiteRow(const QImage &image);
  * directory for them, test-pictures, which is created when missing.
  */
 QString picturePath(const QString &name);
+
+/** How many pixels of @p image have the value @p dark, @p light, or another value. */
+struct PixelCounts
+{
+    int dark = 0;
+    int light = 0;
+    int other = 0;
+    QString firstOther; // "x,y: value" of the first other pixel, for the failure message
+};
+PixelCounts countPixels(const QImage &image, QRgb dark, QRgb light);
+
+/**
+ * @p reference (black on white) with its black pixels in @p foreground and all others in
+ * @p background, as a Format_ARGB32 image.
+ */
+QImage recoloured(const QImage &reference, QRgb foreground, QRgb background);
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QByteArray output;
+    QByteArray errors;
+};
+
+/**
+ * Runs @p program to its end with a fixed UTF-8 locale, so that arguments and piped text decode
+ * the same way on every machine, and @p input on its standard input. With @p closeInput false
+ * standard input stays open: a program that read it would never finish.
+ */
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QByteArray &input = QByteArray(), bool closeInput = true);
+
+/** The first page's size in points as poppler's pdfinfo reads it; invalid with @p failure set. */
+QSizeF pdfPageSizePoints(const QString &path, QString *failure);
+
+/** The first page rendered by poppler's pdftoppm at @p dpi; null with @p failure set. */
+QImage renderPdf(const QString &path, int dpi, QString *failure);
 
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);

@@ -11,6 +11,8 @@
 #include <memory>
 
 class QByteArray;
+class QPainter;
+class QRectF;
 class QString;
 
 namespace Zolvar {
@@ -58,6 +60,19 @@ public:
     QSizeF trueMinimumSize() const;
     /** A comfortable display size at the given device pixel ratio. */
     QSizeF preferredSize(qreal devicePixelRatio) const;
+
+    /**
+     * Paints the barcode onto any painter (a widget, an image, an SVG or PDF writer, a printer),
+     * centred in @p target, each module @p moduleSize painter units wide, and as high for
+     * two-dimensional codes; the bars of a linear code take the height of @p target. Every dark
+     * run of a row is one filled rectangle in the barcode's colours over one background
+     * rectangle, drawn without antialiasing, so that at a whole-pixel module size on an image the
+     * pixels equal those of toImage() for opaque colours.
+     *
+     * Returns false and paints nothing when there is nothing to draw, @p moduleSize is not
+     * positive or the symbol does not fit into @p target.
+     */
+    bool paint(QPainter *painter, const QRectF &target, qreal moduleSize);
 
     const QColor &foregroundColor() const;
     const QColor &backgroundColor() const;

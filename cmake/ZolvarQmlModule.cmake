@@ -1,0 +1,40 @@
+# zolvar_qml_module(<plugin target> URI <uri> QMLTYPES_TARGET <name>): lays the QML module's plugin,
+# qmldir and plugins.qmltypes (both in the calling directory) out under ZOLVAR_QML_BUILD_DIR exactly
+# as they are installed, so that QML2_IMPORT_PATH=build/qml imports the module from the build tree,
+# and installs them under ZOLVAR_INSTALL_QMLDIR. The engine reads qmldir to find the plugin; Qt
+# Creator reads plugins.qmltypes to complete types. That file is kept in the tree: after changing
+# the module's interface, rebuild it with `cmake --build build --target <QMLTYPES_TARGET>`.
+function(zolvar_qml_module plugin)
+    cmake_parse_arguments(arg "" "URI;QMLTYPES_TARGET" "" ${ARGN})
+    string(REPLACE "." "/" path "${arg_URI}")
+    set(build_dir "${ZOLVAR_QML_BUILD_DIR}/${path}")
+    set(install_dir "${ZOLVAR_INSTALL_QMLDIR}/${path}")
+
+    # Installed, the plugin finds the libraries relative to itself, whatever the prefix.
+    file(RELATIVE_PATH to_libdir "/${install_dir}" "/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(${plugin} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY "${build_dir}"
+        INSTALL_RPATH "$ORIGIN/${to_libdir}"
+    )
+
+    set(files qmldir plugins.qmltypes)
+    foreach(file IN LISTS files)
+        configure_file(${file} "${build_dir}/${file}" COPYONLY)
+    endforeach()
+
+    if(ZOLVAR_QMLPLUGINDUMP)
+        add_custom_target(${arg_QMLTYPES_TARGET}
+            COMMAND ${CMAKE_COMMAND} -DQMLPLUGINDUMP=${ZOLVAR_QMLPLUGINDUMP} -DIMPORT_DIR=qml
+                -DMODULE=${arg_URI}
+                -DOUTPUT=${CMAKE_CURRENT_SOURCE_DIR}/plugins.qmltypes
+                -P ${PROJECT_SOURCE_DIR}/cmake/dumpqmltypes.cmake
+            WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+            DEPENDS ${plugin}
+            COMMENT "Writing plugins.qmltypes for ${arg_URI}"
+            VERBATIM
+        )
+    endif()
+
+    install(TARGETS ${plugin} LIBRARY DESTINATION "${install_dir}")
+    install(FILES ${files} DESTINATION "${install_dir}")
+endfunction()

@@ -1,0 +1,368 @@
+#include "zolvaroutput_p.h"
+
+#include <zolvar.h>
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ZolvarTools;
+
+namespace {
+
+enum {
+    DefaultScale = 4,
+    DefaultBarHeight = 50, // modules
+    DefaultTextBarHeight = 10, // modules: a terminal is small
+    DefaultRasterDpi = 300, // for --module-size
+    DefaultVectorDpi = 96, // what a pixel measures in svg and pdf
+    LargestImageSide = 30000, // pixels
+    LargestPage = 5080, // millimetres: the largest page PDF allows, 200 inches
+    PdfResolution = 1200, // painter units per inch in pdf output
+    SvgResolution = 25400, // svg size in micrometres, so that the millimetres come out exact
+};
+
+constexpr double MillimetresPerInch = 25.4;
+
+// The symbol's extent in modules, margins included.
+struct Modules
+{
+    int symbolWidth;
+    int symbolHeight; // 1 for a linear code
+    bool linear;
+    int margin;
+    int width() const { return symbolWidth + 2 * margin; }
+    int height() const { return symbolHeight + 2 * margin; }
+};
+
+struct PixelLayout
+{
+    int module = 0; // pixels per module
+    int barHeight = 0; // pixels, linear codes only
+    QString error;
+    int width(const Modules &m) const { return m.width() * module; }
+    int height(const Modules &m) const
+    {
+        return m.linear ? barHeight + 2 * m.margin * module : m.height() * module;
+    }
+};
+
+QString sizeText(qreal width, qreal height)
+{
+    return QStringLiteral("%1 × %2").arg(width).arg(height);
+}
+
+PixelLayout pixelLayout(const Options &options, const Modules &m)
+{
+    PixelLayout layout;
+    const int barModules = options.height > 0 ? options.height : int(DefaultBarHeight);
+    if (options.size.isValid()) {
+        layout.module = options.size.width() / m.width();
+        if (!m.linear) {
+            layout.module = std::min(layout.module, options.size.height() / m.height());
+        } else {
+            layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
+        }
+        if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
+            layout.error = QStringLiteral("--size %1 is too small for this symbol; it needs at "
+                                          "least %2 pixels")
+                               .arg(sizeText(options.size.width(), options.size.height()),
+                                    sizeText(m.width(), m.linear ? 2 * m.margin + 1 : m.height()));
+        }
+        return layout;
+    }
+    if (options.scale > 0) {
+        layout.module = options.scale;
+    } else if (options.moduleSize > 0) {
+        const int dpi = options.dpi > 0 ? options.dpi : int(DefaultRasterDpi);
+        layout.module =
+            std::max(1, int(std::lround(options.moduleSize * dpi / MillimetresPerInch)));
+    } else {
+        layout.module = DefaultScale;
+    }
+    // Products in 64 bits: the limits of the options allow sides far beyond an int.
+    const qint64 bar = qint64(barModules) * layout.module;
+    const qint64 width = qint64(m.width()) * layout.module;
+    const qint64 height =
+        m.linear ? bar + 2 * qint64(m.margin) * layout.module : qint64(m.height()) * layout.module;
+    if (width > LargestImageSide || height > LargestImageSide) {
+        layout.error = QStringLiteral("the image would be %1 pixels, more than %2 on a side; "
+                                      "choose a smaller --scale, --module-size or --dpi")
+                           .arg(sizeText(width, height))
+                           .arg(int(LargestImageSide));
+        return layout;
+    }
+    layout.barHeight = int(bar);
+    return layout;
+}
+
+// The image as one bit per pixel with a two-colour table, or a null image when it has more
+// colours. Writers compress a barcode of two colours far faster, and smaller, in that form.
+QImage twoColourImage(const QImage &image)
+{
+    const int width = image.width();
+    const QRgb first = reinterpret_cast<const QRgb *>(image.constScanLine(0))[0];
+    QRgb second = first;
+    bool secondSeen = false;
+    QImage mono(image.size(), QImage::Format_Mono);
+    if (mono.isNull()) {
+        return mono;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = mono.scanLine(y);
+        std::fill_n(out, mono.bytesPerLine(), uchar(0));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = in[x];
+            if (pixel == first) {
+                continue;
+            }
+            if (!secondSeen) {
+                second = pixel;
+                secondSeen = true;
+            } else if (pixel != second) {
+                return QImage();
+            }
+            out[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    mono.setColorTable({first, second});
+    mono.setDotsPerMeterX(image.dotsPerMeterX());
+    mono.setDotsPerMeterY(image.dotsPerMeterY());
+    return mono;
+}
+
+Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
+{
+    const PixelLayout layout = pixelLayout(options, m);
+    if (!layout.error.isEmpty()) {
+        return {QByteArray(), layout.error};
+    }
+    QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
+    if (image.isNull()) {
+        return {QByteArray(),
+                QStringLiteral("not enough memory for an image of %1 pixels")
+                    .arg(sizeText(image.width(), image.height()))};
+    }
+    image.fill(options.background);
+    const int dpi =
+        options.dpi > 0 ? options.dpi : (options.moduleSize > 0 ? int(DefaultRasterDpi) : 0);
+    if (dpi > 0) {
+        const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+    }
+    {
+        QPainter painter(&image);
+        // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const int margin = m.margin * layout.module;
+        const QRectF target(margin, margin, m.symbolWidth * layout.module,
+                            m.linear ? layout.barHeight : m.symbolHeight * layout.module);
+        barcode.paint(&painter, target, layout.module);
+    }
+    const QImage mono = twoColourImage(image);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, options.format);
+    if (!writer.write(mono.isNull() ? image : mono)) {
+        return {QByteArray(),
+                QStringLiteral("cannot make %1: %2")
+                    .arg(QString::fromLatin1(options.format), writer.errorString())};
+    }
+    return {buffer.data(), QString()};
+}
+
+// Vector output measures in millimetres: the module, and the bars of a linear code.
+struct VectorLayout
+{
+    double module = 0;
+    double barHeight = 0;
+    QString error;
+    double width(const Modules &m) const { return m.width() * module; }
+    double height(const Modules &m) const
+    {
+        return m.linear ? barHeight + 2 * m.margin * module : m.height() * module;
+    }
+};
+
+VectorLayout vectorLayout(const Options &options, const Modules &m)
+{
+    VectorLayout layout;
+    if (options.moduleSize > 0) {
+        layout.module = options.moduleSize;
+        layout.barHeight =
+            (options.height > 0 ? options.height : int(DefaultBarHeight)) * options.moduleSize;
+    } else {
+        const PixelLayout pixels = pixelLayout(options, m);
+        if (!pixels.error.isEmpty() && options.size.isValid()) {
+            layout.error = pixels.error;
+            return layout;
+        }
+        // The pixel limit of images does not bind a page; the page limit below does.
+        const int dpi = options.dpi > 0 ? options.dpi : int(DefaultVectorDpi);
+        const int barModules = options.height > 0 ? options.height : int(DefaultBarHeight);
+        const int module = pixels.module;
+        layout.module = module * MillimetresPerInch / dpi;
+        layout.barHeight = (options.size.isValid() ? pixels.barHeight : barModules * module)
+            * MillimetresPerInch / dpi;
+    }
+    if (layout.width(m) > LargestPage || layout.height(m) > LargestPage) {
+        layout.error = QStringLiteral("the symbol would measure %1 mm, more than %2 mm on a side; "
+                                      "choose a smaller size")
+                           .arg(sizeText(std::round(layout.width(m)), std::round(layout.height(m))))
+                           .arg(int(LargestPage));
+    }
+    return layout;
+}
+
+// Fills the margin and paints the symbol inside it; @p unit is painter units per millimetre.
+void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Options &options,
+                 const Modules &m, const VectorLayout &layout, const QPointF &origin, double unit)
+{
+    const double module = layout.module * unit;
+    const QRectF target(origin.x() + m.margin * module, origin.y() + m.margin * module,
+                        m.symbolWidth * module,
+                        m.linear ? layout.barHeight * unit : m.symbolHeight * module);
+    // An opaque margin is one rectangle under the symbol: the symbol's own background covers
+    // it, so antialiasing viewers show no seam where they meet. A translucent one must not lie
+    // twice under the symbol, so it is a frame around it.
+    if (m.margin > 0 && options.background.alpha() > 0) {
+        const QRectF page(origin, QSizeF(layout.width(m) * unit, layout.height(m) * unit));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(options.background);
+        if (options.background.alpha() == 255) {
+            painter.drawRect(page);
+        } else {
+            painter.drawRects(QVector<QRectF> {
+                QRectF(page.topLeft(), QPointF(page.right(), target.top())),
+                QRectF(QPointF(page.left(), target.bottom()), page.bottomRight()),
+                QRectF(QPointF(page.left(), target.top()), target.bottomLeft()),
+                QRectF(target.topRight(), QPointF(page.right(), target.bottom())),
+            });
+        }
+        painter.restore();
+    }
+    barcode.paint(&painter, target, module);
+}
+
+Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
+{
+    const VectorLayout layout = vectorLayout(options, m);
+    if (!layout.error.isEmpty()) {
+        return {QByteArray(), layout.error};
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // One unit of the view box is one module; the size attributes carry the millimetres.
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(SvgResolution);
+        generator.setSize(QSize(int(std::lround(layout.width(m) * 1000)),
+                                int(std::lround(layout.height(m) * 1000))));
+        generator.setViewBox(QRectF(0, 0, m.width(), layout.height(m) / layout.module));
+        generator.setTitle(options.typeName);
+        generator.setDescription(QStringLiteral("Written by zolvar"));
+        QPainter painter(&generator);
+        // The generator writes the painter's font into every group; without a font database
+        // that is a negative size, which readers of the file complain about.
+        QFont font;
+        font.setPointSizeF(1);
+        painter.setFont(font);
+        paintVector(painter, barcode, options, m, layout, QPointF(0, 0), 1 / layout.module);
+    }
+    QByteArray document = buffer.data();
+    // Viewers antialias shapes; edges shared by the rows of adjacent runs would show as seams.
+    const int svgTag = document.indexOf("<svg ");
+    if (svgTag >= 0) {
+        document.insert(svgTag + 5, "shape-rendering=\"crispEdges\" ");
+    }
+    return {document, QString()};
+}
+
+Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
+{
+    const VectorLayout layout = vectorLayout(options, m);
+    if (!layout.error.isEmpty()) {
+        return {QByteArray(), layout.error};
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("zolvar"));
+        writer.setTitle(options.typeName);
+        writer.setResolution(PdfResolution);
+        // An exact match: close to a standard size the page must not snap to it.
+        writer.setPageSize(QPageSize(QSizeF(layout.width(m), layout.height(m)),
+                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        const double unit = PdfResolution / MillimetresPerInch;
+        // The page is a whole number of points; the symbol sits in its middle.
+        const QPointF origin((writer.width() - layout.width(m) * unit) / 2,
+                             (writer.height() - layout.height(m) * unit) / 2);
+        paintVector(painter, barcode, options, m, layout, origin, unit);
+    }
+    return {buffer.data(), QString()};
+}
+
+// Two rows of modules per line: upper half, lower half or full block for the dark ones.
+Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
+{
+    const QImage natural = barcode.toImage(barcode.trueMinimumSize());
+    QImage probe(1, 1, natural.format());
+    probe.fill(barcode.backgroundColor());
+    const QRgb light = probe.pixel(0, 0);
+    const int barModules = options.height > 0 ? options.height : int(DefaultTextBarHeight);
+    const int rows = m.linear ? barModules + 2 * m.margin : m.height();
+    const auto dark = [&](int x, int y) {
+        x -= m.margin;
+        y -= m.margin;
+        if (x < 0 || x >= m.symbolWidth || y < 0 || y >= (m.linear ? barModules : m.symbolHeight)) {
+            return false;
+        }
+        return natural.pixel(x, m.linear ? 0 : y) != light;
+    };
+    QString out;
+    for (int y = 0; y < rows; y += 2) {
+        for (int x = 0; x < m.width(); ++x) {
+            const bool upper = dark(x, y);
+            const bool lower = y + 1 < rows && dark(x, y + 1);
+            out += upper ? (lower ? QChar(0x2588) : QChar(0x2580))
+                         : (lower ? QChar(0x2584) : QLatin1Char(' '));
+        }
+        out += QLatin1Char('\n');
+    }
+    return {out.toUtf8(), QString()};
+}
+
+} // namespace
+
+Rendered ZolvarTools::render(Zolvar::AbstractBarcode &barcode, const Options &options)
+{
+    const QSizeF natural = barcode.trueMinimumSize();
+    const Modules m {int(natural.width()), int(natural.height()),
+                     barcode.dimensions() == Zolvar::AbstractBarcode::OneDimension, options.margin};
+    switch (options.kind) {
+    case OutputKind::Raster:
+        return raster(barcode, options, m);
+    case OutputKind::Svg:
+        return svg(barcode, options, m);
+    case OutputKind::Pdf:
+        return pdf(barcode, options, m);
+    case OutputKind::Text:
+        return text(barcode, options, m);
+    }
+    return {QByteArray(), QStringLiteral("unknown output kind")};
+}

@@ -1,0 +1,30 @@
+#ifndef ZOLVAR_ZOLVAROUTPUT_P_H
+#define ZOLVAR_ZOLVAROUTPUT_P_H
+
+#include "zolvaroptions_p.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Zolvar {
+class AbstractBarcode;
+}
+
+namespace ZolvarTools {
+
+struct Rendered
+{
+    QByteArray bytes; // the whole file
+    QString error; // one line; empty on success
+};
+
+/**
+ * The file for @p barcode, which holds drawable data, as @p options ask: sized, with its
+ * margin, in the format of Options::kind and Options::format. The error of a size that is too
+ * small or too large names what would fit.
+ */
+Rendered render(Zolvar::AbstractBarcode &barcode, const Options &options);
+
+} // namespace ZolvarTools
+
+#endif

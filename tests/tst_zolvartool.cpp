@@ -1,0 +1,559 @@
+#include "tables.h"
+#include "testutil.h"
+#include "zolvar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Zolvar;
+
+namespace {
+
+const QString dirToken = QStringLiteral("@dir");
+
+using Run = TestUtil::ProgramRun;
+using TestUtil::runProgram;
+
+Run runTool(const QStringList &arguments, const QByteArray &input = {})
+{
+    return runProgram(QStringLiteral(ZOLVAR_TOOL), arguments, input);
+}
+
+using TypeInfo = TestUtil::SymbologySample;
+
+const TypeInfo &typeInfo(const QString &name)
+{
+    for (const TypeInfo &info : TestUtil::symbologySamples()) {
+        if (name == QLatin1String(info.name)) {
+            return info;
+        }
+    }
+    return TestUtil::symbologySamples().front();
+}
+
+// What the symbol measures in modules, margins and linear bar height included.
+QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int barHeight)
+{
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
+    barcode->setData(QString::fromUtf8(data));
+    const QSize natural = barcode->trueMinimumSize().toSize();
+    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+    return QSize(natural.width() + 2 * margin,
+                 (linear ? barHeight : natural.height()) + 2 * margin);
+}
+
+// Terminal text back to modules: each character is two rows, the upper and the lower half.
+QImage imageFromHalfBlocks(const QByteArray &bytes, int scale)
+{
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int width = 0;
+    for (const QString &line : lines) {
+        width = std::max(width, int(line.size()));
+    }
+    QImage image(width * scale, lines.size() * 2 * scale, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < lines.size(); ++y) {
+        for (int x = 0; x < lines.at(y).size(); ++x) {
+            const ushort c = lines.at(y).at(x).unicode();
+            const bool upper = c == 0x2580 || c == 0x2588;
+            const bool lower = c == 0x2584 || c == 0x2588;
+            if (c != ' ' && !upper && !lower) {
+                return QImage(); // a character that is no half block
+            }
+            if (upper) {
+                painter.fillRect(x * scale, 2 * y * scale, scale, scale, Qt::black);
+            }
+            if (lower) {
+                painter.fillRect(x * scale, (2 * y + 1) * scale, scale, scale, Qt::black);
+            }
+        }
+    }
+    return image;
+}
+
+QImage renderSvg(const QByteArray &document, const QSize &pixels)
+{
+    QSvgRenderer renderer(document);
+    if (!renderer.isValid()) {
+        return QImage();
+    }
+    // Magenta shows wherever the file leaves the canvas uncovered, a seam included.
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(qRgb(255, 0, 255));
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// The formats zolvar offers, in the order of its messages.
+QString writableFormats()
+{
+    QStringList names;
+    for (const QByteArray &format : QImageWriter::supportedImageFormats()) {
+        const QString name = QString::fromLatin1(format.toLower());
+        if (!names.contains(name) && name != QLatin1String("svg")) {
+            names.append(name);
+        }
+    }
+    names << QStringLiteral("svg") << QStringLiteral("pdf") << QStringLiteral("txt");
+    return names.join(QStringLiteral(", "));
+}
+
+void verifyColours(const QImage &image, const QStringList &arguments)
+{
+    const int foreground = arguments.indexOf(QStringLiteral("--foreground"));
+    const int background = arguments.indexOf(QStringLiteral("--background"));
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    const QColor dark(foreground < 0 ? QStringLiteral("black") : arguments.at(foreground + 1));
+    const QColor light(background < 0 ? QStringLiteral("white") : arguments.at(background + 1));
+    QCOMPARE(colours, (QSet<QRgb> {dark.rgba(), light.rgba()}));
+}
+
+QStringList words(const char *line)
+{
+    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList withDir(QStringList list, const QString &dir)
+{
+    list.replaceInStrings(dirToken, dir);
+    return list;
+}
+
+} // namespace
+
+class TestZolvarTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void run_data();
+    void run();
+    void helpVersionAndTypes();
+};
+
+// Each row runs the program once. "read" names how the result is read back: png, jpg, …
+// (Qt's image reader on the file), svg, pdf, txt (the half blocks), or empty for a failing run.
+// "source" is the output file below the temporary directory, or "-" for standard output.
+void TestZolvarTool::run_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("existing"); // contents of @dir/out.* before the run
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors"); // all of standard error
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("decoded"); // empty: the type's sample
+    QTest::addColumn<int>("modulePixels"); // raster: expected pixels per module; 0: unchecked
+    QTest::addColumn<double>("moduleMm"); // svg and pdf: expected millimetres per module
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("barHeight"); // linear codes: modules
+
+    const QByteArray none;
+    const QByteArray older = QByteArrayLiteral("an older file that must survive");
+    const double pixelMm = 25.4 / 96; // a pixel of the default 96 dpi
+
+    // Every symbology to every output format, with the defaults: 4 pixels per module.
+    QStringList rasterFormats {QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("ppm")};
+    for (const char *optional : {"jpg", "gif"}) {
+        if (QImageWriter::supportedImageFormats().contains(optional)) {
+            rasterFormats.append(QString::fromLatin1(optional));
+        }
+    }
+    for (const TypeInfo &info : TestUtil::symbologySamples()) {
+        const QString type = QString::fromLatin1(info.name);
+        for (const QString &format : rasterFormats) {
+            const QString file = QStringLiteral("out.") + format;
+            QTest::addRow("%s to %s", info.name, qPrintable(format))
+                << QStringList {QStringLiteral("-t"), type, QStringLiteral("-o"),
+                                dirToken + QLatin1Char('/') + file, QString::fromUtf8(info.data)}
+                << none << none << 0 << QString() << format << file << type << none << 4 << 0.0 << 0
+                << 50;
+        }
+        QTest::addRow("%s to svg", info.name)
+            << QStringList {QStringLiteral("--type=") + type, QStringLiteral("--output"),
+                            dirToken + QStringLiteral("/out.svg"), QStringLiteral("--"),
+                            QString::fromUtf8(info.data)}
+            << none << none << 0 << QString() << QStringLiteral("svg") << QStringLiteral("out.svg")
+            << type << none << 0 << 4 * pixelMm << 0 << 50;
+        QTest::addRow("%s to pdf at 0.5 mm", info.name)
+            << QStringList {QStringLiteral("-t"),
+                            type.toUpper(),
+                            QStringLiteral("--module-size"),
+                            QStringLiteral("0.5"),
+                            QStringLiteral("-o"),
+                            dirToken + QStringLiteral("/out.pdf"),
+                            QString::fromUtf8(info.data)}
+            << none << none << 0 << QString() << QStringLiteral("pdf") << QStringLiteral("out.pdf")
+            << type << none << 0 << 0.5 << 0 << 50;
+        QTest::addRow("%s to txt", info.name)
+            << QStringList {QStringLiteral("-t"), type, QString::fromUtf8(info.data)} << none
+            << none << 0 << QString() << QStringLiteral("txt") << QStringLiteral("-") << type
+            << none << 0 << 0.0 << 0 << 10;
+    }
+
+    // Sizes, margins, resolution and colours.
+    QTest::newRow("scale and margin")
+        << words("-t datamatrix --scale 3 --margin 2 -o @dir/out.png Zolvar 2026") << none << none
+        << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("datamatrix") << none << 3 << 0.0 << 2 << 0;
+    QTest::newRow("size fits whole modules")
+        << words("--size 100x90 -o @dir/out.png https://example.org/zolvar") << none << none << 0
+        << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("qrcode") << none << 2 << 0.0 << 0 << 0;
+    QTest::newRow("module size at 600 dpi, raster")
+        << words("-t aztec --module-size 0.254 --dpi 600 -o @dir/out.png AZTEC WRITER 7") << none
+        << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("aztec") << none << 6 << 0.0 << 0 << 0;
+    QTest::newRow("linear height and margin in svg")
+        << words("-t code128 --height 30 --margin 10 --module-size 0.3 -o @dir/out.svg Zolvar 128")
+        << none << none << 0 << QString() << QStringLiteral("svg") << QStringLiteral("out.svg")
+        << QStringLiteral("code128") << none << 0 << 0.3 << 10 << 30;
+    QTest::newRow("ean13 print size with margin in pdf")
+        << words("-t ean13 --module-size=0.33 --margin=11 --height=70 -o @dir/label.PDF "
+                 "4006381333931")
+        << none << none << 0 << QString() << QStringLiteral("pdf") << QStringLiteral("label.PDF")
+        << QStringLiteral("ean13") << none << 0 << 0.33 << 11 << 70;
+    QTest::newRow("colours by name and with alpha")
+        << words("--foreground darkblue --background #c0ffffe0 -o @dir/out.png Zolvar colours")
+        << none << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("qrcode") << QByteArray("Zolvar colours") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("format option over the extension")
+        << words("--format svg -o @dir/out.png hello") << none << none << 0 << QString()
+        << QStringLiteral("svg") << QStringLiteral("out.png") << QStringLiteral("qrcode")
+        << QByteArray("hello") << 0 << 4 * pixelMm << 0 << 0;
+
+    // Where the data comes from, and standard output.
+    QTest::newRow("standard input, final newline dropped")
+        << words("-t code128 -o @dir/out.png") << QByteArray("piped text\n") << none << 0
+        << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("code128") << QByteArray("piped text") << 4 << 0.0 << 0 << 50;
+    QTest::newRow("png to standard output")
+        << words("-t datamatrix -o - Zolvar 2026") << none << none << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("-") << QStringLiteral("datamatrix") << none << 4
+        << 0.0 << 0 << 0;
+    QTest::newRow("svg to standard output from standard input")
+        << words("-t aztec -f svg -o -") << QByteArray("AZTEC WRITER 7\n") << none << 0 << QString()
+        << QStringLiteral("svg") << QStringLiteral("-") << QStringLiteral("aztec") << none << 0
+        << 4 * pixelMm << 0 << 0;
+    QTest::newRow("input file kept whole, lines and all")
+        << words("--input @dir/data.txt -o @dir/out.png") << QByteArray() << none << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
+        << QByteArray("first line\nsecond line") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("binary bytes from standard input")
+        << words("--binary -t datamatrix -o @dir/out.png") << QByteArray("\x01\xff\x00z\n", 5)
+        << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("datamatrix") << QByteArray("\x01\xff\x00z\n", 5) << 4 << 0.0 << 0 << 0;
+    QTest::newRow("options after the text, -- before a dash word")
+        << words("hello -o @dir/out.png -- -x") << none << none << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
+        << QByteArray("hello -x") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("older file replaced on success")
+        << words("-o @dir/out.png replaced") << none << older << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
+        << QByteArray("replaced") << 4 << 0.0 << 0 << 0;
+
+    // Failures: one line on standard error, a defined status, the older file untouched.
+    const auto failure = [&](const char *name, const QStringList &arguments, int status,
+                             const QString &message, const QByteArray &input = QByteArray()) {
+        QTest::newRow(name) << arguments << input << older << status
+                            << QStringLiteral("zolvar: ") + message + QLatin1Char('\n') << QString()
+                            << QString() << QString() << none << 0 << 0.0 << 0 << 0;
+    };
+    const QString seeHelp = QStringLiteral(" (see zolvar --help)");
+    failure("unknown option", words("-o @dir/out.png --colour red hi"), 2,
+            QStringLiteral("unknown option '--colour'; put -- before text that begins with -")
+                + seeHelp);
+    failure("dash word without --", words("-o @dir/out.png -x"), 2,
+            QStringLiteral("unknown option '-x'; put -- before text that begins with -") + seeHelp);
+    failure("option without its value", words("hi -o"), 2,
+            QStringLiteral("-o needs a value") + seeHelp);
+    failure("flag with a value", words("--binary=yes -o @dir/out.png hi"), 2,
+            QStringLiteral("--binary takes no value"));
+    failure("unknown type", words("-t qr -o @dir/out.png hi"), 2,
+            QStringLiteral("unknown type 'qr'; choose one of qrcode, datamatrix, aztec, code39, "
+                           "code93, code128, pdf417, ean13"));
+    failure("unknown format", words("--format tiff2 -o @dir/out.png hi"), 2,
+            QStringLiteral("unknown format 'tiff2'; choose one of ") + writableFormats());
+    if (!QImageWriter::supportedImageFormats().contains("gif")) {
+        failure("gif read but not written", words("-o @dir/out.gif hi"), 2,
+                QStringLiteral("Qt's image writer cannot write 'gif'; choose one of ")
+                    + writableFormats() + QStringLiteral(" by the extension or with --format"));
+        failure("gif format read but not written", words("-f GIF -o @dir/out.png hi"), 2,
+                QStringLiteral("Qt's image writer cannot write 'GIF'; choose one of ")
+                    + writableFormats());
+    }
+    failure("unknown extension", words("-o @dir/out.xyz hi"), 2,
+            QStringLiteral("cannot tell the format of '@dir/out.xyz' from its extension; name it "
+                           "*.png, *.svg, *.pdf or the like, or give --format"));
+    failure("two sizes", words("--scale 2 --size 50x50 -o @dir/out.png hi"), 2,
+            QStringLiteral("--scale, --size and --module-size each set the size; give one"));
+    failure("size and height", words("-t code39 --size 200x50 --height 20 -o @dir/out.png AB"), 2,
+            QStringLiteral("--size already sets the height; leave out --height"));
+    failure("height of a 2-D code", words("--height 20 -o @dir/out.png hi"), 2,
+            QStringLiteral("--height is for linear codes; qrcode is two-dimensional"));
+    failure("txt with a size", words("--scale 2 hi"), 2,
+            QStringLiteral("txt output has one character per module; leave out --scale, --size, "
+                           "--module-size and --dpi, or choose another format"));
+    failure("txt with colours", words("-f txt --foreground red -o @dir/out.png hi"), 2,
+            QStringLiteral("txt output takes the terminal's colours; leave out --foreground and "
+                           "--background, or choose another format"));
+    failure("text and input file", words("--input @dir/data.txt -o @dir/out.png hi"), 2,
+            QStringLiteral("give the data either as TEXT or with --input, not both"));
+    failure("scale of zero", words("--scale 0 -o @dir/out.png hi"), 2,
+            QStringLiteral("--scale needs a whole number from 1 to 1000, not '0'"));
+    failure("size in words", words("--size=big -o @dir/out.png hi"), 2,
+            QStringLiteral("--size needs WIDTHxHEIGHT in pixels (or one number for a square), "
+                           "each from 1 to 100000, not 'big'"));
+    failure("module size not a number", words("--module-size nan -o @dir/out.pdf hi"), 2,
+            QStringLiteral("--module-size needs millimetres above 0 and up to 1000, such as 0.5, "
+                           "not 'nan'"));
+    failure("negative margin", words("--margin -1 -o @dir/out.png hi"), 2,
+            QStringLiteral("--margin needs a whole number from 0 to 1000, not '-1'"));
+    failure("dpi too large", words("--dpi 1000000 -o @dir/out.png hi"), 2,
+            QStringLiteral("--dpi needs a whole number from 1 to 100000, not '1000000'"));
+    failure("no colour", words("--background=blurple -o @dir/out.png hi"), 2,
+            QStringLiteral("--background: 'blurple' is no colour; give #rrggbb, #aarrggbb or a "
+                           "name such as darkblue"));
+    failure("empty standard input", words("-o @dir/out.png"), 1,
+            QStringLiteral("no data; give TEXT, --input FILE, or the data on standard input"));
+    failure("input file missing", words("--input @dir/nosuch.txt -o @dir/out.png"), 1,
+            QStringLiteral("cannot read '@dir/nosuch.txt': No such file or directory"));
+    failure("input not UTF-8", words("-o @dir/out.png"), 1,
+            QStringLiteral("the data is not UTF-8 text; give --binary to encode its bytes as they "
+                           "are"),
+            QByteArray("caf\xe9\n"));
+    failure("code39 lower case", words("-t code39 -o @dir/out.png ZOLVAr"), 1,
+            QStringLiteral("code39 cannot encode 'r' (character 6); it takes A-Z, 0-9, space and "
+                           "- . $ / + % (write letters in capitals)"));
+    failure("code128 beyond ASCII", words("-t code128 -o @dir/out.png Grüße"), 1,
+            QStringLiteral("code128 cannot encode 'ü' (character 3); it takes ASCII only; choose "
+                           "qrcode, datamatrix or aztec for other text"));
+    failure("code93 binary beyond ASCII", words("-t code93 --binary -o @dir/out.png"), 1,
+            QStringLiteral("code93 cannot encode 'ÿ' (character 2); it takes ASCII only; choose "
+                           "qrcode, datamatrix or aztec for other text"),
+            QByteArray("A\xff"));
+    failure(
+        "ean13 letters", words("-t ean13 -o @dir/out.png 40063813339X"), 1,
+        QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; 'X' is no digit"));
+    failure(
+        "ean13 wrong check digit", words("-t ean13 -o @dir/out.png 4006381333932"), 1,
+        QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; the last digit of "
+                       "'4006381333932' should be 1"));
+    failure("ean13 too short", words("-t ean13 -o @dir/out.png 12345"), 1,
+            QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; '12345' has 5"));
+    failure("too long for qrcode",
+            {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QString(8000, QLatin1Char('a'))},
+            1,
+            QStringLiteral("the data (8000 bytes) is too long for qrcode; shorten it, or choose a "
+                           "type that holds more"));
+    failure("size too small", words("--size 30x100 -o @dir/out.png https://example.org/zolvar"), 1,
+            QStringLiteral("--size 30 × 100 is too small for this symbol; it needs at least "
+                           "37 × 37 pixels"));
+    failure("linear size too low for the margin",
+            words("-t code128 --size 500x20 --margin 10 -o @dir/out.png AB"), 1,
+            QStringLiteral("--size 500 × 20 is too small for this symbol; it needs at least "
+                           "97 × 21 pixels"));
+    failure("image too large", words("--scale 1000 --margin 1 -o @dir/out.png hello"), 1,
+            QStringLiteral("the image would be 31000 × 31000 pixels, more than 30000 on a side; "
+                           "choose a smaller --scale, --module-size or --dpi"));
+    failure("page too large", words("--module-size 200 -o @dir/out.pdf hello"), 1,
+            QStringLiteral("the symbol would measure 5800 × 5800 mm, more than 5080 mm on a side; "
+                           "choose a smaller size"));
+    failure("directory missing", words("-o @dir/missing/out.png hello"), 1,
+            QStringLiteral("cannot write '@dir/missing/out.png': No such file or directory"));
+    failure("output is a directory", words("-f png -o @dir hello"), 1,
+            QStringLiteral("cannot write '@dir': Filename refers to a directory"));
+    failure("full device", words("-f svg -o /dev/full hello"), 1,
+            QStringLiteral("cannot write '/dev/full': No space left on device"));
+}
+
+void TestZolvarTool::run()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, existing);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    QFETCH(QString, read);
+    QFETCH(QString, source);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, decoded);
+    QFETCH(int, modulePixels);
+    QFETCH(double, moduleMm);
+    QFETCH(int, margin);
+    QFETCH(int, barHeight);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dataFile = dir.filePath(QStringLiteral("data.txt"));
+    {
+        QFile file(dataFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("first line\nsecond line\n\n");
+    }
+    // A failing run must leave every output path as it was.
+    QStringList before {QStringLiteral("data.txt")};
+    const QStringList outputs = arguments.filter(QRegularExpression(QStringLiteral("^@dir/out")));
+    if (!existing.isNull()) {
+        for (const QString &output : outputs) {
+            QFile file(QString(output).replace(dirToken, dir.path()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(existing);
+            before.append(QFileInfo(file).fileName());
+        }
+    }
+
+    const Run run = runTool(withDir(arguments, dir.path()), input);
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(run.errors), QString(errors).replace(dirToken, dir.path()));
+    QCOMPARE(run.exitCode, exitCode);
+
+    const QStringList entries =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    if (exitCode != 0) {
+        QCOMPARE(run.output, QByteArray());
+        before.sort();
+        QCOMPARE(entries, before);
+        for (const QString &output : outputs) {
+            QFile file(QString(output).replace(dirToken, dir.path()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), existing);
+        }
+        return;
+    }
+
+    // Nothing else is left behind: no temporary files beside the output.
+    QByteArray bytes = run.output;
+    const QString path = dir.filePath(source);
+    if (source != QLatin1String("-")) {
+        QCOMPARE(run.output, QByteArray());
+        QStringList expected {QStringLiteral("data.txt"), source};
+        expected.sort();
+        QCOMPARE(entries, expected);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    } else {
+        QCOMPARE(entries, QStringList {QStringLiteral("data.txt")});
+    }
+
+    const TypeInfo &info = typeInfo(type);
+    const QByteArray content = decoded.isNull() ? QByteArray(info.decoded) : decoded;
+    const QByteArray data = decoded.isNull() ? QByteArray(info.data) : decoded;
+    const QSize modules = symbolModules(info.type, data, margin, barHeight);
+
+    QImage image;
+    if (read == QLatin1String("txt")) {
+        image = imageFromHalfBlocks(bytes, 4);
+        QVERIFY2(!image.isNull(), bytes.constData());
+        // Lines of two module rows, one character per module.
+        QCOMPARE(image.size() / 4, QSize(modules.width(), (modules.height() + 1) / 2 * 2));
+    } else if (read == QLatin1String("svg")) {
+        const QRegularExpressionMatch size =
+            QRegularExpression(
+                QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\""))
+                .match(QString::fromUtf8(bytes));
+        QVERIFY2(size.hasMatch(), bytes.left(400).constData());
+        QVERIFY2(std::abs(size.captured(1).toDouble() - modules.width() * moduleMm) < 0.002,
+                 qPrintable(size.captured(1)));
+        QVERIFY2(std::abs(size.captured(2).toDouble() - modules.height() * moduleMm) < 0.002,
+                 qPrintable(size.captured(2)));
+        // 3.7 pixels per module puts edges inside pixels, where antialiasing would blend.
+        image = renderSvg(bytes, modules * 37 / 10);
+        QVERIFY(!image.isNull());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) != qGreen(pixel)) {
+                    QFAIL(qPrintable(QStringLiteral("the canvas shows at %1,%2").arg(x).arg(y)));
+                }
+            }
+        }
+    } else if (read == QLatin1String("pdf")) {
+        QString problem;
+        const QSizeF points = TestUtil::pdfPageSizePoints(path, &problem);
+        QVERIFY2(points.isValid(), qPrintable(problem));
+        // A PDF page is a whole number of points; the symbol itself is exact and centred.
+        const QSizeF expected = QSizeF(modules) * moduleMm * 72 / 25.4;
+        QVERIFY2(std::abs(points.width() - expected.width()) <= 0.5,
+                 qPrintable(QStringLiteral("%1 pt wide, %2 expected")
+                                .arg(points.width())
+                                .arg(expected.width())));
+        QVERIFY2(std::abs(points.height() - expected.height()) <= 0.5,
+                 qPrintable(QStringLiteral("%1 pt high, %2 expected")
+                                .arg(points.height())
+                                .arg(expected.height())));
+        image = TestUtil::renderPdf(path, 400, &problem);
+        QVERIFY2(!image.isNull(), qPrintable(problem));
+    } else {
+        if (source != QLatin1String("-")) {
+            QCOMPARE(QImageReader::imageFormat(path),
+                     read == QLatin1String("jpg") ? QByteArray("jpeg") : read.toLatin1());
+        }
+        image = QImage::fromData(bytes, read.toLatin1());
+        QVERIFY(!image.isNull());
+        if (modulePixels > 0) {
+            QCOMPARE(image.size(), modules * modulePixels);
+        }
+        // Exactly the two colours asked for, alpha included; JPEG is lossy.
+        if (read == QLatin1String("jpg")) {
+            QVERIFY(image.allGray());
+        } else {
+            verifyColours(image, arguments);
+        }
+    }
+
+    const TestUtil::Decoded result = TestUtil::decode(image, info.format, 20);
+    QVERIFY2(result.valid, qPrintable(result.error));
+    QCOMPARE(TestUtil::printable(result.bytes), TestUtil::printable(content));
+}
+
+void TestZolvarTool::helpVersionAndTypes()
+{
+    const Run help = runTool({QStringLiteral("--help"), QStringLiteral("--bogus")});
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(help.errors, QByteArray());
+    const QString text = QString::fromUtf8(help.output);
+    QVERIFY(text.startsWith(QStringLiteral("Usage: zolvar [OPTIONS] [--] [TEXT...]\n")));
+    for (const char *option :
+         {"--type", "--list-types", "--output", "--format", "--scale", "--size", "--module-size",
+          "--dpi", "--margin", "--height", "--foreground", "--background", "--input", "--binary",
+          "--help", "--version", "Examples:"}) {
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+    }
+    QCOMPARE(runTool({QStringLiteral("-h")}).output, help.output);
+
+    const Run version = runTool({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.output, QByteArray("zolvar " ZOLVAR_VERSION "\n"));
+
+    const Run types = runTool({QStringLiteral("--list-types")});
+    QCOMPARE(types.exitCode, 0);
+    QCOMPARE(types.output,
+             QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"));
+}
+
+QTEST_GUILESS_MAIN(TestZolvarTool)
+#include "tst_zolvartool.moc"
