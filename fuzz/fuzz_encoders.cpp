@@ -30,27 +30,6 @@ namespace {
     std::abort();
 }
 
-// Code word width by symbol size: compact symbols are 15 to 27 modules, full-range ones from
-// 19 up; where both share a size, either width is possible.
-std::vector<int> codeWordWidths(int size)
-{
-    switch (size) {
-    case 15:
-    case 19:
-        return {6};
-    case 23:
-        return {6, 8};
-    case 27:
-        return {8};
-    }
-    // Full range: 3 to 8 layers (up to 49 modules) use 8 bits, 9 to 22 layers (up to 109) 10,
-    // 23 to 32 layers 12.
-    if (size <= 49) {
-        return {8};
-    }
-    return size <= 109 ? std::vector<int> {10} : std::vector<int> {12};
-}
-
 void checkAztec(const QByteArray &data)
 {
     const BitVector message = AztecBarcode::aztecEncode(data);
@@ -79,10 +58,9 @@ void checkAztec(const QByteArray &data)
     if (data.contains('\x1d')) {
         return;
     }
-    for (const int width : codeWordWidths(image.width())) {
-        if (TestUtil::aztecPaddingBits(message, width) >= 4) {
-            return;
-        }
+    // The encoder's own layout tells how many padding bits end the last code word.
+    if (AztecBarcode::chooseLayout(message).paddingBits >= 4) {
+        return;
     }
     const QImage scaled = image.scaled(image.size() * (image.width() > 100 ? 3 : 4));
     const TestUtil::Decoded read = TestUtil::decode(scaled, ZXing::BarcodeFormat::Aztec, 12);

@@ -1,5 +1,4 @@
 #include "aztecbarcode_p.h"
-#include "aztecmessage.h"
 #include "bitvector_p.h"
 #include "testutil.h"
 #include "zolvar.h"
@@ -9,6 +8,8 @@
 #include <memory>
 
 using namespace Zolvar;
+
+Q_DECLARE_METATYPE(Zolvar::BitVector)
 
 namespace {
 
@@ -82,15 +83,14 @@ QByteArray fillTo(const QByteArray &unit, int maxBits)
 // upper-case shift in Digit mode) for the start of data, and then reads past the end of the
 // message: it reports bytes that were never encoded. Round-trip data is trimmed to keep the
 // padding below four bits, clear of that reader fault.
-QByteArray clearOfReaderPadding(const QByteArray &data, int layers)
+QByteArray clearOfReaderPadding(const QByteArray &data)
 {
-    const int width = layers <= 2 ? 6 : layers <= 8 ? 8 : layers <= 22 ? 10 : 12;
     const int bits = AztecBarcode::aztecEncode(data).size();
     for (int trimmed = 0; trimmed < 8 && trimmed < data.size(); ++trimmed) {
         for (const char *suffix : {"", "A", "AB", "ABC"}) {
             const QByteArray candidate = data.left(data.size() - trimmed) + suffix;
             const BitVector message = AztecBarcode::aztecEncode(candidate);
-            if (message.size() <= bits && TestUtil::aztecPaddingBits(message, width) < 4) {
+            if (message.size() <= bits && AztecBarcode::chooseLayout(message).paddingBits < 4) {
                 return candidate;
             }
         }
@@ -140,6 +140,8 @@ class TestAztec : public QObject
 
 private slots:
     void abcSymbol();
+    void layoutChoice_data();
+    void layoutChoice();
     void sizeBoundaries_data();
     void sizeBoundaries();
     void roundTrip_data();
@@ -186,6 +188,83 @@ void TestAztec::abcSymbol()
         }
     }
     QCOMPARE(barcode->minimumSize(), QSizeF(60, 60));
+}
+
+void TestAztec::layoutChoice_data()
+{
+    QTest::addColumn<BitVector>("message");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<int>("codeWordSize");
+    QTest::addColumn<int>("codeWords");
+    QTest::addColumn<int>("paddingBits");
+
+    // Alternating bits are never stuffed: n bits make ceil(n / w) code words.
+    const auto alternating = [](int bits) {
+        BitVector v;
+        for (int i = 0; i < bits; ++i) {
+            v.appendBit(i % 2 == 0);
+        }
+        return v;
+    };
+    const struct
+    {
+        int bits;
+        bool compact;
+        int layers;
+        int codeWordSize;
+    } sizes[] = {
+        {1, true, 1, 6},       {80, true, 1, 6},       {81, true, 2, 6},      {184, true, 2, 6},
+        {185, true, 3, 8},     {468, true, 4, 8},      {469, false, 4, 8},    {1478, false, 8, 8},
+        {1479, false, 9, 10},  {5543, false, 18, 10},  {5544, false, 19, 10}, {7860, false, 22, 10},
+        {7861, false, 23, 12}, {15375, false, 32, 12},
+    };
+    for (const auto &size : sizes) {
+        const int words = (size.bits + size.codeWordSize - 1) / size.codeWordSize;
+        QTest::addRow("%d bits", size.bits)
+            << alternating(size.bits) << size.compact << size.layers << size.codeWordSize << words
+            << words * size.codeWordSize - size.bits;
+    }
+    QTest::newRow("15376 bits: too large") << alternating(15376) << false << 0 << 0 << 0 << 0;
+
+    // Zeros get a stuff bit after every w - 1 of them: 7 zero bits per 8-bit code word. The
+    // last w - 1 bits or fewer are copied unstuffed and completed by padding.
+    const auto zeros = [](int bits) {
+        BitVector v;
+        for (int i = 0; i < bits; ++i) {
+            v.appendBit(false);
+        }
+        return v;
+    };
+    QTest::newRow("448 zeros: 64 words, compact 4") << zeros(448) << true << 4 << 8 << 64 << 1;
+    // 65 code words: more than the compact mode message can count, so the full-range symbol
+    // that the message would fit anyway takes it.
+    QTest::newRow("449 zeros: 65 words, full 4") << zeros(449) << false << 4 << 8 << 65 << 7;
+}
+
+void TestAztec::layoutChoice()
+{
+    QFETCH(BitVector, message);
+    QFETCH(bool, compact);
+    QFETCH(int, layers);
+    QFETCH(int, codeWordSize);
+    QFETCH(int, codeWords);
+    QFETCH(int, paddingBits);
+
+    const AztecBarcode::Layout layout = AztecBarcode::chooseLayout(message);
+    QCOMPARE(layout.layerCount, layers);
+    if (layers == 0) {
+        QVERIFY(layout.isNull());
+        return;
+    }
+    QCOMPARE(layout.compact, compact);
+    QCOMPARE(layout.codeWordSize, codeWordSize);
+    QCOMPARE(layout.dataCodeWords(), codeWords);
+    QCOMPARE(layout.paddingBits, paddingBits);
+    QCOMPARE(layout.codeWords, AztecBarcode::bitStuffAndPad(message, codeWordSize));
+    QCOMPARE(layout.size(), compact ? compactSize(layers) : fullSize(layers));
+    // At least one check word is left.
+    QVERIFY(layout.capacity() / codeWordSize > codeWords);
 }
 
 void TestAztec::sizeBoundaries_data()
@@ -264,8 +343,7 @@ void TestAztec::roundTrip_data()
             const int size = target.compact ? compactSize(target.layers) : fullSize(target.layers);
             QTest::addRow("%s, %s %d", kind.name, target.compact ? "compact" : "full",
                           target.layers)
-                << clearOfReaderPadding(fillTo(kind.unit, target.maxBits), target.layers)
-                << kind.asText << size;
+                << clearOfReaderPadding(fillTo(kind.unit, target.maxBits)) << kind.asText << size;
         }
     }
     // So many zero bits that stuffing gives more code words than a compact mode message can

@@ -29,6 +29,8 @@ private slots:
     void equality();
     void appendAtAnyAlignment();
     void appendToItself();
+    void wholeValues_data();
+    void wholeValues();
     void emptyIteration();
     void barSequence_data();
     void barSequence();
@@ -146,6 +148,55 @@ void TestBitVector::appendToItself()
     BitVector v = TestUtil::fromBitString(QStringLiteral("10110"));
     v.append(v);
     QCOMPARE(TestUtil::bitString(v), QStringLiteral("1011010110"));
+}
+
+void TestBitVector::wholeValues_data()
+{
+    QTest::addColumn<int>("offset");
+    for (int offset = 0; offset < 8; ++offset) {
+        QTest::addRow("offset %d", offset) << offset;
+    }
+    QTest::newRow("offset 29") << 29;
+}
+
+// Values written and read whole, at every alignment and width, against the same bits one by one.
+void TestBitVector::wholeValues()
+{
+    QFETCH(int, offset);
+
+    const int value = int(0xB5A3C96Du);
+    for (int width = 1; width <= 32; ++width) {
+        QString head;
+        for (int i = 0; i < offset; ++i) {
+            head += (i % 3) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        QString msb = head;
+        QString lsb = head;
+        for (int i = width - 1; i >= 0; --i) {
+            msb += ((quint32(value) >> i) & 1) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        for (int i = 0; i < width; ++i) {
+            lsb += ((quint32(value) >> i) & 1) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+
+        BitVector v = TestUtil::fromBitString(head);
+        v.appendMSB(value, width);
+        QCOMPARE(TestUtil::bitString(v), msb);
+        QVERIFY(v == TestUtil::fromBitString(msb)); // no stray bits past the size
+        const int expected = int(quint32(value) & (width == 32 ? ~0u : (1u << width) - 1));
+        QCOMPARE(v.valueAtMSB(offset, width), expected);
+
+        BitVector w = TestUtil::fromBitString(head);
+        w.appendLSB(value, width);
+        QCOMPARE(TestUtil::bitString(w), lsb);
+        QVERIFY(w == TestUtil::fromBitString(lsb));
+
+        // Appending at this alignment, and a whole vector after it.
+        BitVector joined = TestUtil::fromBitString(head);
+        joined.append(v);
+        QCOMPARE(TestUtil::bitString(joined), head + msb);
+        QVERIFY(joined == TestUtil::fromBitString(head + msb));
+    }
 }
 
 void TestBitVector::emptyIteration()

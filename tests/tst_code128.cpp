@@ -1,5 +1,4 @@
 #include "bitstring.h"
-#include "bitvector_p.h"
 #include "code128barcode_p.h"
 #include "zolvar.h"
 
@@ -58,18 +57,20 @@ int patternOf(int value)
 QList<int> readSymbols(const QString &modules)
 {
     static const QString stop = modulesOf(stop_widths);
+    static const QHash<QString, int> valueOf = [] {
+        QHash<QString, int> values;
+        for (int v = 0; v < 106; ++v) {
+            values.insert(modulesOf(symbol_widths[v]), v);
+        }
+        return values;
+    }();
     if (modules.size() < 13 || (modules.size() - 13) % 11 != 0 || !modules.endsWith(stop)) {
         return {};
     }
     QList<int> values;
+    values.reserve((modules.size() - 13) / 11);
     for (int at = 0; at + 13 < modules.size(); at += 11) {
-        const QStringRef chunk = modules.midRef(at, 11);
-        int value = -1;
-        for (int v = 0; v < 106 && value < 0; ++v) {
-            if (chunk == modulesOf(symbol_widths[v])) {
-                value = v;
-            }
-        }
+        const int value = valueOf.value(modules.mid(at, 11), -1);
         if (value < 0) {
             return {};
         }
@@ -134,6 +135,8 @@ private slots:
     void symbols();
     void emptyData();
     void longDataCheckSymbol();
+    void millionDigits_data();
+    void millionDigits();
     void text_data();
     void text();
     void sizes();
@@ -191,9 +194,9 @@ void TestCode128::symbols()
     QFETCH(QByteArray, data);
     QFETCH(Symbols, expected);
 
-    const BitVector bits = Code128Barcode::encode(data);
-    QCOMPARE(bits.size(), 11 * expected.size() + 13);
-    QCOMPARE(readSymbols(TestUtil::bitString(bits)), expected);
+    const ModuleRow modules = Code128Barcode::encode(data);
+    QCOMPARE(modules.size(), 11 * expected.size() + 13);
+    QCOMPARE(readSymbols(TestUtil::bitString(modules)), expected);
     QCOMPARE(checkOf(expected.mid(0, expected.size() - 1)), qint64(expected.last()));
 }
 
@@ -222,8 +225,48 @@ void TestCode128::longDataCheckSymbol()
     }
     expected.append(int(checkOf(expected)));
 
-    const BitVector bits = Code128Barcode::encode(data);
-    QCOMPARE(readSymbols(TestUtil::bitString(bits)), expected);
+    QCOMPARE(readSymbols(TestUtil::bitString(Code128Barcode::encode(data))), expected);
+}
+
+void TestCode128::millionDigits_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Symbols>("expected");
+
+    // The look-ahead once recounted the rest of a digit run for every symbol: a run this long
+    // took minutes. CTest runs this function alone with a timeout far below that.
+    const int digits = 1 << 20;
+    QByteArray run;
+    run.reserve(digits + 1);
+    for (int i = 0; i < digits; ++i) {
+        run += char('0' + i % 10);
+    }
+    Symbols pairs;
+    pairs.reserve(digits / 2);
+    for (int i = 0; i < digits; i += 2) {
+        pairs.append((i % 10) * 10 + (i + 1) % 10);
+    }
+
+    Symbols whole {105};
+    whole += pairs;
+    whole.append(int(checkOf(whole)));
+    QTest::newRow("2^20 digits: set C throughout") << run << whole;
+
+    // One digit more between two letters: latch to C, and back to B for the odd last digit.
+    run += '0';
+    Symbols framed {104, 33, 99};
+    framed += pairs;
+    framed << 100 << 16 << 34;
+    framed.append(int(checkOf(framed)));
+    QTest::newRow("letter, 2^20 + 1 digits, letter") << "A" + run + "B" << framed;
+}
+
+void TestCode128::millionDigits()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(Symbols, expected);
+
+    QCOMPARE(readSymbols(TestUtil::bitString(Code128Barcode::encode(data))), expected);
 }
 
 void TestCode128::text_data()

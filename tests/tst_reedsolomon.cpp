@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 using namespace Zolvar;
 
 namespace {
@@ -59,6 +62,7 @@ private slots:
     void checkWordsMakeRootsZero();
     void partialSymbolIsIgnored_data();
     void partialSymbolIsIgnored();
+    void sharedTablesFromManyThreads();
 };
 
 void TestReedSolomon::knownCheckWords_data()
@@ -178,6 +182,54 @@ void TestReedSolomon::partialSymbolIsIgnored()
     const BitVector expected = rs.encode(whole);
     QVERIFY(rs.encode(longer) == expected);
     QVERIFY(expected != BitVector() && symbolsOf(expected, width) != QVector<int>(6, 0));
+}
+
+// The tables and generators are built on first use and shared: coders for the same field and
+// count made on several threads at once, in different orders, all compute the same, correct
+// check words. No other test here uses these counts, so the first use happens in the threads.
+void TestReedSolomon::sharedTablesFromManyThreads()
+{
+    const int field = ReedSolomon::GF4096;
+    const int width = 12;
+    const int firstCount = 500;
+    const int counts = 12;
+    const int threads = 8;
+    QRandomGenerator random(4096);
+    BitVector message;
+    for (int i = 0; i < 400; ++i) {
+        message.appendMSB(int(random.bounded(1u << width)), width);
+    }
+
+    std::vector<std::vector<BitVector>> results(threads, std::vector<BitVector>(counts));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < counts; ++i) {
+                const int c = (i + t * 5) % counts;
+                results[size_t(t)][size_t(c)] = ReedSolomon(field, firstCount + c).encode(message);
+            }
+        });
+    }
+    for (std::thread &worker : workers) {
+        worker.join();
+    }
+
+    for (int c = 0; c < counts; ++c) {
+        QCOMPARE(results[0][size_t(c)].size(), (firstCount + c) * width);
+        for (int t = 1; t < threads; ++t) {
+            QVERIFY(results[size_t(t)][size_t(c)] == results[0][size_t(c)]);
+        }
+    }
+    for (const int c : {0, counts - 1}) {
+        BitVector codeWord = message;
+        codeWord.append(results[0][size_t(c)]);
+        const QVector<int> symbols = symbolsOf(codeWord, width);
+        int root = 1;
+        for (int i = 1; i <= firstCount + c; ++i) {
+            root = gfMultiply(root, 2, field, width);
+            QCOMPARE(evaluate(symbols, root, field, width), 0);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestReedSolomon)

@@ -1,16 +1,14 @@
 // The org.orvane.zolvar.scanner QML module through a real engine, and a real video pipeline:
 // a clip made here from pictures drawn by the library, played by Qt Multimedia's GStreamer
 // backend into a VideoOutput whose filter is a VideoScanner.
+#include "videoclip.h"
+
 #include <zolvar.h>
 
-#include <QDir>
-#include <QPainter>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,17 +26,6 @@ std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body,
         *errors = component.errorString();
     }
     return object;
-}
-
-QImage code(Zolvar::BarcodeType type, const QString &text, int scale)
-{
-    std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(type));
-    barcode->setData(text);
-    QSizeF size = barcode->trueMinimumSize() * scale;
-    if (barcode->dimensions() == Zolvar::AbstractBarcode::OneDimension) {
-        size.setHeight(80);
-    }
-    return barcode->toImage(size);
 }
 
 } // namespace
@@ -137,54 +124,22 @@ void TestScannerQuick::example()
 
 void TestScannerQuick::videoPipeline()
 {
-    const QString gstLaunch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-    QVERIFY2(!gstLaunch.isEmpty(), "gst-launch-1.0 is missing (scripts/setup installs it)");
-
     // Ten frames a second: blank, a QR code, the code moved, blank, a Code 128.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString first = QStringLiteral("PIPELINE ONE");
     const QString second = QStringLiteral("PIPELINE TWO");
-    const QImage qr = code(Zolvar::QRCode, first, 5);
-    const QImage linear = code(Zolvar::Code128, second, 3);
-    struct Segment
-    {
-        int frames;
-        const QImage *code;
-        QPoint at;
-    };
-    const Segment segments[] = {
-        {10, nullptr, {}}, {20, &qr, {60, 60}},      {20, &qr, {360, 140}},
-        {15, nullptr, {}}, {25, &linear, {60, 120}}, {10, nullptr, {}},
-    };
-    int index = 0;
-    for (const Segment &segment : segments) {
-        for (int i = 0; i < segment.frames; ++i) {
-            QImage frame(640, 360, QImage::Format_RGB32);
-            frame.fill(Qt::white);
-            if (segment.code) {
-                QPainter(&frame).drawImage(segment.at, *segment.code);
-            }
-            QVERIFY(frame.save(
-                dir.filePath(QStringLiteral("frame%1.png").arg(index++, 3, 10, QLatin1Char('0')))));
-        }
-    }
+    const QImage qr = VideoClip::code(Zolvar::QRCode, first, 5);
+    const QImage linear = VideoClip::code(Zolvar::Code128, second, 3);
     const QString clip = dir.filePath(QStringLiteral("clip.webm"));
-    QProcess gst;
-    gst.setProcessChannelMode(QProcess::MergedChannels);
-    gst.start(gstLaunch,
-              {QStringLiteral("-q"), QStringLiteral("multifilesrc"),
-               QStringLiteral("location=") + dir.filePath(QStringLiteral("frame%03d.png")),
-               QStringLiteral("index=0"), QStringLiteral("caps=image/png,framerate=10/1"),
-               QStringLiteral("!"), QStringLiteral("pngdec"), QStringLiteral("!"),
-               QStringLiteral("videoconvert"), QStringLiteral("!"), QStringLiteral("vp8enc"),
-               QStringLiteral("target-bitrate=4000000"), QStringLiteral("deadline=1"),
-               QStringLiteral("!"), QStringLiteral("webmmux"), QStringLiteral("!"),
-               QStringLiteral("filesink"), QStringLiteral("location=") + clip});
-    QVERIFY(gst.waitForFinished(120000));
-    QVERIFY2(gst.exitStatus() == QProcess::NormalExit && gst.exitCode() == 0,
-             gst.readAll().constData());
-    QVERIFY(QFileInfo(clip).size() > 0);
+    const QString failure = VideoClip::write(clip,
+                                             {{10, {}, {}},
+                                              {20, qr, {60, 60}},
+                                              {20, qr, {360, 140}},
+                                              {15, {}, {}},
+                                              {25, linear, {60, 120}},
+                                              {10, {}, {}}});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -547,7 +547,7 @@ void TestZolvarTool::helpVersionAndTypes()
 
     const Run version = runTool({QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.output, QByteArray("zolvar " ZOLVAR_VERSION "\n"));
+    QCOMPARE(version.output, QByteArray("zolvar " ZOLVAR_EXPECTED_VERSION "\n"));
 
     const Run types = runTool({QStringLiteral("--list-types")});
     QCOMPARE(types.exitCode, 0);

@@ -80,6 +80,25 @@ void expandRowBytes(const uchar *source, uchar *target, int width, int scaleX, i
     }
 }
 
+// Row @p source of @p width pixels, each repeated @p scaleX times, into @p target.
+void expandRowOf(const uchar *source, uchar *target, int width, int scaleX, int bytesPerPixel)
+{
+    switch (bytesPerPixel) {
+    case 4:
+        expandRow<quint32>(source, target, width, scaleX);
+        break;
+    case 2:
+        expandRow<quint16>(source, target, width, scaleX);
+        break;
+    case 1:
+        expandRow<quint8>(source, target, width, scaleX);
+        break;
+    default:
+        expandRowBytes(source, target, width, scaleX, bytesPerPixel);
+        break;
+    }
+}
+
 } // namespace
 
 QImage Zolvar::replicatePixels(const QImage &image, int scaleX, int scaleY)
@@ -118,25 +137,18 @@ QImage Zolvar::replicatePixels(const QImage &image, int scaleX, int scaleY)
     // Expand each natural row once, then copy the expanded row scaleY times.
     const int bytesPerPixel = depth / 8;
     const qsizetype rowBytes = qsizetype(result.width()) * bytesPerPixel;
+    const qsizetype stride = result.bytesPerLine();
+    uchar *const bits = result.bits();
     for (int y = 0; y < height; ++y) {
         const uchar *source = image.constScanLine(y);
-        uchar *first = result.scanLine(y * scaleY);
-        switch (bytesPerPixel) {
-        case 4:
-            expandRow<quint32>(source, first, width, scaleX);
-            break;
-        case 2:
-            expandRow<quint16>(source, first, width, scaleX);
-            break;
-        case 1:
-            expandRow<quint8>(source, first, width, scaleX);
-            break;
-        default:
-            expandRowBytes(source, first, width, scaleX, bytesPerPixel);
-            break;
+        uchar *first = bits + qsizetype(y) * scaleY * stride;
+        if (scaleX == 1) {
+            std::memcpy(first, source, rowBytes);
+        } else {
+            expandRowOf(source, first, width, scaleX, bytesPerPixel);
         }
         for (int i = 1; i < scaleY; ++i) {
-            std::memcpy(result.scanLine(y * scaleY + i), first, rowBytes);
+            std::memcpy(first + i * stride, first, rowBytes);
         }
     }
     return result;
@@ -197,6 +209,9 @@ QImage AbstractBarcode::toImage(const QSizeF &size)
     int scaleY = scaleFactor(size.height(), d->m_cache.height());
     if (d->m_dimension == TwoDimensions) {
         scaleX = scaleY = std::min(scaleX, scaleY);
+    }
+    if (scaleX == 1 && scaleY == 1) {
+        return d->m_cache; // implicitly shared: no copy until someone writes to it
     }
     return replicatePixels(d->m_cache, scaleX, scaleY);
 }

@@ -280,57 +280,145 @@ static_assert(sizeof(aztecFullLayerOffset) / sizeof(int) == FullLayerCount,
 // The compact mode message holds the data code-word count − 1 in 6 bits.
 constexpr int CompactMaxCodeWords = 64;
 
-inline void setModule(QImage *img, int x, int y, QRgb value)
+// A symbol is chosen only when the message, before stuffing, fills less than this share of its
+// data capacity: the rest takes the stuff bits and enough check words to read a damaged symbol.
+constexpr double MessageShareOfCapacity = 0.77;
+
+bool messageFits(int messageBits, int capacity)
 {
-    reinterpret_cast<QRgb *>(img->scanLine(y))[x] = value;
+    return capacity * MessageShareOfCapacity > messageBits;
 }
+
+aztec_layer_property_t layerProperties(int layerCount)
+{
+    return *std::find_if(
+        std::begin(aztec_layer_properties), std::end(aztec_layer_properties),
+        [layerCount](const aztec_layer_property_t &p) { return p.layer >= layerCount; });
+}
+
+// bitStuffAndPad, also telling how many padding bits complete the last code word.
+BitVector stuffAndPad(const BitVector &input, int codeWordSize, int *paddingBits)
+{
+    const int w = codeWordSize;
+    const int allOnesValue = (1 << (w - 1)) - 1;
+    BitVector res;
+    res.reserve(input.size() + input.size() / (w - 1) + w);
+
+    int i = 0;
+    while (i < input.size() - (w - 1)) {
+        const int v = input.valueAtMSB(i, w - 1);
+        i += w - 1;
+        int last;
+        if (v == 0) {
+            last = 1; // stuff bit
+        } else if (v == allOnesValue) {
+            last = 0; // stuff bit
+        } else {
+            last = input.at(i);
+            ++i;
+        }
+        res.appendMSB((v << 1) | last, w);
+    }
+    for (; i < input.size(); ++i) {
+        res.appendBit(input.at(i));
+    }
+
+    const int unpadded = res.size();
+    const int trailingBits = res.size() % w;
+    if (trailingBits != 0) {
+        bool allOnes = true;
+        for (int k = res.size() - trailingBits; k < res.size(); ++k) {
+            allOnes = allOnes && res.at(k);
+        }
+        // The padding is ones, but a code word must not be all ones: then its last bit is 0.
+        while (res.size() % w != 0) {
+            if (res.size() % w == w - 1) {
+                res.appendBit(!allOnes);
+            } else {
+                res.appendBit(true);
+            }
+        }
+    }
+    *paddingBits = res.size() - unpadded;
+    return res;
+}
+
+// The pixels of a symbol, or of its family's whole canvas, addressed in canvas coordinates. A
+// symbol sits in the middle of its family's largest canvas, so that one table of layer offsets
+// places the layers of every size; only the symbol itself is stored, and written through one
+// pointer.
+class Canvas
+{
+public:
+    Canvas(QImage *image, int familySize)
+        : m_pixels(reinterpret_cast<QRgb *>(image->bits()))
+        , m_stride(image->bytesPerLine() / int(sizeof(QRgb)))
+        , m_first((familySize - image->width()) / 2)
+        , m_end(m_first + image->width())
+    {
+        Q_ASSERT(image->format() == QImage::Format_RGB32 && image->width() == image->height());
+    }
+
+    void set(int x, int y, QRgb value)
+    {
+        m_pixels[(y - m_first) * m_stride + (x - m_first)] = value;
+    }
+    /** Whether a row or column of the canvas lies within the stored symbol. */
+    bool holds(int t) const { return t >= m_first && t < m_end; }
+
+private:
+    QRgb *m_pixels;
+    int m_stride;
+    int m_first; // canvas coordinate of the first stored row and column
+    int m_end;
+};
 
 // Module (x, y) of a side drawn as the left one, turned counter-clockwise by side × 90° about
 // the centre c.
-inline void setRotatedModule(QImage *img, int side, int c, int x, int y, QRgb value)
+inline void setRotatedModule(Canvas &canvas, int side, int c, int x, int y, QRgb value)
 {
     switch (side) {
     case 0:
-        setModule(img, x, y, value);
+        canvas.set(x, y, value);
         break;
     case 1:
-        setModule(img, y, 2 * c - x, value);
+        canvas.set(y, 2 * c - x, value);
         break;
     case 2:
-        setModule(img, 2 * c - x, 2 * c - y, value);
+        canvas.set(2 * c - x, 2 * c - y, value);
         break;
     default:
-        setModule(img, 2 * c - y, x, value);
+        canvas.set(2 * c - y, x, value);
         break;
     }
 }
 
 // Centre-relative dark square ring at distance r.
-void paintRing(QImage *img, int c, int r, QRgb dark)
+void paintRing(Canvas &canvas, int c, int r, QRgb dark)
 {
     for (int t = -r; t <= r; ++t) {
-        setModule(img, c + t, c - r, dark);
-        setModule(img, c + t, c + r, dark);
-        setModule(img, c - r, c + t, dark);
-        setModule(img, c + r, c + t, dark);
+        canvas.set(c + t, c - r, dark);
+        canvas.set(c + t, c + r, dark);
+        canvas.set(c - r, c + t, dark);
+        canvas.set(c + r, c + t, dark);
     }
 }
 
 // The orientation marks on the mode-message ring at distance r from the centre: three modules
 // at the top left, two at the top right and one at the bottom right.
-void paintOrientationMarks(QImage *img, int c, int r, QRgb dark)
+void paintOrientationMarks(Canvas &canvas, int c, int r, QRgb dark)
 {
-    setModule(img, c - r, c - r, dark);
-    setModule(img, c - r + 1, c - r, dark);
-    setModule(img, c - r, c - r + 1, dark);
-    setModule(img, c + r, c - r, dark);
-    setModule(img, c + r, c - r + 1, dark);
-    setModule(img, c + r, c + r - 1, dark);
+    canvas.set(c - r, c - r, dark);
+    canvas.set(c - r + 1, c - r, dark);
+    canvas.set(c - r, c - r + 1, dark);
+    canvas.set(c + r, c - r, dark);
+    canvas.set(c + r, c - r + 1, dark);
+    canvas.set(c + r, c + r - 1, dark);
 }
 
 // Bit k of the mode message, on side k / perSide at position positions[k % perSide], drawn on
 // the ring at distance r; the sides run clockwise from the top.
-void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, const int *positions,
+void paintModeMessage(Canvas &canvas, const BitVector &modeData, int c, int r, const int *positions,
                       int perSide, QRgb dark)
 {
     for (int k = 0; k < modeData.size(); ++k) {
@@ -340,16 +428,16 @@ void paintModeMessage(QImage *img, const BitVector &modeData, int c, int r, cons
         const int i = positions[k % perSide];
         switch (k / perSide) {
         case 0:
-            setModule(img, c + i, c - r, dark);
+            canvas.set(c + i, c - r, dark);
             break;
         case 1:
-            setModule(img, c + r, c + i, dark);
+            canvas.set(c + r, c + i, dark);
             break;
         case 2:
-            setModule(img, c - i, c + r, dark);
+            canvas.set(c - i, c + r, dark);
             break;
         default:
-            setModule(img, c - r, c - i, dark);
+            canvas.set(c - r, c - i, dark);
             break;
         }
     }
@@ -368,13 +456,6 @@ QRgb darkPixel(const QColor &foreground, const QColor &background)
     painter.setPen(foreground);
     painter.drawPoint(0, 0);
     painter.end();
-    return probe.pixel(0, 0);
-}
-
-QRgb lightPixel(const QColor &background)
-{
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.fill(background);
     return probe.pixel(0, 0);
 }
 
@@ -408,6 +489,8 @@ BitVector AztecBarcode::aztecEncode(const QByteArray &data)
     }
 
     BitVector result;
+    // Most symbols take five bits; a reservation saves regrowing for all but binary runs.
+    result.reserve(5 * data.size() + 16);
     Mode currentMode = Upper;
     const iterator end = codes.end();
     for (iterator it = codes.begin(); it != end;) {
@@ -450,57 +533,105 @@ BitVector AztecBarcode::aztecEncode(const QByteArray &data)
 
 BitVector AztecBarcode::bitStuffAndPad(const BitVector &input, int codeWordSize)
 {
-    const int w = codeWordSize;
-    const int allOnesValue = (1 << (w - 1)) - 1;
-    BitVector res;
-    res.reserve(input.size());
+    int paddingBits = 0;
+    return stuffAndPad(input, codeWordSize, &paddingBits);
+}
 
-    int i = 0;
-    while (i < input.size() - (w - 1)) {
-        const int v = input.valueAtMSB(i, w - 1);
-        res.appendMSB(v, w - 1);
-        i += w - 1;
-        if (v == 0) {
-            res.appendBit(true);
-        } else if (v == allOnesValue) {
-            res.appendBit(false);
-        } else {
-            res.appendBit(input.at(i));
-            ++i;
+int AztecBarcode::Layout::capacity() const
+{
+    return compact ? aztecCompactDataBits(layerCount) : aztecFullDataBits(layerCount);
+}
+
+int AztecBarcode::Layout::size() const
+{
+    return compact ? CompactMaxSize - 2 * aztecCompactLayerOffset[layerCount - 1]
+                   : FullMaxSize - 2 * aztecFullLayerOffset[layerCount - 1];
+}
+
+AztecBarcode::Layout AztecBarcode::chooseLayout(const BitVector &message)
+{
+    const int n = message.size();
+    Layout full;
+    for (int layers = 1; layers <= FullLayerCount; ++layers) {
+        if (messageFits(n, aztecFullDataBits(layers))) {
+            full.layerCount = layers;
+            break;
         }
     }
-    for (; i < input.size(); ++i) {
-        res.appendBit(input.at(i));
+    // A compact symbol is taken whenever one fits.
+    Layout layout = full;
+    for (int layers = 1; layers <= CompactLayerCount; ++layers) {
+        if (messageFits(n, aztecCompactDataBits(layers))) {
+            layout.compact = true;
+            layout.layerCount = layers;
+            break;
+        }
+    }
+    if (layout.isNull()) {
+        return layout;
     }
 
-    const int trailingBits = res.size() % w;
-    if (trailingBits != 0) {
-        bool allOnes = true;
-        for (int k = res.size() - trailingBits; k < res.size(); ++k) {
-            allOnes = allOnes && res.at(k);
-        }
-        while (res.size() % w != 0) {
-            if (res.size() % w == w - 1) {
-                res.appendBit(!allOnes);
-            } else {
-                res.appendBit(true);
-            }
-        }
+    auto stuff = [&message](Layout &l) {
+        const aztec_layer_property_t properties = layerProperties(l.layerCount);
+        l.codeWordSize = properties.codeWordSize;
+        l.gf = properties.gf;
+        l.codeWords = stuffAndPad(message, l.codeWordSize, &l.paddingBits);
+    };
+    stuff(layout);
+    // Stuffing can push a compact symbol past the code-word count its mode message can state;
+    // the full-range symbol chosen for the same message takes it instead.
+    if (layout.compact && layout.dataCodeWords() > CompactMaxCodeWords) {
+        layout = full;
+        stuff(layout);
     }
-    return res;
+    return layout;
+}
+
+BitVector AztecBarcode::modeMessage(const Layout &layout)
+{
+    BitVector modeMsg;
+    if (layout.compact) {
+        modeMsg.appendMSB(layout.layerCount - 1, 2);
+        modeMsg.appendMSB(layout.dataCodeWords() - 1, 6);
+        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 5).encode(modeMsg));
+    } else {
+        modeMsg.appendMSB(layout.layerCount - 1, 5);
+        modeMsg.appendMSB(layout.dataCodeWords() - 1, 11);
+        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 6).encode(modeMsg));
+    }
+    return modeMsg;
+}
+
+BitVector AztecBarcode::layerData(const Layout &layout)
+{
+    const int w = layout.codeWordSize;
+    const int availableBits = layout.capacity();
+    // The margin of chooseLayout leaves at least one check word.
+    const int rsWordCount = availableBits / w - layout.dataCodeWords();
+    const BitVector rsData = ReedSolomon(layout.gf, rsWordCount).encode(layout.codeWords);
+
+    // What is left over after the last whole code word comes first, as zeros.
+    BitVector encodedData;
+    encodedData.reserve(availableBits);
+    encodedData.appendMSB(0, availableBits - layout.codeWords.size() - rsData.size());
+    encodedData.append(layout.codeWords);
+    encodedData.append(rsData);
+    return encodedData;
 }
 
 void AztecBarcode::paintCompactGrid(QImage *img, QRgb dark)
 {
+    Canvas canvas(img, CompactMaxSize);
     const int c = CompactRadius;
-    setModule(img, c, c, dark);
-    paintRing(img, c, 2, dark);
-    paintRing(img, c, 4, dark);
-    paintOrientationMarks(img, c, 5, dark);
+    canvas.set(c, c, dark);
+    paintRing(canvas, c, 2, dark);
+    paintRing(canvas, c, 4, dark);
+    paintOrientationMarks(canvas, c, 5, dark);
 }
 
 void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
 {
+    Canvas canvas(img, CompactMaxSize);
     const int c = CompactRadius;
     int it = 0;
     for (int layer = layerCount - 1; layer >= 0; --layer) {
@@ -511,7 +642,7 @@ void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int laye
         for (int side = 0; side < 4; ++side) {
             for (int i = 0; it < data.size() && i / 2 < segmentLength; ++i, ++it) {
                 if (data.at(it)) {
-                    setRotatedModule(img, side, c, (i % 2) ? x2 : x1, i / 2 + y1, dark);
+                    setRotatedModule(canvas, side, c, (i % 2) ? x2 : x1, i / 2 + y1, dark);
                 }
             }
         }
@@ -520,36 +651,41 @@ void AztecBarcode::paintCompactData(QImage *img, const BitVector &data, int laye
 
 void AztecBarcode::paintCompactModeMessage(QImage *img, const BitVector &modeData, QRgb dark)
 {
+    Canvas canvas(img, CompactMaxSize);
     Q_ASSERT(modeData.size() == CompactModeMessageSize);
     static const int positions[] = {-3, -2, -1, 0, 1, 2, 3};
-    paintModeMessage(img, modeData, CompactRadius, 5, positions, 7, dark);
+    paintModeMessage(canvas, modeData, CompactRadius, 5, positions, 7, dark);
 }
 
 void AztecBarcode::paintFullGrid(QImage *img, QRgb dark, QRgb light)
 {
+    Canvas canvas(img, FullMaxSize);
     const int c = FullRadius + 1;
-    for (int d = 0; d < c; d += FullGridInterval) {
+    for (int d = 0; d < c && canvas.holds(c + d); d += FullGridInterval) {
         for (int t = -FullRadius; t <= FullRadius; t += 2) {
-            setModule(img, c - d, c + t, dark);
-            setModule(img, c + d, c + t, dark);
-            setModule(img, c + t, c - d, dark);
-            setModule(img, c + t, c + d, dark);
+            if (canvas.holds(c + t)) {
+                canvas.set(c - d, c + t, dark);
+                canvas.set(c + d, c + t, dark);
+                canvas.set(c + t, c - d, dark);
+                canvas.set(c + t, c + d, dark);
+            }
         }
     }
     for (int y = c - 7; y <= c + 6; ++y) {
         for (int x = c - 7; x <= c + 6; ++x) {
-            setModule(img, x, y, light);
+            canvas.set(x, y, light);
         }
     }
-    setModule(img, c, c, dark);
-    paintRing(img, c, 2, dark);
-    paintRing(img, c, 4, dark);
-    paintRing(img, c, 6, dark);
-    paintOrientationMarks(img, c, 7, dark);
+    canvas.set(c, c, dark);
+    paintRing(canvas, c, 2, dark);
+    paintRing(canvas, c, 4, dark);
+    paintRing(canvas, c, 6, dark);
+    paintOrientationMarks(canvas, c, 7, dark);
 }
 
 void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCount, QRgb dark)
 {
+    Canvas canvas(img, FullMaxSize);
     const int c = FullRadius + 1;
     int it = 0;
     for (int layer = layerCount - 1; layer >= 0; --layer) {
@@ -571,7 +707,7 @@ void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCo
                     break;
                 }
                 if (data.at(it)) {
-                    setRotatedModule(img, side, c, x, y, dark);
+                    setRotatedModule(canvas, side, c, x, y, dark);
                 }
             }
         }
@@ -580,107 +716,45 @@ void AztecBarcode::paintFullData(QImage *img, const BitVector &data, int layerCo
 
 void AztecBarcode::paintFullModeMessage(QImage *img, const BitVector &modeData, QRgb dark)
 {
+    Canvas canvas(img, FullMaxSize);
     Q_ASSERT(modeData.size() == FullModeMessageSize);
     // Position 0 of each side is where the central grid lines cross the ring.
     static const int positions[] = {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5};
-    paintModeMessage(img, modeData, FullRadius + 1, 7, positions, 10, dark);
+    paintModeMessage(canvas, modeData, FullRadius + 1, 7, positions, 10, dark);
 }
 
-QImage AztecBarcode::cropAndScaleCompact(const QImage &img, int layerCount)
+QImage AztecBarcode::paintSymbol(const Layout &layout, QRgb dark, QRgb light)
 {
-    const int offset = aztecCompactLayerOffset[layerCount - 1];
-    const int minSize = CompactMaxSize - 2 * offset;
-    return img.copy(offset, offset, minSize, minSize);
-}
-
-QImage AztecBarcode::cropAndScaleFull(const QImage &img, int layerCount)
-{
-    const int offset = aztecFullLayerOffset[layerCount - 1];
-    const int minSize = FullMaxSize - 2 * offset;
-    return img.copy(offset, offset, minSize, minSize);
+    const BitVector data = layerData(layout);
+    const BitVector modeMsg = modeMessage(layout);
+    // Drawn at its own size: the painters place it in the middle of its family's canvas.
+    QImage img(layout.size(), layout.size(), QImage::Format_RGB32);
+    if (img.isNull()) {
+        return img;
+    }
+    img.fill(light);
+    if (layout.compact) {
+        paintCompactGrid(&img, dark);
+        paintCompactData(&img, data, layout.layerCount, dark);
+        paintCompactModeMessage(&img, modeMsg, dark);
+    } else {
+        paintFullGrid(&img, dark, light);
+        paintFullData(&img, data, layout.layerCount, dark);
+        paintFullModeMessage(&img, modeMsg, dark);
+    }
+    return img;
 }
 
 QImage AztecBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     const QByteArray bytes = data().isEmpty() ? byteArrayData() : data().toLatin1();
-    const BitVector inputData = aztecEncode(bytes);
-    const int n = inputData.size();
-
-    int layerCount = 0;
-    for (int layer = 1; layer <= FullLayerCount; ++layer) {
-        if (aztecFullDataBits(layer) * 0.77 > n) {
-            layerCount = layer;
-            break;
-        }
-    }
-    const int fullLayerCount = layerCount;
-    bool compactMode = false;
-    for (int layer = 1; layer <= CompactLayerCount; ++layer) {
-        if (aztecCompactDataBits(layer) * 0.77 > n) {
-            layerCount = layer;
-            compactMode = true;
-            break;
-        }
-    }
-    if (layerCount == 0) {
-        qCWarning(Zolvar::Log) << "data too large for Aztec code" << n;
+    const BitVector message = aztecEncode(bytes);
+    const Layout layout = chooseLayout(message);
+    if (layout.isNull()) {
+        qCWarning(Zolvar::Log) << "data too large for Aztec code" << message.size();
         return QImage();
     }
-
-    auto propertiesFor = [](int layers) {
-        return *std::find_if(
-            std::begin(aztec_layer_properties), std::end(aztec_layer_properties),
-            [layers](const aztec_layer_property_t &p) { return p.layer >= layers; });
-    };
-    aztec_layer_property_t prop = propertiesFor(layerCount);
-    BitVector stuffedData = bitStuffAndPad(inputData, prop.codeWordSize);
-    // Stuffing can push a compact symbol past the code-word count its mode message can state;
-    // the full-range symbol chosen for the same data takes it instead.
-    if (compactMode && stuffedData.size() / prop.codeWordSize > CompactMaxCodeWords) {
-        compactMode = false;
-        layerCount = fullLayerCount;
-        prop = propertiesFor(layerCount);
-        stuffedData = bitStuffAndPad(inputData, prop.codeWordSize);
-    }
-    const int w = prop.codeWordSize;
-
-    const int availableBits =
-        compactMode ? aztecCompactDataBits(layerCount) : aztecFullDataBits(layerCount);
-    const int codewordCount = stuffedData.size() / w;
-    const int rsWordCount = availableBits / w - codewordCount;
-    const BitVector rsData = ReedSolomon(prop.gf, rsWordCount).encode(stuffedData);
-
-    BitVector encodedData;
-    encodedData.reserve(availableBits);
-    encodedData.appendMSB(0, availableBits - stuffedData.size() - rsData.size());
-    encodedData.append(stuffedData);
-    encodedData.append(rsData);
-
-    BitVector modeMsg;
-    if (compactMode) {
-        modeMsg.appendMSB(layerCount - 1, 2);
-        modeMsg.appendMSB(codewordCount - 1, 6);
-        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 5).encode(modeMsg));
-    } else {
-        modeMsg.appendMSB(layerCount - 1, 5);
-        modeMsg.appendMSB(codewordCount - 1, 11);
-        modeMsg.append(ReedSolomon(ReedSolomon::GF16, 6).encode(modeMsg));
-    }
-
-    const QRgb dark = darkPixel(foregroundColor(), backgroundColor());
-    if (compactMode) {
-        QImage img(CompactMaxSize, CompactMaxSize, QImage::Format_RGB32);
-        img.fill(backgroundColor());
-        paintCompactGrid(&img, dark);
-        paintCompactData(&img, encodedData, layerCount, dark);
-        paintCompactModeMessage(&img, modeMsg, dark);
-        return cropAndScaleCompact(img, layerCount);
-    }
-    QImage img(FullMaxSize, FullMaxSize, QImage::Format_RGB32);
-    img.fill(backgroundColor());
-    paintFullGrid(&img, dark, lightPixel(backgroundColor()));
-    paintFullData(&img, encodedData, layerCount, dark);
-    paintFullModeMessage(&img, modeMsg, dark);
-    return cropAndScaleFull(img, layerCount);
+    return paintSymbol(layout, darkPixel(foregroundColor(), backgroundColor()),
+                       backgroundColor().rgb());
 }

@@ -61,6 +61,9 @@ public:
     bool operator!=(const BitVector &other) const { return !(*this == other); }
 
 private:
+    /** @p size (1 to 32) bits from @p index as a number, the first bit the least significant. */
+    quint32 valueAtLSB(int index, int size) const;
+
     friend QDebug operator<<(QDebug dbg, const BitVector &v);
     QByteArray m_data;
     int m_size = 0;

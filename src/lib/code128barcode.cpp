@@ -1,12 +1,17 @@
 #include "code128barcode_p.h"
 
+#include "barcodeutil_p.h"
 #include "logging_p.h"
 
 #include <QByteArray>
 #include <QDebug>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 using namespace Zolvar;
 
@@ -16,7 +21,6 @@ enum : unsigned {
     SymbolSize = 11,
     StopPatternSize = 13,
     StopPattern = 108,
-    QuietZone = 10,
 };
 
 enum CodeSet : std::uint8_t {
@@ -47,7 +51,7 @@ struct CodeSetChange
 // Module patterns of the symbol values, first module in the most significant bit, 1 for a bar;
 // 106 and 107 are the stop's first eleven modules and the reverse stop, 108 the whole stop.
 // clang-format off
-static const std::uint16_t code128_symbols[] = {
+constexpr std::uint16_t code128_symbols[] = {
     1740, 1644, 1638, 1176, 1164, 1100, 1224, 1220, 1124, 1608,
     1604, 1572, 1436, 1244, 1230, 1484, 1260, 1254, 1650, 1628,
     1614, 1764, 1652, 1902, 1868, 1836, 1830, 1892, 1844, 1842,
@@ -80,19 +84,50 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-template<typename Predicate>
-int countFrom(const QByteArray &data, int index, Predicate predicate)
+// The length of the run of bytes that match a predicate from a position on. The positions asked
+// for never decrease, so the end of the last run found stays valid until it is passed, and each
+// byte is looked at once: the look-ahead stays linear in the data.
+template<bool (*Matches)(char)>
+class RunLength
 {
-    int count = 0;
-    for (int i = index; i < data.size() && predicate(data.at(i)); ++i) {
-        ++count;
-    }
-    return count;
-}
+public:
+    explicit RunLength(const QByteArray &data)
+        : m_data(data.constData())
+        , m_size(data.size())
+    { }
 
-CodeSetChange opForData(const QByteArray &data, int index, CodeSet currentSet)
+    int from(int index)
+    {
+        if (index >= m_end) {
+            m_end = index;
+            while (m_end < m_size && Matches(m_data[m_end])) {
+                ++m_end;
+            }
+        }
+        return m_end - index;
+    }
+
+private:
+    const char *m_data;
+    int m_size;
+    int m_end = 0;
+};
+
+struct LookAhead
 {
-    const int codeC = countFrom(data, index, isDigit);
+    explicit LookAhead(const QByteArray &data)
+        : digits(data)
+        , inA(data)
+        , inB(data)
+    { }
+    RunLength<isDigit> digits;
+    RunLength<isInCodeSetA> inA;
+    RunLength<isInCodeSetB> inB;
+};
+
+CodeSetChange opForData(const QByteArray &data, int index, CodeSet currentSet, LookAhead &ahead)
+{
+    const int codeC = ahead.digits.from(index);
     if (currentSet == CodeSetC && codeC >= 2) {
         return {CodeSetC, None};
     }
@@ -111,8 +146,8 @@ CodeSetChange opForData(const QByteArray &data, int index, CodeSet currentSet)
         return {CodeSetB, None};
     }
 
-    const int countA = countFrom(data, index + 1, isInCodeSetA);
-    const int countB = countFrom(data, index + 1, isInCodeSetB);
+    const int countA = ahead.inA.from(index + 1);
+    const int countB = ahead.inB.from(index + 1);
 
     switch (currentSet) {
     case CodeSetA:
@@ -153,10 +188,24 @@ std::uint8_t symbolForCharacter(const QByteArray &data, int index, CodeSet set)
     return 0;
 }
 
-void appendSymbol(BitVector &bits, unsigned value)
+// The eleven modules of every symbol value and the thirteen of the stop pattern, bars as 1.
+struct Code128Modules
 {
-    bits.appendMSB(code128_symbols[value], SymbolSize);
+    std::uint8_t modules[StopPatternSize];
+};
+
+constexpr std::array<Code128Modules, std::size(code128_symbols)> modulesOfSymbols()
+{
+    std::array<Code128Modules, std::size(code128_symbols)> result {};
+    for (std::size_t value = 0; value < result.size(); ++value) {
+        const unsigned width = value == StopPattern ? StopPatternSize : SymbolSize;
+        for (unsigned i = 0; i < width; ++i) {
+            result[value].modules[i] = (code128_symbols[value] >> (width - 1 - i)) & 1;
+        }
+    }
+    return result;
 }
+constexpr auto code128_modules = modulesOfSymbols();
 
 } // namespace
 
@@ -166,15 +215,28 @@ Code128Barcode::Code128Barcode()
 
 Code128Barcode::~Code128Barcode() = default;
 
-BitVector Code128Barcode::encode(const QByteArray &data)
+ModuleRow Code128Barcode::encode(const QByteArray &data)
 {
-    BitVector bits;
     if (data.isEmpty()) {
-        return bits;
+        return ModuleRow(0);
+    }
+    // Each symbol takes at most two bytes: data too long for any image is refused before the
+    // symbols are gathered.
+    std::int64_t encodable = 0;
+    for (const char c : data) {
+        encodable += static_cast<unsigned char>(c) < 0x80 ? 1 : 0;
+    }
+    const std::int64_t fewestModules = SymbolSize * (2 + (encodable + 1) / 2) + StopPatternSize;
+    if (!ModuleRow::fitsImage(fewestModules)) {
+        return ModuleRow(fewestModules); // null
     }
 
-    const CodeSetChange start = opForData(data, 0, CodeSetUnknown);
-    appendSymbol(bits, start.symbol);
+    LookAhead ahead(data);
+    std::vector<std::uint8_t> symbols;
+    symbols.reserve(size_t(2 * encodable + 2));
+
+    const CodeSetChange start = opForData(data, 0, CodeSetUnknown, ahead);
+    symbols.push_back(start.symbol);
     qCDebug(Zolvar::Log) << "start symbol:" << int(start.symbol)
                          << int(code128_symbols[start.symbol]);
     // 64 bits: the weighted sum of a few thousand symbols no longer fits into an int.
@@ -187,16 +249,16 @@ BitVector Code128Barcode::encode(const QByteArray &data)
             ++i;
             continue;
         }
-        const CodeSetChange op = opForData(data, i, currentSet);
+        const CodeSetChange op = opForData(data, i, currentSet, ahead);
         if (op.symbol != None) {
-            appendSymbol(bits, op.symbol);
+            symbols.push_back(op.symbol);
             sum += op.symbol * weight;
             ++weight;
             qCDebug(Zolvar::Log) << "op symbol:" << int(op.symbol)
                                  << int(code128_symbols[op.symbol]);
         }
         const std::uint8_t value = symbolForCharacter(data, i, op.set);
-        appendSymbol(bits, value);
+        symbols.push_back(value);
         sum += value * weight;
         ++weight;
         qCDebug(Zolvar::Log) << "data symbol:" << int(value) << int(code128_symbols[value]);
@@ -208,32 +270,24 @@ BitVector Code128Barcode::encode(const QByteArray &data)
 
     const unsigned check = unsigned(sum % 103);
     qCDebug(Zolvar::Log) << "checksum:" << sum << int(code128_symbols[check]);
-    appendSymbol(bits, check);
-    bits.appendMSB(code128_symbols[StopPattern], StopPatternSize);
-    return bits;
+    symbols.push_back(std::uint8_t(check));
+
+    ModuleRow row(std::int64_t(SymbolSize) * std::int64_t(symbols.size()) + StopPatternSize);
+    if (row.isNull()) {
+        return row;
+    }
+    std::uint8_t *out = row.data();
+    for (const std::uint8_t symbol : symbols) {
+        out = std::copy_n(code128_modules[symbol].modules, int(SymbolSize), out);
+    }
+    std::copy_n(code128_modules[StopPattern].modules, int(StopPatternSize), out);
+    return row;
 }
 
 QImage Code128Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
-    const QString text = data();
-    const QByteArray bytes = text.isEmpty() ? byteArrayData() : text.toLatin1();
-    const BitVector bits = encode(bytes);
-
-    QImage image(bits.size() + 2 * QuietZone, 1, QImage::Format_ARGB32);
-    if (image.isNull()) {
-        return QImage(); // too wide for an image
-    }
-    image.fill(backgroundColor().rgba());
+    const ModuleRow modules = encode(BarCodeUtil::linearText(*this).toLatin1());
     // Bars are drawn opaque even for a translucent foreground; the spaces keep the background's.
-    const QRgb bar = foregroundColor().rgb();
-    auto *line = reinterpret_cast<QRgb *>(image.scanLine(0));
-    int x = QuietZone;
-    for (const bool bit : bits) {
-        if (bit) {
-            line[x] = bar;
-        }
-        ++x;
-    }
-    return image;
+    return BarCodeUtil::paintModuleRow(modules, foregroundColor().rgb(), backgroundColor().rgba());
 }

@@ -2,7 +2,7 @@
 #define ZOLVAR_CODE128BARCODE_P_H
 
 #include "abstractbarcode.h"
-#include "bitvector_p.h"
+#include "barcodeutil_p.h"
 
 class QByteArray;
 
@@ -20,9 +20,10 @@ public:
 
     /**
      * The modules of the whole symbol for @p data (start, data, check symbol, stop), 1 for a
-     * bar; empty for empty data. Depends on nothing but @p data, hence static.
+     * bar; empty for empty data, null when too long for an image. Depends on nothing but
+     * @p data, hence static.
      */
-    static BitVector encode(const QByteArray &data);
+    static ModuleRow encode(const QByteArray &data);
 
 protected:
     QImage paintImage(const QSizeF &size) override;

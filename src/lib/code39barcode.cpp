@@ -2,10 +2,13 @@
 
 #include "barcodeutil_p.h"
 
-#include <QByteArray>
 #include <QChar>
-#include <QList>
 #include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 using namespace Zolvar;
 
@@ -19,7 +22,7 @@ struct Code39Symbol
 
 // Code 39 characters: nine elements (bar, space, … , bar), "1" for a wide element.
 // clang-format off
-static const Code39Symbol code39_symbols[] = {
+constexpr Code39Symbol code39_symbols[] = {
     {'0', "000110100"}, {'1', "100100001"}, {'2', "001100001"}, {'3', "101100000"},
     {'4', "000110001"}, {'5', "100110000"}, {'6', "001110000"}, {'7', "000100101"},
     {'8', "100100100"}, {'9', "001100100"}, {'A', "100001001"}, {'B', "001001001"},
@@ -37,22 +40,69 @@ static_assert(sizeof(code39_symbols) / sizeof(code39_symbols[0]) == 43,
               "Code 39 has 43 data characters");
 
 // The start/stop character is not a data character: an asterisk in the data has no entry.
-static const char code39_start_stop[] = "010010100";
+constexpr char code39_start_stop[] = "010010100";
 
 enum {
-    QuietZone = 10,
     NarrowWidth = 1,
     WideWidth = 2,
+    // Nine elements, three of them wide.
+    CharacterWidth = 6 * NarrowWidth + 3 * WideWidth,
+    NoSymbol = -1,
 };
 
-QList<bool> sequenceForChar(ushort c)
+// A character's modules, bars as 1, followed by the narrow space that separates it from the
+// next one (the stop character uses only the first CharacterWidth).
+struct Code39Modules
 {
-    for (const Code39Symbol &symbol : code39_symbols) {
-        if (ushort(symbol.character) == c) {
-            return BarCodeUtil::barSequence(symbol.elements);
+    std::uint8_t modules[CharacterWidth + NarrowWidth];
+};
+
+constexpr Code39Modules modulesOf(const char *elements)
+{
+    Code39Modules result {};
+    int x = 0;
+    for (int i = 0; i < 9; ++i) {
+        const int width = elements[i] == '1' ? WideWidth : NarrowWidth;
+        for (int j = 0; j < width; ++j) {
+            result.modules[x++] = i % 2 == 0 ? 1 : 0;
         }
     }
-    return {};
+    return result;
+}
+
+constexpr auto code39_modules = BarCodeUtil::convertTable<Code39Modules>(
+    code39_symbols, [](const auto &symbol) { return modulesOf(symbol.elements); });
+
+constexpr Code39Modules code39_start_stop_modules = modulesOf(code39_start_stop);
+
+// Index into code39_symbols of each ASCII character, NoSymbol where Code 39 lacks it.
+constexpr std::array<std::int8_t, 128> asciiIndex()
+{
+    std::array<std::int8_t, 128> index {};
+    for (auto &entry : index) {
+        entry = NoSymbol;
+    }
+    for (std::size_t i = 0; i < std::size(code39_symbols); ++i) {
+        index[std::size_t(code39_symbols[i].character)] = std::int8_t(i);
+    }
+    return index;
+}
+constexpr std::array<std::int8_t, 128> code39_ascii_index = asciiIndex();
+
+// The symbol of a character after Unicode's simple upper-case mapping, or NoSymbol.
+int symbolFor(QChar c)
+{
+    ushort u = c.unicode();
+    if (u >= 128) {
+        // A few characters outside ASCII map into it, such as the dotless i onto I.
+        u = c.toUpper().unicode();
+        if (u >= 128) {
+            return NoSymbol;
+        }
+    } else if (u >= 'a' && u <= 'z') {
+        u -= 'a' - 'A';
+    }
+    return code39_ascii_index[u];
 }
 
 } // namespace
@@ -66,42 +116,26 @@ Code39Barcode::~Code39Barcode() = default;
 QImage Code39Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
+    const QString text = BarCodeUtil::linearText(*this);
 
-    // The length is passed on so that a NUL byte stays a character.
-    const QByteArray bytes = byteArrayData();
-    const QString text =
-        data().isEmpty() ? QString::fromLatin1(bytes.constData(), bytes.size()) : data();
-
-    // Each character is followed by one narrow space, so every character with its gap is ten
-    // elements and bars stay on even positions.
-    QList<bool> elements = BarCodeUtil::barSequence(code39_start_stop);
-    elements.append(false);
+    std::int64_t characters = 0;
     for (const QChar c : text) {
-        const QList<bool> sequence = sequenceForChar(c.toUpper().unicode());
-        if (!sequence.isEmpty()) {
-            elements.append(sequence);
-            elements.append(false);
+        characters += symbolFor(c) != NoSymbol ? 1 : 0;
+    }
+    // Start and stop frame the characters; every character but the stop brings its gap.
+    const std::int64_t gapped = CharacterWidth + NarrowWidth;
+    ModuleRow row(gapped * (characters + 1) + CharacterWidth);
+    if (row.isNull()) {
+        return QImage();
+    }
+    std::uint8_t *out = row.data();
+    out = std::copy_n(code39_start_stop_modules.modules, gapped, out);
+    for (const QChar c : text) {
+        const int symbol = symbolFor(c);
+        if (symbol != NoSymbol) {
+            out = std::copy_n(code39_modules[std::size_t(symbol)].modules, gapped, out);
         }
     }
-    elements.append(BarCodeUtil::barSequence(code39_start_stop));
-
-    int width = 2 * QuietZone;
-    for (const bool wide : qAsConst(elements)) {
-        width += wide ? WideWidth : NarrowWidth;
-    }
-
-    const QRgb foreground = foregroundColor().rgba();
-    const QRgb background = backgroundColor().rgba();
-    QImage image(width, 1, QImage::Format_ARGB32);
-    image.fill(background);
-    auto *row = reinterpret_cast<QRgb *>(image.scanLine(0));
-    int x = QuietZone;
-    for (int i = 0; i < elements.size(); ++i) {
-        const int elementWidth = elements.at(i) ? WideWidth : NarrowWidth;
-        const QRgb colour = (i % 2 == 0) ? foreground : background;
-        for (int j = 0; j < elementWidth; ++j) {
-            row[x++] = colour;
-        }
-    }
-    return image;
+    std::copy_n(code39_start_stop_modules.modules, int(CharacterWidth), out);
+    return BarCodeUtil::paintModuleRow(row, foregroundColor().rgba(), backgroundColor().rgba());
 }

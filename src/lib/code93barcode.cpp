@@ -2,10 +2,12 @@
 
 #include "barcodeutil_p.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
-#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 using namespace Zolvar;
 
@@ -18,7 +20,7 @@ struct Code93Symbol
 
 // Code 93 symbols by value: nine modules each, "1" for a bar module.
 // clang-format off
-static const Code93Symbol code93_symbols[] = {
+constexpr Code93Symbol code93_symbols[] = {
     {"100010100"}, {"101001000"}, {"101000100"}, {"101000010"}, // 0 1 2 3
     {"100101000"}, {"100100100"}, {"100100010"}, {"101010000"}, // 4 5 6 7
     {"100010010"}, {"100001010"}, {"110101000"}, {"110100100"}, // 8 9 A B
@@ -47,7 +49,7 @@ enum {
     ShiftPlus = 46,
     StartStop = 47,
     NoShift = -1,
-    QuietZone = 10,
+    SymbolWidth = 9,
     CheckWrapC = 20,
     CheckWrapK = 15,
 };
@@ -101,38 +103,65 @@ constexpr bool asciiRangesCoverAscii()
 }
 static_assert(asciiRangesCoverAscii(), "every 7-bit character has exactly one range");
 
-QList<int> codesForChar(uint c)
+// The symbol values of one 7-bit character: an optional shift, then the value.
+struct Code93Codes
 {
+    std::int8_t shift; // NoShift for a character that is a symbol of its own
+    std::int8_t value;
+};
+
+constexpr std::array<Code93Codes, 128> asciiCodes()
+{
+    std::array<Code93Codes, 128> codes {};
     for (const Code93AsciiRange &range : code93_ascii_ranges) {
-        if (c >= range.first && c <= range.last) {
-            const int value = range.firstValue + int(c - range.first);
-            if (range.shift == NoShift) {
-                return {value};
-            }
-            return {range.shift, value};
+        for (uint c = range.first; c <= range.last; ++c) {
+            codes[c] = {std::int8_t(range.shift),
+                        std::int8_t(range.firstValue + int(c - range.first))};
         }
     }
-    return {};
+    return codes;
+}
+constexpr std::array<Code93Codes, 128> code93_ascii_codes = asciiCodes();
+
+// The nine modules of every symbol value, bars as 1.
+struct Code93Modules
+{
+    std::uint8_t modules[SymbolWidth];
+};
+
+constexpr Code93Modules modulesOf(const char *table)
+{
+    Code93Modules result {};
+    for (int i = 0; i < SymbolWidth; ++i) {
+        result.modules[i] = table[i] == '1' ? 1 : 0;
+    }
+    return result;
 }
 
-int checksum(const QList<int> &codes, int wrap)
-{
-    const int n = codes.size();
-    int sum = 0;
-    for (int i = 0; i < n; ++i) {
-        sum = (sum + codes.at(i) * (((n - 1 - i) % wrap) + 1)) % 47;
-    }
-    return sum;
-}
+constexpr auto code93_modules = BarCodeUtil::convertTable<Code93Modules>(
+    code93_symbols, [](const auto &symbol) { return modulesOf(symbol.modules); });
 
-QList<bool> sequenceForID(int id)
+// The check characters weight the values from the right, 1, 2, … up to a wrap, then 1 again.
+class CheckSum
 {
-    if (id < 0 || id >= int(sizeof(code93_symbols) / sizeof(code93_symbols[0]))) {
-        qWarning("Code93Barcode::sequenceForID called with unknown ID");
-        return {};
+public:
+    // @p count values will follow, the first of them at the highest weight.
+    CheckSum(std::int64_t count, int wrap)
+        : m_wrap(wrap)
+        , m_weight(int((count - 1) % wrap) + 1)
+    { }
+    void add(int value)
+    {
+        m_sum += std::int64_t(value) * m_weight;
+        m_weight = m_weight == 1 ? m_wrap : m_weight - 1;
     }
-    return BarCodeUtil::barSequence(code93_symbols[id].modules);
-}
+    int value() const { return int(m_sum % 47); }
+
+private:
+    std::int64_t m_sum = 0;
+    int m_wrap;
+    int m_weight;
+};
 
 } // namespace
 
@@ -145,36 +174,52 @@ Code93Barcode::~Code93Barcode() = default;
 QImage Code93Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
+    const QString text = BarCodeUtil::linearText(*this);
 
-    // The length is passed on so that a NUL byte stays a character.
-    const QByteArray bytes = byteArrayData();
-    const QString text =
-        data().isEmpty() ? QString::fromLatin1(bytes.constData(), bytes.size()) : data();
-
-    QList<int> values;
+    // Characters beyond 7-bit ASCII add nothing.
+    std::int64_t values = 0;
     for (const QChar c : text) {
-        values.append(codesForChar(c.unicode()));
-    }
-    values.append(checksum(values, CheckWrapC));
-    // K covers C as well.
-    values.append(checksum(values, CheckWrapK));
-
-    QList<bool> modules = sequenceForID(StartStop);
-    for (const int value : qAsConst(values)) {
-        modules.append(sequenceForID(value));
-    }
-    modules.append(sequenceForID(StartStop));
-    // The termination bar closes the last space of the stop symbol.
-    modules.append(true);
-
-    const QRgb foreground = foregroundColor().rgba();
-    QImage image(modules.size() + 2 * QuietZone, 1, QImage::Format_ARGB32);
-    image.fill(backgroundColor().rgba());
-    auto *row = reinterpret_cast<QRgb *>(image.scanLine(0));
-    for (int i = 0; i < modules.size(); ++i) {
-        if (modules.at(i)) {
-            row[QuietZone + i] = foreground;
+        const ushort u = c.unicode();
+        if (u < 128) {
+            values += code93_ascii_codes[u].shift == NoShift ? 1 : 2;
         }
     }
-    return image;
+    // Start, the values, C, K and stop; the termination bar closes the last space of the stop.
+    ModuleRow row(SymbolWidth * (values + 4) + 1);
+    if (row.isNull()) {
+        return QImage();
+    }
+
+    std::uint8_t *out = row.data();
+    // K covers C as well, which comes last with weight 1.
+    CheckSum c(values, CheckWrapC);
+    CheckSum k(values + 1, CheckWrapK);
+    auto write = [&out](int value) {
+        out = std::copy_n(code93_modules[std::size_t(value)].modules, int(SymbolWidth), out);
+    };
+    auto writeValue = [&](int value) {
+        c.add(value);
+        k.add(value);
+        write(value);
+    };
+    write(StartStop);
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u >= 128) {
+            continue;
+        }
+        const Code93Codes codes = code93_ascii_codes[u];
+        if (codes.shift != NoShift) {
+            writeValue(codes.shift);
+        }
+        writeValue(codes.value);
+    }
+    const int checkC = c.value();
+    k.add(checkC);
+    write(checkC);
+    write(k.value());
+    write(StartStop);
+    *out = 1;
+
+    return BarCodeUtil::paintModuleRow(row, foregroundColor().rgba(), backgroundColor().rgba());
 }

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -37,7 +36,7 @@ QImage Pdf417Barcode::paintImage(const QSizeF &size)
 
     // The same wide string as the linear ZXing codes: one element per code point or per byte.
     const std::wstring content =
-        ZXingUtil::toStdWString(isText ? QVariant(text) : QVariant(byteArrayData()));
+        isText ? ZXingUtil::toStdWString(text) : ZXingUtil::toStdWString(byteArrayData());
     const bool beyondLatin1 =
         isText && std::any_of(content.cbegin(), content.cend(), [](wchar_t c) { return c > 0xFF; });
 

@@ -113,14 +113,16 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
         return QImage();
     }
     const QRgb dark = foregroundColor().rgba();
-    image.fill(backgroundColor().rgba());
+    const QRgb light = backgroundColor().rgba();
+    image.fill(light);
+    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const int stride = image.bytesPerLine() / int(sizeof(QRgb));
     for (int y = 0; y < width; ++y) {
         const unsigned char *modules = code->data + y * width;
-        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y + QuietZone)) + QuietZone;
+        QRgb *target = pixels + qsizetype(y + QuietZone) * stride + QuietZone;
+        // Bit 0 is the module's colour; the other bits say what part of the symbol it is.
         for (int x = 0; x < width; ++x) {
-            if (modules[x] & 1) {
-                target[x] = dark;
-            }
+            target[x] = (modules[x] & 1) ? dark : light;
         }
     }
     return image;

@@ -3,7 +3,7 @@
 
 #include "bitvector_p.h"
 
-#include <memory>
+#include <vector>
 
 namespace Zolvar {
 
@@ -34,12 +34,24 @@ public:
      */
     BitVector encode(const BitVector &input) const;
 
+    /** A field's log and antilog tables, built once per field and shared by every coder. */
+    struct Field
+    {
+        int symbolSize = 0; // m: 2^m elements
+        int logmod = 0; // 2^m − 1
+        std::vector<int> log; // log[v] = e with α^e = v, for v = 1 … logmod
+        // α^e for e = 0 … 2 · logmod − 1, then logmod zeros: any sum of two logs, or a log and
+        // ZeroLog, indexes it without a modulo.
+        std::vector<int> antiLog;
+        int zeroLog() const { return 2 * logmod; } // the "log" of 0 in a generator
+    };
+
 private:
-    std::unique_ptr<int[]> m_logTable;
-    std::unique_ptr<int[]> m_antiLogTable;
-    std::unique_ptr<int[]> m_polynom;
+    const Field *m_field;
+    // Logs of the generator's coefficients, entry k for x^k (k < n), zeroLog() for a 0; built
+    // once per field and check-symbol count and shared.
+    const std::vector<int> *m_generatorLogs;
     int m_symCount = 0;
-    int m_symSize = 0;
 };
 
 } // namespace Zolvar

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
@@ -31,8 +30,8 @@ protected:
     {
         Q_UNUSED(size)
         const QString text = data();
-        const std::wstring content =
-            ZXingUtil::toStdWString(text.isEmpty() ? QVariant(byteArrayData()) : QVariant(text));
+        const std::wstring content = text.isEmpty() ? ZXingUtil::toStdWString(byteArrayData())
+                                                    : ZXingUtil::toStdWString(text);
         const ZXing::MultiFormatWriter writer(Format);
         try {
             // 1 × 1 asks for the code at its smallest size, quiet zone included.

@@ -1,29 +1,55 @@
 #include "zxingutil_p.h"
 
+#include "barcodeutil_p.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVector>
 
 #include <ZXing/BitMatrix.h>
+
+#include <cstdint>
+#include <type_traits>
+
+std::wstring Zolvar::ZXingUtil::toStdWString(const QString &text)
+{
+    // One element per code point: surrogate pairs joined, a lone surrogate replaced, as
+    // QString::toUcs4 does, without its intermediate vector.
+    std::wstring result;
+    result.reserve(std::size_t(text.size()));
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    for (; c != end; ++c) {
+        const ushort u = c->unicode();
+        if (QChar::isHighSurrogate(u) && c + 1 != end && c[1].isLowSurrogate()) {
+            result.push_back(wchar_t(QChar::surrogateToUcs4(u, c[1].unicode())));
+            ++c;
+        } else if (QChar::isSurrogate(u)) {
+            result.push_back(wchar_t(QChar::ReplacementCharacter));
+        } else {
+            result.push_back(wchar_t(u));
+        }
+    }
+    return result;
+}
+
+std::wstring Zolvar::ZXingUtil::toStdWString(const QByteArray &bytes)
+{
+    std::wstring result;
+    result.reserve(std::size_t(bytes.size()));
+    for (const char c : bytes) {
+        // Through unsigned char, so that 0x80–0xFF do not become negative code points.
+        result.push_back(wchar_t(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
 
 std::wstring Zolvar::ZXingUtil::toStdWString(const QVariant &data)
 {
     switch (data.userType()) {
-    case QMetaType::QString: {
-        // One element per code point; toUcs4 joins surrogate pairs and replaces lone ones.
-        const QVector<uint> ucs4 = data.toString().toUcs4();
-        return std::wstring(ucs4.cbegin(), ucs4.cend());
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = data.toByteArray();
-        std::wstring result;
-        result.reserve(std::size_t(bytes.size()));
-        for (const char c : bytes) {
-            // Through unsigned char, so that 0x80–0xFF do not become negative code points.
-            result.push_back(wchar_t(static_cast<unsigned char>(c)));
-        }
-        return result;
-    }
+    case QMetaType::QString:
+        return toStdWString(data.toString());
+    case QMetaType::QByteArray:
+        return toStdWString(data.toByteArray());
     default:
         return {};
     }
@@ -41,11 +67,14 @@ QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &
     // rgb() forces the alpha to 255: these symbols are always drawn opaque.
     const QRgb dark = foreground.rgb();
     const QRgb light = background.rgb();
+    // The matrix keeps one byte per module, 0 for a light one.
+    static_assert(std::is_same<decltype(matrix.row(0).begin()), const std::uint8_t *>::value,
+                  "ZXing keeps its modules as bytes");
+    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const int stride = image.bytesPerLine() / int(sizeof(QRgb));
     for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            line[x] = matrix.get(x, y) ? dark : light;
-        }
+        BarCodeUtil::paintModules(matrix.row(y).begin(), width, pixels + qsizetype(y) * stride,
+                                  dark, light);
     }
     return image;
 }

@@ -14,7 +14,10 @@ class BitMatrix;
 namespace Zolvar {
 namespace ZXingUtil {
 
+/** One element per code point of a text, or per byte; empty for anything else. */
 std::wstring toStdWString(const QVariant &data);
+std::wstring toStdWString(const QString &text);
+std::wstring toStdWString(const QByteArray &bytes);
 QImage toImage(const ZXing::BitMatrix &matrix, const QColor &foreground, const QColor &background);
 
 } // namespace ZXingUtil

@@ -8,13 +8,7 @@ namespace {
 
 constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 
-// Where a frame's luminance (or colour) starts, in what ZXing format, how far apart its pixels are.
-struct FrameLayout
-{
-    int offset;
-    ZXing::ImageFormat format;
-    int pixelStride;
-};
+using FrameLayout = ZXingReader::PixelLayout;
 
 std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
 {
@@ -74,12 +68,11 @@ std::optional<ZXing::ImageView> frameView(VideoScannerFrame &frame)
     }
     const uchar *bits = frame.bits();
     const qsizetype size = frame.dataSize();
-    if (!layout || !bits || size <= layout->offset) {
+    if (!layout) {
         return std::nullopt;
     }
-    return ZXingReader::imageView(bits + layout->offset, size - layout->offset, frame.width(),
-                                  frame.height(), layout->format, frame.bytesPerLine(),
-                                  layout->pixelStride);
+    return ZXingReader::imageView(bits, size, frame.width(), frame.height(), *layout,
+                                  frame.bytesPerLine());
 }
 
 } // namespace
@@ -104,7 +97,11 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
             if (m_invertNextEmptyFrame) {
                 result = ZXingReader::readInverted(*view, hints);
             }
-            m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
+            // While a light-on-dark code stays in view, every frame is read inverted too;
+            // alternating then would report it gone on every other frame.
+            if (!result.isValid()) {
+                m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
+            }
         }
     }
     frame.unmap();

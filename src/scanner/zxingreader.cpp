@@ -19,43 +19,8 @@ namespace {
 // ZXing's reader refuses larger images (it throws).
 enum { MaxEdge = 0xffff };
 
-} // namespace
-
-std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
-                                          ZXing::ImageFormat format, int rowStride, int pixelStride)
-{
-    if (!data || size <= 0 || width <= 0 || height <= 0 || width > MaxEdge || height > MaxEdge
-        || pixelStride <= 0 || rowStride < 0 || format == ZXing::ImageFormat::None) {
-        return std::nullopt;
-    }
-    const qint64 stride = rowStride ? rowStride : qint64(width) * pixelStride;
-    // A pixel's bytes must fit within its stride, and rows must not overlap.
-    const qint64 pixelBytes = ZXing::PixStride(format);
-    if (pixelBytes > pixelStride || stride < qint64(width - 1) * pixelStride + pixelBytes
-        || stride > INT_MAX) {
-        return std::nullopt;
-    }
-    // The last byte read: last row, last pixel, last byte of it.
-    const qint64 needed = stride * (height - 1) + qint64(width - 1) * pixelStride + pixelBytes;
-    if (needed > size) {
-        return std::nullopt;
-    }
-    return ZXing::ImageView(data, width, height, format, int(stride), pixelStride);
-}
-
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats)
-{
-    ZXing::DecodeHints hints;
-    hints.setFormats(formats ? Format::toZXing(formats) : ZXing::BarcodeFormat::Any);
-    return hints;
-}
-
-ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
-{
-    return ZXing::ReadBarcode(view, hints);
-}
-
-ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+// The view's luminance, inverted and stretched to the full range; empty for a flat picture.
+std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
 {
     const int width = view.width();
     const int height = view.height();
@@ -80,7 +45,7 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
     // Coloured codes on dark grounds are low in contrast (red on dark blue spans 15 to 76);
     // stretched to the full range while inverting, ZXing's binarizer separates them.
     if (lightest <= darkest) {
-        return ZXing::Result();
+        return {};
     }
     uint8_t table[256];
     for (int value = 0; value < 256; ++value) {
@@ -90,7 +55,78 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
     for (uint8_t &value : inverted) {
         value = table[value];
     }
-    return ZXing::ReadBarcode({inverted.data(), width, height, ZXing::ImageFormat::Lum}, hints);
+    return inverted;
+}
+
+} // namespace
+
+std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
+                                          ZXing::ImageFormat format, int rowStride, int pixelStride)
+{
+    if (!data || size <= 0 || width <= 0 || height <= 0 || width > MaxEdge || height > MaxEdge
+        || pixelStride <= 0 || rowStride < 0 || format == ZXing::ImageFormat::None) {
+        return std::nullopt;
+    }
+    const qint64 stride = rowStride ? rowStride : qint64(width) * pixelStride;
+    // A pixel's bytes must fit within its stride, and rows must not overlap.
+    const qint64 pixelBytes = ZXing::PixStride(format);
+    if (pixelBytes > pixelStride || stride < qint64(width - 1) * pixelStride + pixelBytes
+        || stride > INT_MAX) {
+        return std::nullopt;
+    }
+    // The last byte read: last row, last pixel, last byte of it.
+    const qint64 needed = stride * (height - 1) + qint64(width - 1) * pixelStride + pixelBytes;
+    if (needed > size) {
+        return std::nullopt;
+    }
+    return ZXing::ImageView(data, width, height, format, int(stride), pixelStride);
+}
+
+std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
+                                          const PixelLayout &layout, int rowStride)
+{
+    if (!data || size <= layout.offset || layout.offset < 0) {
+        return std::nullopt;
+    }
+    return imageView(data + layout.offset, size - layout.offset, width, height, layout.format,
+                     rowStride, layout.pixelStride);
+}
+
+ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats)
+{
+    ZXing::DecodeHints hints;
+    hints.setFormats(formats ? Format::toZXing(formats) : ZXing::BarcodeFormat::Any);
+    return hints;
+}
+
+ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    return ZXing::ReadBarcode(view, hints);
+}
+
+ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    const std::vector<uint8_t> inverted = invertedLuminance(view);
+    if (inverted.empty()) {
+        return ZXing::Result();
+    }
+    return ZXing::ReadBarcode(
+        {inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
+}
+
+ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    return ZXing::ReadBarcodes(view, hints);
+}
+
+ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    const std::vector<uint8_t> inverted = invertedLuminance(view);
+    if (inverted.empty()) {
+        return {};
+    }
+    return ZXing::ReadBarcodes(
+        {inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
 }
 
 ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped)

@@ -2,7 +2,7 @@
 #define ZOLVAR_ZXINGREADER_P_H
 
 // Decoding with ZXing, apart from where the pixels come from: the video worker feeds it frames,
-// and a call that scans a still image can feed it the same way.
+// scanImage() still images, both through the same views, settings and conversions.
 
 #include "format.h"
 #include "scanresult.h"
@@ -14,9 +14,19 @@
 #include <ZXing/Result.h>
 
 #include <optional>
+#include <vector>
 
 namespace Zolvar {
 namespace ZXingReader {
+
+/** Where a picture's luminance (or colour) starts, in what ZXing format, how far apart its pixels
+ * are. */
+struct PixelLayout
+{
+    int offset;
+    ZXing::ImageFormat format;
+    int pixelStride;
+};
 
 /**
  * A view of @p width × @p height pixels of @p format starting at @p data, @p pixelStride bytes
@@ -26,6 +36,10 @@ namespace ZXingReader {
 std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
                                           ZXing::ImageFormat format, int rowStride,
                                           int pixelStride);
+
+/** The view of @p size bytes at @p data laid out as @p layout; empty as above. */
+std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
+                                          const PixelLayout &layout, int rowStride);
 
 /** The fixed decode settings, restricted to @p formats unless the set is empty. */
 ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats);
@@ -38,6 +52,12 @@ ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints
  * ground (ZXing 1.4 has no such option of its own).
  */
 ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+
+/** Reads every barcode, up to the hints' maxNumberOfSymbols. */
+ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+
+/** readAll() on the view's luminance inverted, as readInverted(). */
+ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
 
 /**
  * The scan result of a ZXing result: empty when it is not valid. The bounding rectangle is

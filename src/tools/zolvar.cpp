@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zolvar"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZOLVAR_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZOLVAR_VERSION_STRING));
 
     const ParseResult parsed = parseArguments(app.arguments().mid(1));
     if (!parsed.error.isEmpty()) {
@@ -163,8 +163,8 @@ int main(int argc, char *argv[])
     case Options::ShowHelp:
         return writeStandardOutput(helpText().toUtf8()) ? Success : DataFailure;
     case Options::ShowVersion:
-        return writeStandardOutput(QByteArray("zolvar " ZOLVAR_VERSION "\n")) ? Success
-                                                                              : DataFailure;
+        return writeStandardOutput(QByteArray("zolvar " ZOLVAR_VERSION_STRING "\n")) ? Success
+                                                                                     : DataFailure;
     case Options::ListTypes:
         return writeStandardOutput(typeNames().join(QLatin1Char('\n')).toUtf8() + '\n')
             ? Success

@@ -1,6 +1,7 @@
 #ifndef ZOLVAR_TEST_BITSTRING_H
 #define ZOLVAR_TEST_BITSTRING_H
 
+#include "barcodeutil_p.h"
 #include "bitvector_p.h"
 
 #include <QString>
@@ -14,6 +15,17 @@ inline QString bitString(const Zolvar::BitVector &bits)
     s.reserve(bits.size());
     for (const bool bit : bits) {
         s += bit ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return s;
+}
+
+/** The modules as "0" and "1", "1" for a bar, leftmost first. */
+inline QString bitString(const Zolvar::ModuleRow &modules)
+{
+    QString s;
+    s.reserve(modules.size());
+    for (int i = 0; i < modules.size(); ++i) {
+        s += modules.at(i) ? QLatin1Char('1') : QLatin1Char('0');
     }
     return s;
 }

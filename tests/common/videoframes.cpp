@@ -1,13 +1,12 @@
 #include "videoframes.h"
 
-#include <zolvar.h>
+#include "videoclip.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QPainter>
 
 #include <cstring>
-#include <memory>
 
 namespace VideoFrames {
 
@@ -53,15 +52,7 @@ QImage picture(const QSize &size, const QImage &code, const QPoint &position)
 
 QImage code(int type, const QString &text, int scale)
 {
-    std::unique_ptr<Zolvar::AbstractBarcode> barcode(
-        Zolvar::createBarcode(Zolvar::BarcodeType(type)));
-    barcode->setData(text);
-    QSizeF size = barcode->trueMinimumSize() * scale;
-    // Linear codes are one module high at their smallest; give them bars a reader can cross.
-    if (barcode->dimensions() == Zolvar::AbstractBarcode::OneDimension) {
-        size.setHeight(60);
-    }
-    return barcode->toImage(size);
+    return VideoClip::code(type, text, scale, 60);
 }
 
 namespace {

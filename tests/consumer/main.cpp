@@ -1,5 +1,6 @@
 #include <zolvar.h>
 #ifdef CONSUMER_SCANNER
+#include <imagescan.h>
 #include <videoscanner.h>
 #endif
 
@@ -24,6 +25,14 @@ int main()
     scanner.setFormats(Zolvar::Format::QRCode);
     if (scanner.result().hasContent() || scanner.formats() != Zolvar::Format::QRCode) {
         std::puts("the installed scanner does not start empty");
+        return 1;
+    }
+    std::unique_ptr<Zolvar::AbstractBarcode> qr(Zolvar::createBarcode(Zolvar::QRCode));
+    qr->setData(QStringLiteral("CONSUMER"));
+    const QVector<Zolvar::ScanResult> results =
+        Zolvar::scanImage(qr->toImage(qr->trueMinimumSize() * 4), Zolvar::Format::QRCode);
+    if (results.size() != 1 || results.first().text() != QStringLiteral("CONSUMER")) {
+        std::puts("the installed scanImage does not read a QR code");
         return 1;
     }
 #endif

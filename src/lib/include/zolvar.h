@@ -3,6 +3,7 @@
 
 #include "abstractbarcode.h"
 #include "zolvar_export.h"
+#include "zolvar_version.h"
 
 #include <cstdint>
 

@@ -1,0 +1,60 @@
+# What is installed besides the targets: the CMake package, the licence, and the Debian package
+# that `cpack -G DEB` makes from the build directory.
+include(CMakePackageConfigHelpers)
+
+set(ZOLVAR_QT_MINIMUM 5.15)
+set(ZOLVAR_ZXING_MINIMUM 1.4)
+set(zolvar_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/VamoZolvar")
+
+# One package, one export set per library, so that the component Scanner loads its own targets.
+install(EXPORT VamoZolvarTargets NAMESPACE VamoZolvar:: DESTINATION "${zolvar_cmake_dir}")
+if(TARGET VamoZolvarScanner)
+    install(EXPORT VamoZolvarScannerTargets NAMESPACE VamoZolvar:: DESTINATION "${zolvar_cmake_dir}")
+endif()
+configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/VamoZolvarConfig.cmake.in"
+    "${PROJECT_BINARY_DIR}/VamoZolvarConfig.cmake"
+    INSTALL_DESTINATION "${zolvar_cmake_dir}"
+)
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/VamoZolvarConfigVersion.cmake"
+    COMPATIBILITY SameMajorVersion
+)
+install(FILES
+    "${PROJECT_BINARY_DIR}/VamoZolvarConfig.cmake"
+    "${PROJECT_BINARY_DIR}/VamoZolvarConfigVersion.cmake"
+    DESTINATION "${zolvar_cmake_dir}"
+)
+
+# The licence, and Debian's machine-readable copyright file, which names it by its SPDX identifier.
+set(ZOLVAR_LICENSE MIT)
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" zolvar_license_text)
+string(REGEX REPLACE "\n+$" "" zolvar_license_text "${zolvar_license_text}")
+string(REGEX REPLACE "\n\n" "\n.\n" zolvar_license_text "${zolvar_license_text}")
+string(REGEX REPLACE "\n([^\n])" "\n \\1" zolvar_license_text "${zolvar_license_text}")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/copyright.in" "${PROJECT_BINARY_DIR}/copyright" @ONLY)
+install(FILES LICENSE "${PROJECT_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# cpack -G DEB: vamozolvar_<version>_<arch>.deb for /usr, its dependencies computed from what the
+# installed binaries link (dpkg-shlibdeps), so that it pulls in runtime packages only.
+set(CPACK_PACKAGE_NAME vamozolvar)
+set(CPACK_PACKAGE_VENDOR "Zolvar developers")
+set(CPACK_PACKAGE_CONTACT "Zolvar developers <zolvar@orvane.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The install step sees the package's own prefix, /usr, not the staging directory: the
+# pkg-config files name the prefix they are installed into.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_PACKAGE_DESCRIPTION "The barcode library VamoZolvar (QR Code, Data Matrix, Aztec, Code 39, \
+Code 93, Code 128, PDF417 and EAN-13 as QImage), the scanner library VamoZolvarScanner (ZXing \
+on Qt Multimedia video), their QML modules, the programs, the headers, the CMake package and \
+the pkg-config files.")
+# What building against the package needs besides a compiler; not needed to run anything.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, cmake | pkg-config")
+include(CPack)

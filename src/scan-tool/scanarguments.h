@@ -1,0 +1,42 @@
+#ifndef ZOLVAR_SCANARGUMENTS_H
+#define ZOLVAR_SCANARGUMENTS_H
+
+#include <format.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace ScanTool {
+
+/** What zolvar-scan's command line asks for. */
+struct Arguments
+{
+    enum Action { Scan, Help, Version, UsageError };
+    enum Output { Lines, Raw, Json };
+
+    Action action = UsageError;
+    Output output = Lines;
+    QStringList files; // "-" is standard input
+    Zolvar::Format::BarcodeFormats formats; // empty: all
+    bool first = false;
+    QString error; // for UsageError: what was wrong, in one line
+};
+
+/**
+ * Parses a command line (@p arguments[0] is the program's name). Never exits and never prints:
+ * the caller decides what to do with a help request or an error.
+ */
+Arguments parseArguments(const QStringList &arguments);
+
+/** The --help text. */
+QString helpText();
+
+/**
+ * The set named by a comma-separated list of Format flag names in any case ("qrcode,EAN13");
+ * false, with the offending name in @p error, for an unknown or empty name.
+ */
+bool parseFormats(const QString &list, Zolvar::Format::BarcodeFormats *formats, QString *error);
+
+} // namespace ScanTool
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef ZOLVAR_SCANOUTPUT_H
+#define ZOLVAR_SCANOUTPUT_H
+
+#include "scanarguments.h"
+
+#include <scanresult.h>
+
+#include <QByteArray>
+#include <QString>
+
+namespace ScanTool {
+
+/** One code found in a file; @c time is its time in seconds for a video, negative otherwise. */
+struct Found
+{
+    QString file;
+    Zolvar::ScanResult result;
+    double time = -1;
+};
+
+/** The name of @p format as --formats takes it ("QRCode"). */
+QString formatName(Zolvar::Format::BarcodeFormat format);
+
+/** The output of @p found, ending with a newline, as @p output asks. */
+QByteArray formatFound(const Found &found, Arguments::Output output);
+
+} // namespace ScanTool
+
+#endif

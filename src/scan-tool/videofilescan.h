@@ -1,0 +1,63 @@
+#ifndef ZOLVAR_VIDEOFILESCAN_H
+#define ZOLVAR_VIDEOFILESCAN_H
+
+#include <format.h>
+#include <scanresult.h>
+#include <videoscanner.h>
+
+#include <QAbstractVideoSurface>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QVideoFrame>
+
+#include <functional>
+#include <memory>
+
+namespace ScanTool {
+
+/**
+ * Plays a video file through Qt Multimedia into a VideoScanner, as a video output would on
+ * screen: frame by frame at the video's own pace, each frame handed to the scanner's filter
+ * runnable. Frames that come while the previous one is still being decoded are dropped, as in
+ * live video. Reports each change of the code in view that holds a code, with the time of the
+ * frame last shown.
+ */
+class VideoFileScan : public QAbstractVideoSurface
+{
+    Q_OBJECT
+
+public:
+    using Report = std::function<void(const Zolvar::ScanResult &result, double seconds)>;
+
+    VideoFileScan(Zolvar::Format::BarcodeFormats formats, bool first, Report report);
+    ~VideoFileScan() override;
+
+    /** Plays @p path to its end (or its first code); false with the reason in @p error. */
+    bool run(const QString &path, QString *error);
+
+    QList<QVideoFrame::PixelFormat>
+    supportedPixelFormats(QAbstractVideoBuffer::HandleType type) const override;
+    bool present(const QVideoFrame &frame) override;
+
+private:
+    void finish(const QString &error = QString());
+    void flushLastFrame();
+    void scan(const QVideoFrame &frame);
+
+    Zolvar::VideoScanner m_scanner;
+    std::unique_ptr<QVideoFilterRunnable> m_runnable;
+    QMediaPlayer m_player;
+    QTimer m_stallTimer;
+    QTimer m_flushTimer;
+    QVideoFrame m_lastFrame;
+    double m_lastTime = 0;
+    int m_flushes = 0;
+    bool m_first;
+    bool m_finished = false;
+    QString m_error;
+    Report m_report;
+};
+
+} // namespace ScanTool
+
+#endif

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# check_deb.sh BUILD_DIR WORK_DIR
+# Makes the Debian package with `cpack -G DEB` as the README says, and checks its name, its
+# control fields and its contents; the files inside are checked like an installed tree, with
+# the environment of check_layout.sh (LIBDIR, QMLDIR, VERSION, LIBRARIES, ...).
+set -euo pipefail
+build_dir=$1 work=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+rm -rf "$work" && mkdir -p "$work"
+
+(cd "$build_dir" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || {
+    cat "$work/cpack.log"
+    exit 1
+}
+deb="$work/vamozolvar_${VERSION}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || {
+    echo "FAIL: no $deb; the package directory has:"
+    ls "$work"
+    exit 1
+}
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = vamozolvar ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+depends=$(field Depends)
+# The libraries the binaries link, found by dpkg-shlibdeps, and nothing to build with.
+for package in $RUNTIME_PACKAGES; do
+    [[ "$depends" =~ (^|, )$package( |,|$) ]] || fail "Depends lacks $package: $depends"
+done
+if grep -qE -- '-dev\b|\b(g\+\+|gcc|cmake|pkg-config|pkgconf)\b' <<<"$depends"; then
+    fail "Depends names build packages: $depends"
+fi
+
+dpkg-deb --extract "$deb" "$work/root"
+PC_PREFIX=/usr "$here/check_layout.sh" "$work/root/usr" || failures=$((failures + 1))
+
+if ((failures)); then
+    exit 1
+fi
+echo "$(basename "$deb"): Depends: $depends"

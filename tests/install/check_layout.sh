@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# check_layout.sh PREFIX
+# Checks the tree that `cmake --install` made in PREFIX against what users of an installed
+# library rely on. Told by the environment what the build made:
+#   LIBDIR, QMLDIR    the library and QML directories, relative to PREFIX
+#   VERSION           the project's version, MAJOR.MINOR.PATCH
+#   LIBRARIES         the shared libraries, such as "VamoZolvar VamoZolvarScanner"
+#   HEADERS           per library, "Zolvar:zolvar.h,abstractbarcode.h ZolvarScanner:..."
+#   PROGRAMS          the programs expected in bin/
+#   QML_MODULES       the QML modules, such as "org/orvane/zolvar"
+#   FOREIGN_PATHS     directories of the build machine no installed file may name
+#   PC_PREFIX         the prefix the pkg-config files name, when not PREFIX (a package's /usr)
+set -uo pipefail
+shopt -s nullglob
+export LC_ALL=C
+
+prefix=$(realpath "$1")
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+is_elf() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
+dynamic() { readelf -d "$1" | sed -n "s/.*($2).*\[\(.*\)\]/\1/p"; }
+
+libdir="$prefix/$LIBDIR"
+major=${VERSION%%.*}
+
+for library in $LIBRARIES; do
+    real="$libdir/lib$library.so.$VERSION"
+    if [ ! -f "$real" ] || [ -L "$real" ]; then
+        fail "no library file $real"
+        continue
+    fi
+    [ "$(readlink "$libdir/lib$library.so.$major")" = "lib$library.so.$VERSION" ] ||
+        fail "lib$library.so.$major is not a link to lib$library.so.$VERSION"
+    [ "$(readlink "$libdir/lib$library.so")" = "lib$library.so.$major" ] ||
+        fail "lib$library.so is not a link to lib$library.so.$major"
+    [ "$(dynamic "$real" SONAME)" = "lib$library.so.$major" ] ||
+        fail "lib$library: soname '$(dynamic "$real" SONAME)', expected lib$library.so.$major"
+    [ -z "$(dynamic "$real" RUNPATH)$(dynamic "$real" RPATH)" ] ||
+        fail "lib$library has a search path of its own: $(dynamic "$real" RUNPATH)$(dynamic "$real" RPATH)"
+done
+
+# Each library's headers in a directory of its own, complete: every header they include in
+# quotes is installed beside them, and none is private.
+for entry in $HEADERS; do
+    dir="$prefix/include/${entry%%:*}"
+    IFS=, read -r -a headers <<<"${entry#*:}"
+    for header in "${headers[@]}"; do
+        [ -f "$dir/$header" ] || fail "header $dir/$header is not installed"
+    done
+    for file in "$dir"/*; do
+        name=${file##*/}
+        [[ " ${headers[*]} " == *" $name "* ]] || fail "unexpected file in include/${entry%%:*}: $name"
+        while read -r included; do
+            [ -f "$dir/$included" ] || fail "$name includes \"$included\", which is not installed beside it"
+        done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$file")
+    done
+done
+while read -r private; do
+    fail "private header installed: $private"
+done < <(find "$prefix/include" -name '*_p.h')
+
+for program in $PROGRAMS; do
+    [ -x "$prefix/bin/$program" ] || fail "program bin/$program is not installed"
+done
+# Every program finds the libraries of its own prefix, wherever the prefix is.
+for program in "$prefix"/bin/*; do
+    if is_elf "$program"; then
+        runpath=$(dynamic "$program" RUNPATH)
+        [ "$runpath" = "\$ORIGIN/../$LIBDIR" ] ||
+            fail "${program#"$prefix"/}: RUNPATH '$runpath', expected '\$ORIGIN/../$LIBDIR'"
+        [ -z "$(dynamic "$program" RPATH)" ] || fail "${program#"$prefix"/}: has an RPATH"
+    fi
+done
+
+# A QML module: its qmldir, its type description and the plugin the qmldir names, which finds
+# the libraries by a path relative to itself.
+for module in $QML_MODULES; do
+    dir="$prefix/$QMLDIR/$module"
+    uri=${module//\//.}
+    grep -qx "module $uri" "$dir/qmldir" 2>/dev/null || fail "$dir/qmldir does not declare module $uri"
+    [ -f "$dir/plugins.qmltypes" ] || fail "$module: no plugins.qmltypes"
+    plugin=$(sed -n 's/^plugin \([^ ]*\).*/\1/p' "$dir/qmldir" 2>/dev/null)
+    if [ ! -f "$dir/lib$plugin.so" ]; then
+        fail "$module: no plugin lib$plugin.so"
+        continue
+    fi
+    runpath=$(dynamic "$dir/lib$plugin.so" RUNPATH)
+    if [[ "$runpath" != \$ORIGIN/* ]]; then
+        fail "$module: plugin RUNPATH '$runpath' is not relative to the plugin"
+    elif [ "$(realpath -m "$dir/${runpath#\$ORIGIN/}")" != "$(realpath "$libdir")" ]; then
+        fail "$module: plugin RUNPATH '$runpath' does not lead to $LIBDIR"
+    fi
+done
+
+for file in "$libdir/cmake/VamoZolvar/VamoZolvarConfig.cmake" \
+    "$libdir/cmake/VamoZolvar/VamoZolvarConfigVersion.cmake"; do
+    [ -f "$file" ] || fail "${file#"$prefix"/} is not installed"
+done
+for library in $LIBRARIES; do
+    pc="$libdir/pkgconfig/$library.pc"
+    if [ ! -f "$pc" ]; then
+        fail "no pkg-config file $pc"
+        continue
+    fi
+    grep -qx "prefix=${PC_PREFIX:-$prefix}" "$pc" || fail "$library.pc does not name the prefix it is installed into"
+    grep -qx "Version: $VERSION" "$pc" || fail "$library.pc does not give the version $VERSION"
+done
+grep -qx 'License: MIT' "$prefix/share/doc/vamozolvar/copyright" 2>/dev/null ||
+    fail "share/doc/vamozolvar/copyright does not give the licence as MIT"
+[ -f "$prefix/share/doc/vamozolvar/LICENSE" ] || fail "share/doc/vamozolvar/LICENSE is not installed"
+
+# Nothing installed names the machine's source or build tree, in text or in binaries (search
+# paths, debug information, __FILE__), apart from the prefix itself where a file must name it.
+while IFS= read -r -d '' file; do
+    for path in $FOREIGN_PATHS; do
+        # grep reads all of its input: with -q it would stop sed by SIGPIPE, a failed pipeline.
+        if sed "s|$prefix|PREFIX|g" "$file" | grep -aF "$path" >/dev/null; then
+            fail "${file#"$prefix"/} names $path"
+        fi
+    done
+done < <(find "$prefix" -type f -print0)
+
+if ((failures)); then
+    echo "$failures problems in the installed tree $prefix"
+    exit 1
+fi
+echo "the installed tree $prefix is laid out as expected"
