@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QCoreApplication app(*argc, *argv);
     static const QTemporaryDir directory;
     scratch = &directory;
+    // Relative paths, should one get past the rewriting below, land in the scratch directory too.
+    QDir::setCurrent(directory.path());
     return 0;
 }
 
@@ -112,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             QString name = arguments[i + 1];
             name.replace(QLatin1Char('/'), QLatin1Char('_'))
                 .replace(QLatin1Char('.'), QLatin1Char('_'));
-            arguments[i + 1] = QDir(scratch->path()).filePath(name);
+            // Joined by hand: QDir::filePath would take a name beginning with ':' for an
+            // absolute resource path and leave it outside the directory.
+            arguments[i + 1] = scratch->path() + QLatin1Char('/') + name;
             if (inOptions) {
                 outputPath = arguments[i + 1];
             }
@@ -143,9 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!output.isEmpty()) {
             fail("success with output", arguments, output);
         }
-        // The last -o and -s given are the ones in force; a file written directly is a
-        // regular file here, so it must read back.
+        // The last -o and -s before the data are the ones in force: the file must be there,
+        // and where Qt can read its format back, no larger than the size.
         if (!outputPath.isEmpty()) {
+            if (!QFileInfo::exists(outputPath)) {
+                fail("success without the file", arguments, output);
+            }
             const QImage image = QImageReader(outputPath).read();
             if (!image.isNull() && requestedSize > 0
                 && (image.width() > requestedSize || image.height() > requestedSize)) {
@@ -156,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("failure not reported as one message", arguments, output);
     }
 
-    for (const QString &name : QDir(scratch->path()).entryList(QDir::Files)) {
-        QFile::remove(QDir(scratch->path()).filePath(name));
+    for (const QString &name : QDir(scratch->path()).entryList(QDir::Files | QDir::Hidden)) {
+        QFile::remove(scratch->path() + QLatin1Char('/') + name);
     }
     return 0;
 }

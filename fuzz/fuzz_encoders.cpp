@@ -30,25 +30,6 @@ namespace {
     std::abort();
 }
 
-// Code word width by symbol size: compact symbols are 15 to 27 modules, full-range ones from
-// 19 up; where both share a size, either width is possible.
-std::vector<int> codeWordWidths(int size)
-{
-    switch (size) {
-    case 15:
-    case 19:
-        return {6};
-    case 23:
-        return {6, 8};
-    case 27:
-        return {8};
-    }
-    if (size <= 67) { // full range, up to 8 layers
-        return {8};
-    }
-    return size <= 123 ? std::vector<int> {10} : std::vector<int> {12};
-}
-
 void checkAztec(const QByteArray &data)
 {
     const BitVector message = AztecBarcode::aztecEncode(data);
@@ -77,10 +58,9 @@ void checkAztec(const QByteArray &data)
     if (data.contains('\x1d')) {
         return;
     }
-    for (const int width : codeWordWidths(image.width())) {
-        if (TestUtil::aztecPaddingBits(message, width) >= 4) {
-            return;
-        }
+    // The encoder's own layout tells how many padding bits end the last code word.
+    if (AztecBarcode::chooseLayout(message).paddingBits >= 4) {
+        return;
     }
     const QImage scaled = image.scaled(image.size() * (image.width() > 100 ? 3 : 4));
     const TestUtil::Decoded read = TestUtil::decode(scaled, ZXing::BarcodeFormat::Aztec, 12);
@@ -100,8 +80,10 @@ void checkCode128(const QByteArray &data)
     Code128Barcode barcode;
     barcode.setData(data);
     const QImage image = barcode.toImage(QSizeF(barcode.trueMinimumSize().width() * 2, 20));
-    if (image.isNull()) {
-        fail("no Code 128 symbol", data, QByteArray());
+    // Empty data draws nothing; any other data draws at least start, check symbol and stop.
+    if (image.isNull() != data.isEmpty()) {
+        fail(data.isEmpty() ? "a Code 128 symbol of no data" : "no Code 128 symbol", data,
+             QByteArray());
     }
     if (expected.isEmpty()) {
         return; // start, check symbol and stop only, which ZXing does not report

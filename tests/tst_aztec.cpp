@@ -1,5 +1,4 @@
 #include "aztecbarcode_p.h"
-#include "aztecmessage.h"
 #include "bitvector_p.h"
 #include "testutil.h"
 #include "zolvar.h"

@@ -142,7 +142,7 @@ void TestDamage::flippedModules_data()
     QTest::newRow("Aztec compact 3") << Aztec << digits(45) << 23 << 3;
     QTest::newRow("Aztec compact 4") << Aztec << digits(78) << 27 << 4;
     QTest::newRow("Aztec full 4") << Aztec << digits(120) << 31 << 5;
-    QTest::newRow("Aztec full 8") << Aztec << digits(370) << 53 << 13;
+    QTest::newRow("Aztec full 9") << Aztec << digits(370) << 53 << 13;
     QTest::newRow("Aztec full 16") << Aztec << digits(1020) << 83 << 33;
     QTest::newRow("Aztec full 23") << Aztec << digits(1980) << 113 << 60;
     QTest::newRow("Aztec full 32") << Aztec << digits(3640) << 151 << 95;

@@ -1,4 +1,5 @@
 #include "datamatrixtool_p.h"
+#include "safewrite_p.h"
 
 #include "safewrite_p.h"
 

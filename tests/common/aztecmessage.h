@@ -15,25 +15,6 @@ namespace TestUtil {
  */
 QByteArray decodeAztecMessage(const std::vector<bool> &bits, bool *ok);
 
-/**
- * Bits of padding that complete the last code word of the Aztec message @p message (a bit
- * vector with size() and valueAtMSB()) once it is bit-stuffed into code words of @p width.
- */
-template<typename Bits>
-int aztecPaddingBits(const Bits &message, int width)
-{
-    int i = 0;
-    int stuffed = 0;
-    while (message.size() - i >= width) {
-        const int v = message.valueAtMSB(i, width - 1);
-        const bool uniform = v == 0 || v == (1 << (width - 1)) - 1;
-        i += uniform ? width - 1 : width;
-        stuffed += width;
-    }
-    stuffed += message.size() - i;
-    return (width - stuffed % width) % width;
-}
-
 } // namespace TestUtil
 
 #endif

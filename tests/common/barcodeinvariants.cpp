@@ -3,6 +3,7 @@
 #include "zolvar.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <climits>
@@ -47,6 +48,15 @@ qint64 expectedFactor(qreal requested, int natural)
     return std::max<qint64>(1, qint64(factor));
 }
 
+// Paints into a small canvas, whose clipping is no concern of the barcode.
+bool paintInto(Zolvar::AbstractBarcode &barcode, const QRectF &target, qreal moduleSize)
+{
+    QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    return barcode.paint(&painter, target, moduleSize);
+}
+
 } // namespace
 
 QString barcodeInvariantViolation(const BarcodeRequest &request)
@@ -79,6 +89,9 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
         for (const QSizeF &size : request.sizes) {
             if (!barcode->toImage(size).isNull()) {
                 return QStringLiteral("no natural image, but an image at ") + sizeText(size);
+            }
+            if (paintInto(*barcode, QRectF(QPointF(0, 0), size), request.moduleSize)) {
+                return QStringLiteral("no natural image, but painted into ") + sizeText(size);
             }
         }
         return QString();
@@ -153,6 +166,45 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
         }
     }
 
+    for (const qreal moduleSize : {0.0, -1.0, std::numeric_limits<qreal>::quiet_NaN(),
+                                   std::numeric_limits<qreal>::infinity()}) {
+        if (paintInto(*barcode, QRectF(0, 0, 1e9, 1e9), moduleSize)) {
+            return QStringLiteral("painted with a module size of %1").arg(moduleSize);
+        }
+    }
+    for (const QSizeF &size : request.sizes) {
+        const bool painted = paintInto(*barcode, QRectF(QPointF(0, 0), size), request.moduleSize);
+        const qreal paintedWidth = width * request.moduleSize;
+        const qreal paintedHeight = linear ? size.height() : height * request.moduleSize;
+        const bool fits = request.moduleSize > 0 && paintedWidth <= size.width() * (1 + 1e-9)
+            && paintedHeight <= size.height() * (1 + 1e-9) && paintedHeight > 0;
+        if (painted && !fits) {
+            return QStringLiteral("painted into %1 at a module size of %2, which does not fit")
+                .arg(sizeText(size))
+                .arg(request.moduleSize);
+        }
+    }
+    // At a whole module size in opaque colours the painter sets the pixels toImage() sets.
+    const bool opaque = request.foreground.isValid() && request.foreground.alpha() == 255
+        && request.background.isValid() && request.background.alpha() == 255;
+    const qreal module = request.moduleSize;
+    if (opaque && module >= 1 && module == std::floor(module) && width * module <= 1024
+        && height * module <= 1024) {
+        const QImage scaled = barcode->toImage(QSizeF(width * module, height * module));
+        QImage canvas(scaled.size(), scaled.format());
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            if (!barcode->paint(&painter, QRectF(QPointF(0, 0), QSizeF(scaled.size())), module)) {
+                return QStringLiteral("not painted at its own size");
+            }
+        }
+        if (canvas != scaled) {
+            return QStringLiteral("painted pixels differ from toImage() at a module size of %1")
+                .arg(module);
+        }
+    }
+
     const std::unique_ptr<Zolvar::AbstractBarcode> again = makeBarcode(request);
     if (again->toImage(natural) != base) {
         return QStringLiteral("the same request drew another image");
@@ -205,6 +257,8 @@ BarcodeRequest requestFromBytes(const QByteArray &input)
     request.type = type == 0xFF ? 0xFFFFFFFFu : type % 10u;
     const uchar flags = next();
     request.devicePixelRatio = ratios[(flags >> 3) & 7];
+    static const qreal module_sizes[] = {1, 2, 0.37, 3};
+    request.moduleSize = module_sizes[flags >> 6];
     if (flags & 4) {
         request.foreground = nextRgba();
         request.background = nextRgba();

@@ -24,16 +24,20 @@ struct BarcodeRequest
     QByteArray bytes;
     QColor foreground = Qt::black;
     QColor background = Qt::white;
-    QList<QSizeF> sizes; // passed to toImage
+    QList<QSizeF> sizes; // passed to toImage, and as targets to paint
+    qreal moduleSize = 1; // for paint
     qreal devicePixelRatio = 1;
 };
 
 /**
- * Creates the barcode for @p request, asks every size query and toImage() at every requested
- * size, and checks the rules that hold for any input: an image is null or fits its request and
- * is a whole multiple of the natural image, pixel for pixel; no natural image means a minimum
- * size of −1 × −1, a true minimum size of 0 × 0 and only null images; a second barcode made from
- * the same request draws the same image. Returns the first rule broken, or an empty string.
+ * Creates the barcode for @p request, asks every size query, toImage() at every requested size
+ * and paint() into every requested size, and checks the rules that hold for any input: an image
+ * is null or fits its request and is a whole multiple of the natural image, pixel for pixel; no
+ * natural image means a minimum size of −1 × −1, a true minimum size of 0 × 0, only null images
+ * and nothing painted; paint() draws only what fits, never for a module size that is not a
+ * positive number, and in opaque colours at a whole module size the same pixels as toImage();
+ * a second barcode made from the same request draws the same image. Returns the first rule
+ * broken, or an empty string.
  */
 QString barcodeInvariantViolation(const BarcodeRequest &request);
 
