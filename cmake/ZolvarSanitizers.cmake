@@ -35,10 +35,10 @@ endif()
 # one-time allocations and Qt internals only) and reports that end the process.
 # ThreadSanitizer checks the project's code only: Debian's Qt, glib and ZXing are not built with
 # it, so it sees neither their futex-based locks (QMutex, QSemaphore, glib's GMutex) nor most of
-# their memory accesses, and what their own calls to malloc, free, memcpy or pthread look like to
-# it is noise (each thread-pool task, event and joined thread of Qt's). ignore_noninstrumented_modules
-# leaves those calls out; every access of the project's code is still checked, also against memory
-# those libraries allocate.
+# their memory accesses, and their own calls to malloc, free, memcpy or pthread look to it like
+# races (every thread-pool task, posted event and joined thread of Qt's).
+# ignore_noninstrumented_modules leaves those calls out; every access of the project's code is
+# still checked, also against memory those libraries allocate.
 set(zolvar_sanitizer_dir "${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers")
 set(ZOLVAR_SANITIZER_ENVIRONMENT)
 if(ZOLVAR_SANITIZER_KIND STREQUAL "address")

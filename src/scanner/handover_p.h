@@ -16,8 +16,7 @@ void publish();
 /** On the receiving thread, before it reads anything copied on another thread. */
 void receive();
 
-/** A member that publishes whenever its object is copied; the last member, so all else is copied.
- */
+/** Publishes whenever its object is copied: declared last, after everything else is copied. */
 class Mark
 {
 public:

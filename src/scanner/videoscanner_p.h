@@ -4,8 +4,8 @@
 // Three threads meet here:
 // - the filter's thread (the one that made the VideoScanner): construction, destruction, the
 //   properties, setResult() and every signal; only it touches m_result and m_previousContent;
-// - the render thread: the runnables and newFrame(); it writes m_frameDataBuffer, only while no
-//   frame is in flight;
+// - the render thread (one per video output): the runnables and newFrame(); the one that takes
+//   the in-flight mark writes m_frameDataBuffer, only while no other frame is in flight;
 // - the worker thread: decoding; it reads m_frameDataBuffer only while its frame is in flight.
 // m_workerBusy and m_formats are shared atomics; the two queued connections order the rest.
 

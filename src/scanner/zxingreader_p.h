@@ -53,7 +53,7 @@ ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints
  */
 ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
 
-/** Reads every barcode, up to the hints' maxNumberOfSymbols. */
+/** Reads every barcode, up to the hints' maxNumberOfSymbols; none when ZXing throws. */
 ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
