@@ -1,4 +1,5 @@
 #include "aztecbarcode_p.h"
+#include "aztecmessage.h"
 #include "bitstring.h"
 #include "bitvector_p.h"
 
@@ -44,6 +45,8 @@ private slots:
     void stuffing();
     void stuffedWordsAreNeverUniform_data();
     void stuffedWordsAreNeverUniform();
+    void messageDecodesToData_data();
+    void messageDecodesToData();
 };
 
 void TestAztecEncode::encode_data()
@@ -162,6 +165,51 @@ void TestAztecEncode::stuffedWordsAreNeverUniform()
             }
         }
     }
+}
+
+// The message read back by the test's own decoder of the standard's character sets: it covers
+// what ZXing 1.4's reader gets wrong (GS, padding that forms a shift code), and it is what the
+// encoder fuzz target checks every input with.
+void TestAztecEncode::messageDecodesToData_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b) {
+        everyByte += char(b);
+    }
+    QTest::newRow("upper") << QByteArray("HELLO WORLD");
+    QTest::newRow("every set") << QByteArray("Ab1, x@Y. z: {q}\r\n~ 0.5 + 7");
+    QTest::newRow("GS") << QByteArray("A\x1d"
+                                      "B\x1d\x1d"
+                                      "c");
+    QTest::newRow("digits then shift") << QByteArray("12345A67890b");
+    QTest::newRow("punctuation pairs") << QByteArray(". , : \r\n.,:");
+    QTest::newRow("every byte") << everyByte;
+    QTest::newRow("31 binary bytes") << QByteArray(31, '\x80');
+    QTest::newRow("32 binary bytes") << QByteArray(32, '\x80');
+    QTest::newRow("2100 binary bytes") << QByteArray(2100, '\xff');
+    QTest::newRow("binary after lower") << QByteArray("abc\x80\x81xyz\x01");
+    QTest::newRow("mixed controls") << QByteArray("\x01\x02\x1b\x1f@\\^_`|~\x7f");
+}
+
+void TestAztecEncode::messageDecodesToData()
+{
+    QFETCH(QByteArray, data);
+
+    const BitVector message = AztecBarcode::aztecEncode(data);
+    std::vector<bool> bits;
+    for (const bool bit : message) {
+        bits.push_back(bit);
+    }
+    bool ok = false;
+    const QByteArray decoded = TestUtil::decodeAztecMessage(bits, &ok);
+    QVERIFY(ok);
+    QCOMPARE(decoded.toHex(' '), data.toHex(' '));
+    // Cut short by one bit, the stream is no whole message.
+    bits.pop_back();
+    TestUtil::decodeAztecMessage(bits, &ok);
+    QVERIFY(!ok);
 }
 
 QTEST_APPLESS_MAIN(TestAztecEncode)

@@ -139,30 +139,6 @@ QString qmlTypeName(const QMetaObject *item, int type)
     return QLatin1String("Barcode.") + QLatin1String(types.valueToKey(type));
 }
 
-ZXing::BarcodeFormat zxingFormat(int type)
-{
-    switch (type) {
-    case QRCode:
-        return ZXing::BarcodeFormat::QRCode;
-    case DataMatrix:
-        return ZXing::BarcodeFormat::DataMatrix;
-    case Aztec:
-        return ZXing::BarcodeFormat::Aztec;
-    case Code39:
-        return ZXing::BarcodeFormat::Code39;
-    case Code93:
-        return ZXing::BarcodeFormat::Code93;
-    case Code128:
-        return ZXing::BarcodeFormat::Code128;
-    case PDF417:
-        return ZXing::BarcodeFormat::PDF417;
-    case EAN13:
-        return ZXing::BarcodeFormat::EAN13;
-    default:
-        return ZXing::BarcodeFormat::None;
-    }
-}
-
 // The bounding rectangle of the pixels that differ from @p outside.
 QRect extentOf(const QImage &image, QRgb outside)
 {
@@ -730,7 +706,7 @@ private Q_SLOTS:
         // The barcode's own background covers exactly the item: the symbol fills its implicit size.
         QCOMPARE(extentOf(grab, qRgb(0x80, 0x80, 0x80)), itemRect);
         const TestUtil::Decoded decoded =
-            TestUtil::decode(grab.copy(itemRect), zxingFormat(type), 10);
+            TestUtil::decode(grab.copy(itemRect), TestUtil::zxingFormat(type), 10);
         QVERIFY2(decoded.valid, qPrintable(decoded.error));
         QCOMPARE(decoded.text, content);
         root->setParentItem(nullptr);
@@ -770,7 +746,8 @@ private Q_SLOTS:
             const QRect rect =
                 barcode->mapRectToScene(QRectF(0, 0, barcode->width(), barcode->height())).toRect();
             const TestUtil::Decoded decoded = TestUtil::decode(
-                grab.copy(rect), zxingFormat(barcode->property("barcodeType").toInt()), 10);
+                grab.copy(rect), TestUtil::zxingFormat(barcode->property("barcodeType").toInt()),
+                10);
             QVERIFY2(decoded.valid, qPrintable(content + QLatin1String(": ") + decoded.error));
             QCOMPARE(decoded.text, content);
         }

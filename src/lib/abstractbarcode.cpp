@@ -111,6 +111,12 @@ QImage Zolvar::replicatePixels(const QImage &image, int scaleX, int scaleY)
     if (width > INT_MAX / scaleX || height > INT_MAX / scaleY) {
         return QImage();
     }
+    // Qt 5 counts an image's bytes in an int in many places (byteCount, the raster painter), so
+    // a larger image is refused here rather than handed out half usable.
+    const qint64 pixels = qint64(width * scaleX) * (height * scaleY);
+    if (pixels > INT_MAX / std::max(1, image.depth() / 8)) {
+        return QImage();
+    }
     QImage result(width * scaleX, height * scaleY, image.format());
     if (result.isNull()) {
         return result; // too large to allocate
@@ -276,10 +282,12 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
     const qreal moduleHeight =
         d->m_dimension == TwoDimensions ? moduleSize : target.height() / d->m_cache.height();
     const qreal height = d->m_cache.height() * moduleHeight;
-    // Sizes computed from physical units carry rounding noise far below a device pixel.
-    const qreal slack = 1e-9 * std::max<qreal>(1, std::max(width, height));
-    if (!(width <= target.width() + slack) || !(height <= target.height() + slack)
-        || !(height > 0)) {
+    // Sizes computed from physical units carry rounding noise far below a device pixel; the
+    // allowance is taken per direction, so that a huge extent in one does not widen the other.
+    const auto fits = [](qreal extent, qreal room) {
+        return extent <= room + 1e-9 * std::max<qreal>(1, extent);
+    };
+    if (!fits(width, target.width()) || !fits(height, target.height()) || !(height > 0)) {
         return false;
     }
     const QPointF origin(target.x() + (target.width() - width) / 2,

@@ -148,10 +148,17 @@ Mode aztecCodeLatchTo(Mode currentMode, Mode targetMode, BitVector *v)
     return static_cast<Mode>(latchCode.mode);
 }
 
+// One binary shift carries at most 31 + 2047 bytes (an 11-bit length beyond 31); a longer run
+// takes several shifts.
+enum {
+    MaxBinaryShiftLength = 31 + 2047,
+};
+
 void aztecEncodeBinary(iterator &it, const iterator &end, BitVector *v)
 {
+    const iterator limit = end - it > MaxBinaryShiftLength ? it + MaxBinaryShiftLength : end;
     const iterator binEndIt =
-        std::find_if(it, end, [](const aztec_code_t &sym) { return sym.mode != Binary; });
+        std::find_if(it, limit, [](const aztec_code_t &sym) { return sym.mode != Binary; });
     const int length = int(std::distance(it, binEndIt));
     qCDebug(Zolvar::Log) << "binary length" << length;
     if (length > 31) {

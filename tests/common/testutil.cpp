@@ -1,5 +1,7 @@
 #include "testutil.h"
 
+#include <zolvar.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -10,6 +12,30 @@
 #include <ZXing/ReadBarcode.h>
 
 namespace TestUtil {
+
+ZXing::BarcodeFormat zxingFormat(int type)
+{
+    switch (type) {
+    case Zolvar::QRCode:
+        return ZXing::BarcodeFormat::QRCode;
+    case Zolvar::DataMatrix:
+        return ZXing::BarcodeFormat::DataMatrix;
+    case Zolvar::Aztec:
+        return ZXing::BarcodeFormat::Aztec;
+    case Zolvar::Code39:
+        return ZXing::BarcodeFormat::Code39;
+    case Zolvar::Code93:
+        return ZXing::BarcodeFormat::Code93;
+    case Zolvar::Code128:
+        return ZXing::BarcodeFormat::Code128;
+    case Zolvar::PDF417:
+        return ZXing::BarcodeFormat::PDF417;
+    case Zolvar::EAN13:
+        return ZXing::BarcodeFormat::EAN13;
+    default:
+        return ZXing::BarcodeFormat::None;
+    }
+}
 
 Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
 {

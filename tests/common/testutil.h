@@ -27,6 +27,9 @@ struct Decoded
  */
 Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin = 0);
 
+/** ZXing's format for a barcode type (a Zolvar::BarcodeType value); None for Null and others. */
+ZXing::BarcodeFormat zxingFormat(int type);
+
 /** A symbology class that hands out its natural image exactly as paintImage draws it. */
 template<typename Barcode>
 class Natural : public Barcode
