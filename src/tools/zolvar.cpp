@@ -40,11 +40,6 @@ bool writeStandardOutput(const QByteArray &bytes)
         && std::fflush(stdout) == 0;
 }
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 bool readInput(const QString &path, QByteArray *bytes, QString *failure)
 {
     QFile file(path);

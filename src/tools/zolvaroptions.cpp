@@ -87,11 +87,6 @@ static const OptionEntry option_entries[] = {
 };
 // clang-format on
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 const char *const seeHelp = " (see zolvar --help)";
 
 bool parseWhole(const QString &text, int lowest, int highest, int *value)
@@ -215,6 +210,11 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
 }
 
 } // namespace
+
+QString ZolvarTools::quoted(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
 
 QStringList ZolvarTools::typeNames()
 {
