@@ -123,11 +123,7 @@ void TestCode39::colours()
 
     const TestUtil::ColouredRow drawn =
         TestUtil::colouredRow<Code39Barcode>(QStringLiteral("CODE 39"), foreground, background);
-    QCOMPARE(drawn.image.format(), QImage::Format_ARGB32);
-    QCOMPARE(drawn.image.size(), QSize(136, 1));
-    // Same modules as black on white, with the colours' own values, alpha kept.
-    QCOMPARE(drawn.row, drawn.blackOnWhite);
-    QCOMPARE(drawn.row.left(11), QStringLiteral("00000000001"));
+    TestUtil::verifyColouredRow(drawn, 136);
     QCOMPARE(drawn.row.right(11), QStringLiteral("10000000000"));
 }
 

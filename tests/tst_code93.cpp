@@ -159,11 +159,7 @@ void TestCode93::colours()
 
     const TestUtil::ColouredRow drawn =
         TestUtil::colouredRow<Code93Barcode>(QStringLiteral("HELLO93"), foreground, background);
-    QCOMPARE(drawn.image.format(), QImage::Format_ARGB32);
-    QCOMPARE(drawn.image.size(), QSize(120, 1));
-    // Same modules as black on white, with the colours' own values, alpha kept.
-    QCOMPARE(drawn.row, drawn.blackOnWhite);
-    QCOMPARE(drawn.row.left(11), QStringLiteral("00000000001"));
+    TestUtil::verifyColouredRow(drawn, 120);
     // The stop symbol's last space, the termination bar, the quiet zone.
     QCOMPARE(drawn.row.right(12), QStringLiteral("010000000000"));
 }

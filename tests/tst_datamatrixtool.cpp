@@ -3,7 +3,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
@@ -194,9 +193,7 @@ void TestDataMatrixTool::run()
     // No suffix: the format must come from the option, not from the file name.
     const QString path = dir.filePath(QStringLiteral("out"));
     if (!existing.isNull()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(existing), qint64(existing.size()));
+        QVERIFY(TestUtil::writeFile(path, existing));
     }
 
     const Run run = runTool(withOutput(arguments, path), input, closeInput);
@@ -217,9 +214,9 @@ void TestDataMatrixTool::run()
         QCOMPARE(entries, QStringList());
     } else {
         QCOMPARE(entries, QStringList {QStringLiteral("out")});
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), existing);
+        QByteArray left;
+        QVERIFY(TestUtil::readFile(path, &left));
+        QCOMPARE(left, existing);
     }
 }
 

@@ -72,6 +72,32 @@ void addSampleRows()
     }
 }
 
+// The current row of addSampleRows(): its barcode in @p foreground on white, the natural size,
+// whether the code is linear, and what a reader must find.
+struct SampleRow
+{
+    std::unique_ptr<AbstractBarcode> barcode;
+    QSizeF natural;
+    bool linear;
+    ZXing::BarcodeFormat format;
+    QByteArray decoded;
+};
+
+SampleRow fetchSampleRow(const QColor &foreground = Qt::black)
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, data);
+    QFETCH(int, format);
+    QFETCH(QByteArray, decoded);
+    SampleRow row;
+    row.barcode = makeBarcode(BarcodeType(type), data, foreground);
+    row.natural = row.barcode->trueMinimumSize();
+    row.linear = row.barcode->dimensions() == AbstractBarcode::OneDimension;
+    row.format = ZXing::BarcodeFormat(format);
+    row.decoded = decoded;
+    return row;
+}
+
 } // namespace
 
 class TestPaint : public QObject
@@ -160,19 +186,12 @@ void TestPaint::fractionalModulesLeaveNoSeams_data()
 
 void TestPaint::fractionalModulesLeaveNoSeams()
 {
-    QFETCH(int, type);
-    QFETCH(QByteArray, data);
-    QFETCH(int, format);
-    QFETCH(QByteArray, decoded);
+    const auto [barcode, natural, linear, format, decoded] = fetchSampleRow(Qt::darkBlue);
 
     // 2.6 pixels per module puts most module edges inside a pixel.
-    const auto barcode = makeBarcode(BarcodeType(type), data, Qt::darkBlue, Qt::white);
-    const QSizeF natural = barcode->trueMinimumSize();
     const qreal module = 2.6;
     const QSize size(int(std::ceil(natural.width() * module)) + 3,
-                     barcode->dimensions() == AbstractBarcode::OneDimension
-                         ? 60
-                         : int(std::ceil(natural.height() * module)) + 3);
+                     linear ? 60 : int(std::ceil(natural.height() * module)) + 3);
     // Near white, so that the reader sees paper around the symbol, yet unlike the background.
     const QRgb unpainted = qRgb(254, 255, 255);
     QImage painted = canvas(size, unpainted);
@@ -182,7 +201,6 @@ void TestPaint::fractionalModulesLeaveNoSeams()
         QVERIFY(barcode->paint(&painter, QRectF(QPointF(0, 0), QSizeF(size)), module));
     }
     // Only the two colours inside the symbol: no blended seam between rows, no gap.
-    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
     const QRectF symbolArea((size.width() - natural.width() * module) / 2,
                             linear ? 0 : (size.height() - natural.height() * module) / 2,
                             natural.width() * module,
@@ -202,7 +220,7 @@ void TestPaint::fractionalModulesLeaveNoSeams()
     }
     QVERIFY(dark > 0);
 
-    const TestUtil::Decoded read = TestUtil::decode(painted, ZXing::BarcodeFormat(format), 10);
+    const TestUtil::Decoded read = TestUtil::decode(painted, format, 10);
     QVERIFY2(read.valid, qPrintable(read.error));
     QCOMPARE(read.bytes, decoded);
 }
@@ -292,14 +310,7 @@ void TestPaint::svgRectanglesAndRendering_data()
 
 void TestPaint::svgRectanglesAndRendering()
 {
-    QFETCH(int, type);
-    QFETCH(QByteArray, data);
-    QFETCH(int, format);
-    QFETCH(QByteArray, decoded);
-
-    const auto barcode = makeBarcode(BarcodeType(type), data);
-    const QSizeF natural = barcode->trueMinimumSize();
-    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+    const auto [barcode, natural, linear, format, decoded] = fetchSampleRow();
     // The view box counts modules: one unit per module, 40 modules of bar height.
     const QSizeF box(natural.width(), linear ? 40 : natural.height());
     QBuffer svg;
@@ -332,7 +343,7 @@ void TestPaint::svgRectanglesAndRendering()
         QPainter painter(&raster);
         renderer.render(&painter);
     }
-    const TestUtil::Decoded read = TestUtil::decode(raster, ZXing::BarcodeFormat(format), 10);
+    const TestUtil::Decoded read = TestUtil::decode(raster, format, 10);
     QVERIFY2(read.valid, qPrintable(read.error));
     QCOMPARE(read.bytes, decoded);
 }
@@ -344,15 +355,8 @@ void TestPaint::pdfPageAndModulesTrueToSize_data()
 
 void TestPaint::pdfPageAndModulesTrueToSize()
 {
-    QFETCH(int, type);
-    QFETCH(QByteArray, data);
-    QFETCH(int, format);
-    QFETCH(QByteArray, decoded);
-
     // 0.5 mm modules on a page of the symbol's size plus 5 mm on every side; linear bars 20 mm.
-    const auto barcode = makeBarcode(BarcodeType(type), data);
-    const QSizeF natural = barcode->trueMinimumSize();
-    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+    const auto [barcode, natural, linear, format, decoded] = fetchSampleRow();
     const qreal module = 0.5;
     const QSizeF symbolMm(natural.width() * module, linear ? 20 : natural.height() * module);
     const QSizeF pageMm = symbolMm + QSizeF(10, 10);
@@ -411,7 +415,7 @@ void TestPaint::pdfPageAndModulesTrueToSize()
                             .arg(right - left + 1)
                             .arg(expectedPixels)));
 
-    const TestUtil::Decoded read = TestUtil::decode(page, ZXing::BarcodeFormat(format), 10);
+    const TestUtil::Decoded read = TestUtil::decode(page, format, 10);
     QVERIFY2(read.valid, qPrintable(read.error));
     QCOMPARE(read.bytes, decoded);
 }

@@ -3,7 +3,7 @@
 #include "zolvar.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -415,20 +415,15 @@ void TestZolvarTool::run()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString dataFile = dir.filePath(QStringLiteral("data.txt"));
-    {
-        QFile file(dataFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("first line\nsecond line\n\n");
-    }
+    QVERIFY(TestUtil::writeFile(dataFile, "first line\nsecond line\n\n"));
     // A failing run must leave every output path as it was.
     QStringList before {QStringLiteral("data.txt")};
     const QStringList outputs = arguments.filter(QRegularExpression(QStringLiteral("^@dir/out")));
     if (!existing.isNull()) {
         for (const QString &output : outputs) {
-            QFile file(QString(output).replace(dirToken, dir.path()));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(existing);
-            before.append(QFileInfo(file).fileName());
+            const QString path = QString(output).replace(dirToken, dir.path());
+            QVERIFY(TestUtil::writeFile(path, existing));
+            before.append(QFileInfo(path).fileName());
         }
     }
 
@@ -445,9 +440,9 @@ void TestZolvarTool::run()
         before.sort();
         QCOMPARE(entries, before);
         for (const QString &output : outputs) {
-            QFile file(QString(output).replace(dirToken, dir.path()));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), existing);
+            QByteArray left;
+            QVERIFY(TestUtil::readFile(QString(output).replace(dirToken, dir.path()), &left));
+            QCOMPARE(left, existing);
         }
         return;
     }
@@ -460,9 +455,7 @@ void TestZolvarTool::run()
         QStringList expected {QStringLiteral("data.txt"), source};
         expected.sort();
         QCOMPARE(entries, expected);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        bytes = file.readAll();
+        QVERIFY(TestUtil::readFile(path, &bytes));
     } else {
         QCOMPARE(entries, QStringList {QStringLiteral("data.txt")});
     }

@@ -292,8 +292,8 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
     }
     const QPointF origin(target.x() + (target.width() - width) / 2,
                          target.y() + (target.height() - height) / 2);
-    paintModules(painter, d->m_cache, storedPixel(d->m_background, d->m_cache.format()), origin,
-                 moduleSize, moduleHeight);
+    drawNaturalImage(painter, d->m_cache, storedPixel(d->m_background, d->m_cache.format()), origin,
+                     moduleSize, moduleHeight);
     return true;
 }
 

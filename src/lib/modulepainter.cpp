@@ -49,8 +49,8 @@ QVector<ModuleRun> Zolvar::darkRuns(const QImage &natural, QRgb light)
     return runs;
 }
 
-void Zolvar::paintModules(QPainter *painter, const QImage &natural, QRgb light,
-                          const QPointF &origin, qreal moduleWidth, qreal moduleHeight)
+void Zolvar::drawNaturalImage(QPainter *painter, const QImage &natural, QRgb light,
+                              const QPointF &origin, qreal moduleWidth, qreal moduleHeight)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);

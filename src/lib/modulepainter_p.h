@@ -34,8 +34,8 @@ QRgb storedPixel(const QColor &colour, QImage::Format format);
  * @p moduleWidth × @p moduleHeight painter units. Antialiasing is off while painting, so edges
  * shared by runs of adjacent rows neither overlap nor leave a seam.
  */
-void paintModules(QPainter *painter, const QImage &natural, QRgb light, const QPointF &origin,
-                  qreal moduleWidth, qreal moduleHeight);
+void drawNaturalImage(QPainter *painter, const QImage &natural, QRgb light, const QPointF &origin,
+                      qreal moduleWidth, qreal moduleHeight);
 
 } // namespace Zolvar
 

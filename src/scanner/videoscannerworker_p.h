@@ -37,7 +37,8 @@ protected:
 private:
     // Empty frames are read once more with their luminance inverted, every other one: a
     // light-on-dark code is still found within two frames, while noisy frames without a code (the
-    // costliest kind) take about 1.5 times a single read instead of twice (bench_scanner).
+    // costliest kind) take about 1.5 times a single read instead of twice (bench_scanner). Once
+    // an inverted read finds a code, every frame is read inverted until one finds none.
     bool m_invertNextEmptyFrame = true;
 };
 

@@ -63,6 +63,9 @@ ParseResult parseArguments(const QStringList &arguments);
 /** The symbology names of --type, in the order of --list-types. */
 QStringList typeNames();
 
+/** @p text in single quotes, as the messages name what the user gave. */
+QString quoted(const QString &text);
+
 /** The text of --help. */
 QString helpText();
 

@@ -37,6 +37,19 @@ ColouredRow colouredRow(const QString &text, const QColor &foreground, const QCo
 }
 
 /**
+ * What every linear code's coloured row shows: Format_ARGB32, @p width × 1 pixels, the same
+ * modules as black on white in the colours' own values (alpha kept), and ten modules of quiet
+ * zone before the first bar. Failures fail the test as usual.
+ */
+inline void verifyColouredRow(const ColouredRow &drawn, int width)
+{
+    QCOMPARE(drawn.image.format(), QImage::Format_ARGB32);
+    QCOMPARE(drawn.image.size(), QSize(width, 1));
+    QCOMPARE(drawn.row, drawn.blackOnWhite);
+    QCOMPARE(drawn.row.left(11), QStringLiteral("00000000001"));
+}
+
+/**
  * Makes @p type through the factory, checks that it is a one-dimensional @p Barcode, draws
  * @p text three times as wide as natural and 40 pixels high and reads it back with ZXing as
  * @p format. Returns the natural size for the caller's own checks; the checks made here fail the

@@ -94,6 +94,12 @@ QSizeF pdfPageSizePoints(const QString &path, QString *failure);
 /** The first page rendered by poppler's pdftoppm at @p dpi; null with @p failure set. */
 QImage renderPdf(const QString &path, int dpi, QString *failure);
 
+/** Writes @p bytes to @p path, replacing what was there; false unless every byte went out. */
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+/** The whole of @p path in @p bytes; false when it cannot be read. */
+bool readFile(const QString &path, QByteArray *bytes);
+
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
 
