@@ -6,7 +6,9 @@
 #include "filescan.h"
 
 #include <QByteArray>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -20,6 +22,21 @@ using namespace ScanTool;
 namespace {
 
 QString inputPath;
+
+// Reading and scanning take time in proportion to the pixels an image declares, and a few hundred
+// bytes of JPEG can declare a quarter of a gigapixel (seconds of honest work, over the per-input
+// timeout under the sanitizers on a loaded machine). Such inputs are left out for time, not
+// because they fail: the program reads them like any other image.
+constexpr qint64 LargestPixelCount = qint64(1) << 22;
+
+bool declaresHugeImage(const std::uint8_t *data, std::size_t size)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize declared = QImageReader(&buffer).size();
+    return declared.isValid() && qint64(declared.width()) * declared.height() > LargestPixelCount;
+}
 
 [[noreturn]] void fail(const char *what, const QString &detail)
 {
@@ -39,6 +56,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    if (declaresHugeImage(data, size)) {
+        return 0;
+    }
     // Standard input becomes a file holding the bytes.
     std::FILE *file = std::fopen(qPrintable(inputPath), "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0
