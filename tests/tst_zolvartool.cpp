@@ -221,6 +221,12 @@ void TestZolvarTool::run_data()
         << words("--size 100x90 -o @dir/out.png https://example.org/zolvar") << none << none << 0
         << QString() << QStringLiteral("png") << QStringLiteral("out.png")
         << QStringLiteral("qrcode") << none << 2 << 0.0 << 0 << 0;
+    // The margins above and below the bars grow with the module: the module shrinks until a
+    // bar is left between them, rather than the size being refused as too small.
+    QTest::newRow("linear size low for the margin at the widest module")
+        << words("-t code128 --size 1000x7 --margin 2 -o @dir/out.png Zolvar128") << none << none
+        << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("code128") << QByteArray("Zolvar128") << 1 << 0.0 << 2 << 3;
     QTest::newRow("module size at 600 dpi, raster")
         << words("-t aztec --module-size 0.254 --dpi 600 -o @dir/out.png AZTEC WRITER 7") << none
         << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")

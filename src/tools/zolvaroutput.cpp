@@ -69,6 +69,12 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         if (!m.linear) {
             layout.module = std::min(layout.module, options.size.height() / m.height());
         } else {
+            // The margins above and below scale with the module too; at least one pixel of
+            // bar must remain between them.
+            if (m.margin > 0) {
+                layout.module =
+                    std::min(layout.module, (options.size.height() - 1) / (2 * m.margin));
+            }
             layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
         }
         if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
