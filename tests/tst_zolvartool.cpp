@@ -383,6 +383,9 @@ void TestZolvarTool::run_data()
     failure("image too large", words("--scale 1000 --margin 1 -o @dir/out.png hello"), 1,
             QStringLiteral("the image would be 31000 × 31000 pixels, more than 30000 on a side; "
                            "choose a smaller --scale, --module-size or --dpi"));
+    failure("image too large by size", words("--size 100000 -o @dir/out.png hello"), 1,
+            QStringLiteral("the image would be 100000 × 100000 pixels, more than 30000 on a "
+                           "side; choose a smaller --size"));
     failure("page too large", words("--module-size 200 -o @dir/out.pdf hello"), 1,
             QStringLiteral("the symbol would measure 5800 × 5800 mm, more than 5080 mm on a side; "
                            "choose a smaller size"));
