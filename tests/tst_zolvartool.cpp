@@ -221,6 +221,12 @@ void TestZolvarTool::run_data()
         << words("--size 100x90 -o @dir/out.png https://example.org/zolvar") << none << none << 0
         << QString() << QStringLiteral("png") << QStringLiteral("out.png")
         << QStringLiteral("qrcode") << none << 2 << 0.0 << 0 << 0;
+    // The margins above and below the bars grow with the module: the module shrinks until a
+    // bar is left between them, rather than the size being refused as too small.
+    QTest::newRow("linear size low for the margin at the widest module")
+        << words("-t code128 --size 1000x7 --margin 2 -o @dir/out.png Zolvar128") << none << none
+        << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("code128") << QByteArray("Zolvar128") << 1 << 0.0 << 2 << 3;
     QTest::newRow("module size at 600 dpi, raster")
         << words("-t aztec --module-size 0.254 --dpi 600 -o @dir/out.png AZTEC WRITER 7") << none
         << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
@@ -385,6 +391,9 @@ void TestZolvarTool::run_data()
     failure("image too large", words("--scale 1000 --margin 1 -o @dir/out.png hello"), 1,
             QStringLiteral("the image would be 31000 × 31000 pixels, more than 30000 on a side; "
                            "choose a smaller --scale, --module-size or --dpi"));
+    failure("image too large by size", words("--size 100000 -o @dir/out.png hello"), 1,
+            QStringLiteral("the image would be 100000 × 100000 pixels, more than 30000 on a "
+                           "side; choose a smaller --size"));
     failure("page too large", words("--module-size 200 -o @dir/out.pdf hello"), 1,
             QStringLiteral("the symbol would measure 5800 × 5800 mm, more than 5080 mm on a side; "
                            "choose a smaller size"));

@@ -60,6 +60,16 @@ QString sizeText(qreal width, qreal height)
     return QStringLiteral("%1 × %2").arg(width).arg(height);
 }
 
+QString imageTooLarge(qint64 width, qint64 height, const Options &options)
+{
+    return QStringLiteral("the image would be %1 pixels, more than %2 on a side; choose a "
+                          "smaller %3")
+        .arg(sizeText(width, height))
+        .arg(int(LargestImageSide))
+        .arg(options.size.isValid() ? QStringLiteral("--size")
+                                    : QStringLiteral("--scale, --module-size or --dpi"));
+}
+
 PixelLayout pixelLayout(const Options &options, const Modules &m)
 {
     PixelLayout layout;
@@ -69,6 +79,12 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         if (!m.linear) {
             layout.module = std::min(layout.module, options.size.height() / m.height());
         } else {
+            // The margins above and below scale with the module too; at least one pixel of
+            // bar must remain between them.
+            if (m.margin > 0) {
+                layout.module =
+                    std::min(layout.module, (options.size.height() - 1) / (2 * m.margin));
+            }
             layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
         }
         if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
@@ -94,10 +110,7 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
     const qint64 height =
         m.linear ? bar + 2 * qint64(m.margin) * layout.module : qint64(m.height()) * layout.module;
     if (width > LargestImageSide || height > LargestImageSide) {
-        layout.error = QStringLiteral("the image would be %1 pixels, more than %2 on a side; "
-                                      "choose a smaller --scale, --module-size or --dpi")
-                           .arg(sizeText(width, height))
-                           .arg(int(LargestImageSide));
+        layout.error = imageTooLarge(width, height, options);
         return layout;
     }
     layout.barHeight = int(bar);
@@ -146,11 +159,16 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     if (!layout.error.isEmpty()) {
         return {QByteArray(), layout.error};
     }
+    // --size is bound by the page limit of vector output only; an image keeps its own.
+    if (layout.width(m) > LargestImageSide || layout.height(m) > LargestImageSide) {
+        return {QByteArray(), imageTooLarge(layout.width(m), layout.height(m), options)};
+    }
     QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
     if (image.isNull()) {
+        // A null image measures 0 × 0: the message names the size that was asked for.
         return {QByteArray(),
                 QStringLiteral("not enough memory for an image of %1 pixels")
-                    .arg(sizeText(image.width(), image.height()))};
+                    .arg(sizeText(layout.width(m), layout.height(m)))};
     }
     image.fill(options.background);
     const int dpi =
