@@ -114,10 +114,14 @@ grep -qx 'License: MIT' "$prefix/share/doc/vamozolvar/copyright" 2>/dev/null ||
 
 # Nothing installed names the machine's source or build tree, in text or in binaries (search
 # paths, debug information, __FILE__), apart from the prefix itself where a file must name it.
+# A path counts where it stands whole: not the tail of a longer one (a tree checked out at /src
+# leaves the relative "../../src/scanner" of the debug information alone) and not the head of a
+# longer name; after -I or -L it still counts.
 while IFS= read -r -d '' file; do
     for path in $FOREIGN_PATHS; do
         # grep reads all of its input: with -q it would stop sed by SIGPIPE, a failed pipeline.
-        if sed "s|$prefix|PREFIX|g" "$file" | grep -aF "$path" >/dev/null; then
+        if sed "s|$prefix|PREFIX|g" "$file" |
+            grep -aP "(?:(?<![\\w.~/-])|(?<=-I)|(?<=-L))\\Q$path\\E(?![\\w.~-])" >/dev/null; then
             fail "${file#"$prefix"/} names $path"
         fi
     done
