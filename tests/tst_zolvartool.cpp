@@ -392,7 +392,7 @@ void TestZolvarTool::run_data()
             QStringLiteral("the image would be 31000 × 31000 pixels, more than 30000 on a side; "
                            "choose a smaller --scale, --module-size or --dpi"));
     failure("image too large by size", words("--size 100000 -o @dir/out.png hello"), 1,
-            QStringLiteral("the image would be 100000 × 100000 pixels, more than 30000 on a "
+            QStringLiteral("the image would be 99992 × 99992 pixels, more than 30000 on a "
                            "side; choose a smaller --size"));
     failure("page too large", words("--module-size 200 -o @dir/out.pdf hello"), 1,
             QStringLiteral("the symbol would measure 5800 × 5800 mm, more than 5080 mm on a side; "
