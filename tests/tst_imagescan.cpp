@@ -45,6 +45,22 @@ QString one(Format::BarcodeFormat format, const QString &text = Text)
     return QStringLiteral("%1 %2").arg(int(format)).arg(text);
 }
 
+// @p copies of @p code on white, side by side (or one above the other), @p gap pixels apart.
+QImage copiesOf(const QImage &code, int copies, Qt::Orientation orientation, int gap = 40)
+{
+    const bool across = orientation == Qt::Horizontal;
+    QImage image(across ? copies * (code.width() + gap) + gap : code.width() + 2 * gap,
+                 across ? code.height() + 2 * gap : copies * (code.height() + gap) + gap,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int i = 0; i < copies; ++i) {
+        painter.drawImage(across ? gap + i * (code.width() + gap) : gap,
+                          across ? gap : gap + i * (code.height() + gap), code);
+    }
+    return image;
+}
+
 } // namespace
 
 class TestImageScan : public QObject
@@ -58,6 +74,8 @@ private Q_SLOTS:
     void imageFormats();
     void pictures_data();
     void pictures();
+    void repeatedLinearCodes_data();
+    void repeatedLinearCodes();
     void formatsAndFirst();
     void binaryContent();
     void boundingRect();
@@ -178,6 +196,59 @@ void TestImageScan::pictures()
     QCOMPARE(found(scanImage(picture)), expected);
 }
 
+// ZXing 1.4 aborts the process (an assertion in Debian's build) when it compares two results of
+// a linear code with the same content, as it does when reading several codes at once: the same
+// label twice, or one large label found again in the downscaled copy of the picture.
+void TestImageScan::repeatedLinearCodes_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString ean = QStringLiteral("4006381333931");
+    QTest::newRow("one large Code 128")
+        << codePicture(Code128).scaled(QSize(2400, 800)) << QStringList {one(Format::Code128)};
+    QTest::newRow("one large Code 128, skewed")
+        << codePicture(Code128).scaled(QSize(2400, 800)).transformed(QTransform().rotate(4))
+        << QStringList {one(Format::Code128)};
+    QTest::newRow("one large EAN-13 turned 90")
+        << VideoFrames::code(EAN13, ean, 8).transformed(QTransform().rotate(90))
+        << QStringList {one(Format::EAN13, ean)};
+    QTest::newRow("Code 128 twice side by side")
+        << copiesOf(VideoFrames::code(Code128, Text), 2, Qt::Horizontal)
+        << QStringList {one(Format::Code128), one(Format::Code128)};
+    QTest::newRow("EAN-13 three times side by side")
+        << copiesOf(VideoFrames::code(EAN13, ean), 3, Qt::Horizontal)
+        << QStringList(QVector<QString>(3, one(Format::EAN13, ean)).toList());
+    QTest::newRow("Code 39 twice, one above the other")
+        << copiesOf(VideoFrames::code(Code39, Text), 2, Qt::Vertical)
+        << QStringList(QVector<QString>(2, one(Format::Code39)).toList());
+    QTest::newRow("Code 93 twice side by side, turned 90")
+        << copiesOf(VideoFrames::code(Code93, Text), 2, Qt::Horizontal)
+               .transformed(QTransform().rotate(90))
+        << QStringList(QVector<QString>(2, one(Format::Code93)).toList());
+
+    // Matrix codes are read together, linear ones after them.
+    QImage mixed = copiesOf(VideoFrames::code(Code128, Text), 2, Qt::Vertical, 200);
+    QPainter(&mixed).drawImage(40, 120, VideoFrames::code(QRCode, Text));
+    QTest::newRow("a QR Code between two Code 128")
+        << mixed << QStringList {one(Format::Code128), one(Format::Code128), one(Format::QRCode)};
+}
+
+void TestImageScan::repeatedLinearCodes()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QStringList, expected);
+    const QVector<ScanResult> results = scanImage(picture);
+    QCOMPARE(found(results), expected);
+    // Each where it stands: no two rectangles overlap.
+    for (int i = 0; i < results.size(); ++i) {
+        for (int j = i + 1; j < results.size(); ++j) {
+            QVERIFY(!results[i].boundingRect().intersects(results[j].boundingRect()));
+        }
+    }
+    QCOMPARE(scanImage(picture, {}, ImageScanOption::FirstOnly).size(), 1);
+}
+
 void TestImageScan::formatsAndFirst()
 {
     QImage picture(1000, 500, QImage::Format_RGB32);
@@ -226,6 +297,15 @@ void TestImageScan::boundingRect()
                             .arg(rect.height())));
     // Within the quiet zone of four 3-pixel modules, at most one module off.
     QVERIFY(rect.width() >= code.width() - 2 * 15);
+
+    // A linear code's rectangle covers its bars, as far as they reach.
+    const QImage bars = VideoFrames::code(Code128, Text);
+    const QVector<ScanResult> linear =
+        scanImage(VideoFrames::picture(bars.size() + QSize(80, 80), bars, at / 2));
+    QCOMPARE(linear.size(), 1);
+    const QRect barsRect = linear.first().boundingRect();
+    QVERIFY(QRect(at / 2, bars.size()).contains(barsRect));
+    QCOMPARE(barsRect.height(), bars.height());
 }
 
 // Several threads at once, on one shared image and on images of their own, each getting what a

@@ -196,6 +196,9 @@ void TestScanTool::initTestCase()
     save(QStringLiteral("several.png"),
          onWhite({code(QRCode, QStringLiteral("FIRST")), code(PDF417, QStringLiteral("SECOND")),
                   code(Code128, QStringLiteral("THIRD"))}));
+    // ZXing 1.4 once ended the program on the same linear code twice (its results compared).
+    save(QStringLiteral("twice.png"),
+         onWhite({code(Code128, QStringLiteral("TWICE")), code(Code128, QStringLiteral("TWICE"))}));
     std::unique_ptr<AbstractBarcode> binary(createBarcode(QRCode));
     binary->setData(QByteArray("\x00\x01\x80\xff\xfe binary", 12));
     save(QStringLiteral("binary.png"), onWhite({binary->toImage(binary->trueMinimumSize() * 3)}));
@@ -301,6 +304,13 @@ void TestScanTool::run_data()
         found(QStringLiteral("several.png"), "Code128", QStringLiteral("THIRD"))};
     QTest::newRow("several codes")
         << QStringList {several} << QString() << false << all << int(Exactly) << none << 0;
+    QTest::newRow("the same code twice")
+        << QStringList {d + QLatin1String("twice.png")} << QString() << false
+        << QStringList(
+               QVector<QString>(
+                   2, found(QStringLiteral("twice.png"), "Code128", QStringLiteral("TWICE")))
+                   .toList())
+        << int(Exactly) << none << 0;
     QTest::newRow("several codes, json") << QStringList {QStringLiteral("--json"), several}
                                          << QString() << true << all << int(Exactly) << none << 0;
     // Binary content travels as base64 bytes (turned back into Latin-1 text here to compare).

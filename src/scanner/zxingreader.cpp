@@ -3,12 +3,14 @@
 #include "format_p.h"
 #include "scanresult_p.h"
 
+#include <QRect>
 #include <QTransform>
 
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -20,29 +22,38 @@ namespace {
 // ZXing's reader refuses larger images (it throws).
 enum { MaxEdge = 0xffff };
 
-// The view's luminance, inverted and stretched to the full range; empty for a flat picture.
-std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
+// The view's luminance, one byte a pixel, rows packed; also its darkest and lightest values.
+std::vector<uint8_t> luminance(const ZXing::ImageView &view, uint8_t *darkest, uint8_t *lightest)
 {
     const int width = view.width();
     const int height = view.height();
-    std::vector<uint8_t> inverted(size_t(width) * size_t(height));
+    std::vector<uint8_t> values(size_t(width) * size_t(height));
     const ZXing::ImageFormat format = view.format();
     const bool lum = format == ZXing::ImageFormat::Lum;
     const int red = ZXing::RedIndex(format);
     const int green = ZXing::GreenIndex(format);
     const int blue = ZXing::BlueIndex(format);
-    uint8_t *out = inverted.data();
-    uint8_t darkest = 255, lightest = 0;
+    uint8_t *out = values.data();
+    *darkest = 255;
+    *lightest = 0;
     for (int y = 0; y < height; ++y) {
         const uint8_t *pixel = view.data(0, y);
         for (int x = 0; x < width; ++x, pixel += view.pixStride()) {
             const uint8_t value =
                 lum ? pixel[0] : ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
-            darkest = std::min(darkest, value);
-            lightest = std::max(lightest, value);
+            *darkest = std::min(*darkest, value);
+            *lightest = std::max(*lightest, value);
             *out++ = value;
         }
     }
+    return values;
+}
+
+// The view's luminance, inverted and stretched to the full range; empty for a flat picture.
+std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
+{
+    uint8_t darkest, lightest;
+    std::vector<uint8_t> inverted = luminance(view, &darkest, &lightest);
     // Coloured codes on dark grounds are low in contrast (red on dark blue spans 15 to 76);
     // stretched to the full range while inverting, ZXing's binarizer separates them.
     if (lightest <= darkest) {
@@ -57,6 +68,157 @@ std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
         value = table[value];
     }
     return inverted;
+}
+
+ZXing::Results readBarcodes(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    try {
+        return ZXing::ReadBarcodes(view, hints);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// A packed luminance picture whose pixels are reached along and across a linear code's bars.
+struct BarGrid
+{
+    const std::vector<uint8_t> &pixels;
+    int width;
+    bool horizontal; // the code runs along the rows; its bars stand in the columns
+
+    uint8_t at(int along, int across) const
+    {
+        return horizontal ? pixels[size_t(across) * size_t(width) + size_t(along)]
+                          : pixels[size_t(along) * size_t(width) + size_t(across)];
+    }
+};
+
+// Where a linear code stands: the rectangle to blank, and the bars as a position in ZXing's
+// order of corners.
+struct Bars
+{
+    QRect area;
+    ZXing::Position position;
+};
+
+// The bars of a linear code read at @p position: along the code, the span ZXing reports (its
+// guards); across it, every line next to the first line ZXing read whose light and dark agree
+// with that line's in at least four pixels of five. ZXing reports only the lines it read (two
+// when it stops at the first code), and those two can lie in two copies of the same label, one
+// above the other. The area to blank has a little room around the bars.
+Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
+              const ZXing::Position &position)
+{
+    const ZXing::PointI along = position.topRight() - position.topLeft();
+    const bool horizontal = std::abs(along.x) >= std::abs(along.y);
+    const BarGrid grid {pixels, width, horizontal};
+    const int alongLimit = horizontal ? width : height;
+    const int acrossLimit = horizontal ? height : width;
+    const auto u = [horizontal](const ZXing::PointI &point) {
+        return horizontal ? point.x : point.y;
+    };
+    const auto v = [horizontal](const ZXing::PointI &point) {
+        return horizontal ? point.y : point.x;
+    };
+    int first = INT_MAX, last = INT_MIN, low = INT_MAX, high = INT_MIN;
+    for (const ZXing::PointI &point : position) {
+        first = std::min(first, u(point));
+        last = std::max(last, u(point));
+        low = std::min(low, v(point));
+        high = std::max(high, v(point));
+    }
+    first = std::clamp(first, 0, alongLimit - 1);
+    last = std::clamp(last, 0, alongLimit - 1);
+    low = std::clamp(low, 0, acrossLimit - 1);
+    high = std::clamp(high, 0, acrossLimit - 1);
+
+    const int readLine = std::clamp(v(position.topLeft()), 0, acrossLimit - 1);
+    uint8_t darkest = 255, lightest = 0;
+    for (int at = first; at <= last; ++at) {
+        darkest = std::min(darkest, grid.at(at, readLine));
+        lightest = std::max(lightest, grid.at(at, readLine));
+    }
+    if (lightest > darkest) {
+        const int threshold = (darkest + lightest + 1) / 2;
+        const int span = last - first + 1;
+        const auto agrees = [&](int line) {
+            int same = 0;
+            for (int at = first; at <= last; ++at) {
+                same += (grid.at(at, line) < threshold) == (grid.at(at, readLine) < threshold);
+            }
+            return 5 * same >= 4 * span;
+        };
+        low = high = readLine;
+        while (low > 0 && agrees(low - 1)) {
+            --low;
+        }
+        while (high < acrossLimit - 1 && agrees(high + 1)) {
+            ++high;
+        }
+    }
+
+    // The corners in ZXing's order, so that the code keeps its direction.
+    const bool forward = u(position.topLeft()) <= u(position.topRight());
+    const bool down = v(position.topLeft()) <= v(position.bottomLeft());
+    const int start = forward ? first : last, end = forward ? last : first;
+    const int top = down ? low : high, bottom = down ? high : low;
+    const auto point = [horizontal](int along, int across) {
+        return horizontal ? ZXing::PointI(along, across) : ZXing::PointI(across, along);
+    };
+    const int room = 3 + (last - first) / 100;
+    first = std::max(first - room, 0);
+    last = std::min(last + room, alongLimit - 1);
+    low = std::max(low - 2, 0);
+    high = std::min(high + 2, acrossLimit - 1);
+    const QRect area = horizontal ? QRect(QPoint(first, low), QPoint(last, high))
+                                  : QRect(QPoint(low, first), QPoint(high, last));
+    return {area, {point(start, top), point(end, top), point(end, bottom), point(start, bottom)}};
+}
+
+// ZXing 1.4 compares two results of a linear code correctly only where the first was read on a
+// single line, and asserts it: Debian builds it with assertions, so reading several codes at
+// once ends the process when two linear results have the same content (the same label twice,
+// or a large label found again in the downscaled copy of the picture). Matrix codes compare by
+// position and are read together; linear codes one at a time, each one's area blanked before
+// the next read. A duplicate (what is left of a skewed code) is blanked and not reported.
+void readLinear(const ZXing::ImageView &view, ZXing::DecodeHints hints, int wanted,
+                ZXing::Results &results)
+{
+    uint8_t darkest, lightest;
+    std::vector<uint8_t> pixels = luminance(view, &darkest, &lightest);
+    const int width = view.width();
+    const int height = view.height();
+    const ZXing::ImageView picture(pixels.data(), width, height, ZXing::ImageFormat::Lum);
+    hints.setMaxNumberOfSymbols(1);
+    std::vector<std::pair<ZXing::Result, QRect>> codes;
+    // Each read either reports a code or blanks a part of one already reported.
+    const int MaxDuplicates = 8;
+    for (int duplicates = 0; int(codes.size()) < wanted && duplicates < MaxDuplicates;) {
+        ZXing::Result result = read(picture, hints);
+        if (!result.isValid()) {
+            break;
+        }
+        const Bars bars = findBars(pixels, width, height, result.position());
+        const QRect &area = bars.area;
+        result.setPosition(bars.position);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            std::fill_n(pixels.begin() + qsizetype(y) * width + area.left(), area.width(),
+                        lightest);
+        }
+        const bool again = std::any_of(codes.begin(), codes.end(), [&](const auto &earlier) {
+            return earlier.first.format() == result.format()
+                && earlier.first.bytes() == result.bytes()
+                && earlier.second.adjusted(-2, -2, 2, 2).intersects(area);
+        });
+        if (again) {
+            ++duplicates;
+        } else {
+            codes.emplace_back(std::move(result), area);
+        }
+    }
+    for (auto &code : codes) {
+        results.push_back(std::move(code.first));
+    }
 }
 
 } // namespace
@@ -122,11 +284,25 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
 
 ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
-    try {
-        return ZXing::ReadBarcodes(view, hints);
-    } catch (const std::exception &) {
-        return {};
+    // One code compares with nothing (see readLinear()).
+    const int wanted = hints.maxNumberOfSymbols();
+    if (wanted <= 1) {
+        return readBarcodes(view, hints);
     }
+    const ZXing::BarcodeFormats formats = hints.formats().empty()
+        ? ZXing::BarcodeFormats(ZXing::BarcodeFormat::Any)
+        : hints.formats();
+    ZXing::Results results;
+    const ZXing::BarcodeFormats matrix = formats & ZXing::BarcodeFormat::MatrixCodes;
+    if (!matrix.empty()) {
+        results = readBarcodes(view, ZXing::DecodeHints(hints).setFormats(matrix));
+    }
+    const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
+    if (!linear.empty() && int(results.size()) < wanted) {
+        readLinear(view, ZXing::DecodeHints(hints).setFormats(linear), wanted - int(results.size()),
+                   results);
+    }
+    return results;
 }
 
 ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)

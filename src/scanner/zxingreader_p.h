@@ -53,7 +53,11 @@ ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints
  */
 ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
 
-/** Reads every barcode, up to the hints' maxNumberOfSymbols; none when ZXing throws. */
+/**
+ * Reads every barcode, up to the hints' maxNumberOfSymbols; none when ZXing throws. Linear codes
+ * are read one at a time (ZXing 1.4 cannot compare two of them with the same content), and
+ * their positions cover their bars.
+ */
 ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
