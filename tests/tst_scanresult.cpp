@@ -1,6 +1,7 @@
 // The scan result value and the format flags with their conversions to ZXing's.
 #include <format_p.h>
 #include <scanresult_p.h>
+#include <zxingreader_p.h>
 
 #include <QtTest>
 
@@ -129,6 +130,16 @@ void TestScanResult::conversions()
     QVERIFY(Format::toZXing(Format::QRCode | Format::EAN13) == zxing(8704));
     // Bits beyond the flags are not passed on (65536 would be ZXing's Micro QR Code).
     QVERIFY(Format::toZXing(Format::BarcodeFormats(0x10000 | Format::Aztec)) == zxing(1));
+
+    // "Every format" is every flag, and not Micro QR: ZXing 1.4's Micro QR detector ends the
+    // process on some pictures (fuzz/corpus/fuzz_scanner/micro-qr-detector-assertion).
+    Format::BarcodeFormats every;
+    for (int i = 0; i < flags.keyCount(); ++i) {
+        every |= Format::BarcodeFormat(flags.value(i));
+    }
+    QCOMPARE(Format::everyFormat(), every);
+    QVERIFY(Format::toZXing(Format::everyFormat()) == zxing(0xffff));
+    QVERIFY(ZXingReader::decodeHints({}).formats() == zxing(0xffff));
 }
 
 QTEST_MAIN(TestScanResult)

@@ -19,6 +19,11 @@ ZXing::BarcodeFormats toZXing(BarcodeFormats formats)
     return ZXing::BarcodeFormats(ZXing::BarcodeFormat(int(formats) & AllFlags));
 }
 
+BarcodeFormats everyFormat()
+{
+    return BarcodeFormats(BarcodeFormat(AllFlags));
+}
+
 BarcodeFormat toFormat(ZXing::BarcodeFormat format)
 {
     const int value = int(format);

@@ -11,6 +11,9 @@ namespace Format {
 /** ZXing's set of the same symbologies; bits that name no flag are left out. */
 ZXing::BarcodeFormats toZXing(BarcodeFormats formats);
 
+/** Every symbology that has a flag. */
+BarcodeFormats everyFormat();
+
 /** The flag of the same symbology; NoFormat for ZXing formats without a flag (MicroQRCode). */
 BarcodeFormat toFormat(ZXing::BarcodeFormat format);
 

@@ -258,7 +258,9 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
 ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats)
 {
     ZXing::DecodeHints hints;
-    hints.setFormats(formats ? Format::toZXing(formats) : ZXing::BarcodeFormat::Any);
+    // Not ZXing's Any, which also holds Micro QR: it has no flag here, and its detector in ZXing
+    // 1.4 asserts on some pictures, which ends the process.
+    hints.setFormats(Format::toZXing(formats ? formats : Format::everyFormat()));
     return hints;
 }
 
@@ -289,9 +291,8 @@ ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &h
     if (wanted <= 1) {
         return readBarcodes(view, hints);
     }
-    const ZXing::BarcodeFormats formats = hints.formats().empty()
-        ? ZXing::BarcodeFormats(ZXing::BarcodeFormat::Any)
-        : hints.formats();
+    const ZXing::BarcodeFormats formats =
+        hints.formats().empty() ? Format::toZXing(Format::everyFormat()) : hints.formats();
     ZXing::Results results;
     const ZXing::BarcodeFormats matrix = formats & ZXing::BarcodeFormat::MatrixCodes;
     if (!matrix.empty()) {
