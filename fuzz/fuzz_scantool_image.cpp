@@ -5,8 +5,8 @@
 // content alone (raw) or one JSON object naming the file.
 #include "filescan.h"
 
-#include <QByteArray>
 #include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QJsonDocument>
@@ -34,8 +34,20 @@ bool declaresHugeImage(const std::uint8_t *data, std::size_t size)
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QSize declared = QImageReader(&buffer).size();
-    return declared.isValid() && qint64(declared.width()) * declared.height() > LargestPixelCount;
+    QSize declared = QImageReader(&buffer).size();
+    const auto huge = [](const QSize &size) {
+        return qint64(qAbs(size.width())) * qAbs(size.height()) > LargestPixelCount;
+    };
+    if (huge(declared)) {
+        return true;
+    }
+    // A handler that cannot tell the size (or tells a BMP's upside-down height as negative) is
+    // asked for the image itself.
+    if (declared.isEmpty()) {
+        buffer.seek(0);
+        declared = QImageReader(&buffer).read().size();
+    }
+    return huge(declared);
 }
 
 [[noreturn]] void fail(const char *what, const QString &detail)
