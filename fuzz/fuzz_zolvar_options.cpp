@@ -55,11 +55,16 @@ const char *inconsistency(const Options &o)
     if (o.size.isValid() && (o.size.width() < 1 || o.size.height() < 1)) {
         return "an empty size";
     }
-    if ((o.scale > 0) + o.size.isValid() + (o.moduleSize > 0) > 1) {
-        return "two sizings at once";
-    }
     if (!o.foreground.isValid() || !o.background.isValid()) {
         return "an invalid colour";
+    }
+    // --help, --version and --list-types end the parse where they stand (what follows is not
+    // read), so the checks of a whole command line hold only for a barcode to write.
+    if (o.action != Options::Encode) {
+        return nullptr;
+    }
+    if ((o.scale > 0) + o.size.isValid() + (o.moduleSize > 0) > 1) {
+        return "two sizings at once";
     }
     const bool kindMatches = o.format == "svg" ? o.kind == OutputKind::Svg
         : o.format == "pdf"                    ? o.kind == OutputKind::Pdf
