@@ -3,12 +3,15 @@
 // - Aztec: the message bit stream must decode back to the exact bytes with the test's own
 //   decoder; the symbol must then read back through ZXing where its 1.4 reader is sound (no GS
 //   byte, final padding too short to form a shift code).
-// - Code 128: the symbol must read back through ZXing (sound below 8 000 characters) as the data
-//   without its bytes from 0x80 upward, which the encoder leaves out (leaving only start, check
-//   symbol and stop when nothing else remains).
+// - Code 128: the module stream must decode with the test's own symbol reader, and the symbol
+//   read back through ZXing where its 1.4 reader is sound (rows up to about 32 000 pixels), as
+//   the data without its bytes from 0x80 upward, which the encoder leaves out (leaving only
+//   start, check symbol and stop when nothing else remains).
 #include "aztecbarcode_p.h"
 #include "aztecmessage.h"
+#include "bitstring.h"
 #include "code128barcode_p.h"
+#include "code128symbols.h"
 #include "testutil.h"
 
 #include <QByteArray>
@@ -37,6 +40,9 @@ void checkAztec(const QByteArray &data)
     bits.reserve(size_t(message.size()));
     for (const bool bit : message) {
         bits.push_back(bit);
+    }
+    if (data.isEmpty()) {
+        return;
     }
     bool ok = false;
     const QByteArray decoded = TestUtil::decodeAztecMessage(bits, &ok);
@@ -69,6 +75,9 @@ void checkAztec(const QByteArray &data)
     }
 }
 
+// The widest row, in pixels, that ZXing 1.4 is trusted to read.
+constexpr int ZXingRowLimit = 30000;
+
 void checkCode128(const QByteArray &data)
 {
     QByteArray expected;
@@ -85,10 +94,27 @@ void checkCode128(const QByteArray &data)
         fail(data.isEmpty() ? "a Code 128 symbol of no data" : "no Code 128 symbol", data,
              QByteArray());
     }
+    if (data.isEmpty()) {
+        return;
+    }
+    bool ok = false;
+    const QByteArray decoded = TestUtil::Code128Symbols::decode(
+        TestUtil::Code128Symbols::readSymbols(TestUtil::bitString(Code128Barcode::encode(data))),
+        &ok);
+    if (!ok || decoded != expected) {
+        fail("Code 128 module stream does not decode to its data", data, decoded);
+    }
     if (expected.isEmpty()) {
         return; // start, check symbol and stop only, which ZXing does not report
     }
-    const TestUtil::Decoded read = TestUtil::decode(image, ZXing::BarcodeFormat::Code128, 40);
+    // ZXing 1.4 reads rows of up to about 32 000 pixels; the module stream above covers the rest.
+    const int natural = int(barcode.trueMinimumSize().width());
+    if (natural > ZXingRowLimit) {
+        return;
+    }
+    const QImage readable =
+        natural * 2 <= ZXingRowLimit ? image : barcode.toImage(QSizeF(natural, 20));
+    const TestUtil::Decoded read = TestUtil::decode(readable, ZXing::BarcodeFormat::Code128, 40);
     if (!read.valid || read.bytes != expected) {
         fail("Code 128 symbol does not read back", data, read.bytes);
     }

@@ -1,5 +1,6 @@
 #include "bitstring.h"
 #include "code128barcode_p.h"
+#include "code128symbols.h"
 #include "zolvar.h"
 
 #include "testutil.h"
@@ -10,83 +11,9 @@
 #include <memory>
 
 using namespace Zolvar;
+using namespace TestUtil::Code128Symbols;
 
 namespace {
-
-// Bar and space widths of the symbol values 0 to 105, as printed in the symbology's tables:
-// kept apart from the encoder's bit patterns so that the symbol streams are read back
-// independently of them.
-// clang-format off
-const char *const symbol_widths[] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312",
-    "132212", "221213", "221312", "231212", "112232", "122132", "122231", "113222",
-    "123122", "123221", "223211", "221132", "221231", "213212", "223112", "312131",
-    "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321",
-    "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
-    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121",
-    "313121", "211331", "231131", "213113", "213311", "213131", "311123", "311321",
-    "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224",
-    "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",
-    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
-    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
-    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",
-    "114311", "411113", "411311", "113141", "114131", "311141", "411131", "211412",
-    "211214", "211232",
-};
-// clang-format on
-static_assert(sizeof(symbol_widths) / sizeof(symbol_widths[0]) == 106, "symbol values 0-105");
-const char stop_widths[] = "2331112";
-
-// Modules of a width string, bars and spaces alternating from a bar.
-QString modulesOf(const char *widths)
-{
-    QString modules;
-    for (int k = 0; widths[k]; ++k) {
-        modules += QString(widths[k] - '0', k % 2 ? QLatin1Char('0') : QLatin1Char('1'));
-    }
-    return modules;
-}
-
-int patternOf(int value)
-{
-    return modulesOf(symbol_widths[value]).toInt(nullptr, 2);
-}
-
-// Reads a module stream as symbol values followed by the stop pattern. An empty list means the
-// stream is no such sequence (unknown pattern, wrong length, missing stop).
-QList<int> readSymbols(const QString &modules)
-{
-    static const QString stop = modulesOf(stop_widths);
-    static const QHash<QString, int> valueOf = [] {
-        QHash<QString, int> values;
-        for (int v = 0; v < 106; ++v) {
-            values.insert(modulesOf(symbol_widths[v]), v);
-        }
-        return values;
-    }();
-    if (modules.size() < 13 || (modules.size() - 13) % 11 != 0 || !modules.endsWith(stop)) {
-        return {};
-    }
-    QList<int> values;
-    values.reserve((modules.size() - 13) / 11);
-    for (int at = 0; at + 13 < modules.size(); at += 11) {
-        const int value = valueOf.value(modules.mid(at, 11), -1);
-        if (value < 0) {
-            return {};
-        }
-        values.append(value);
-    }
-    return values;
-}
-
-qint64 checkOf(const QList<int> &valuesWithoutCheck)
-{
-    qint64 sum = valuesWithoutCheck.value(0);
-    for (int i = 1; i < valuesWithoutCheck.size(); ++i) {
-        sum += qint64(valuesWithoutCheck.at(i)) * i;
-    }
-    return sum % 103;
-}
 
 // The modules of a natural image: foreground pixels between the ten-module quiet zones.
 QString modulesOfImage(const QImage &image, QRgb bar)
@@ -395,6 +322,15 @@ void TestCode128::roundTrip()
     const Symbols symbols = readSymbols(modulesOfImage(barcode->toImage(natural), qRgb(0, 0, 0)));
     QVERIFY(!symbols.isEmpty());
     QCOMPARE(checkOf(symbols.mid(0, symbols.size() - 1)), qint64(symbols.last()));
+    // The test's own reader, which the fuzz target trusts where ZXing cannot read, agrees.
+    bool ok = false;
+    QCOMPARE(TestUtil::printable(decode(symbols, &ok)),
+             TestUtil::printable(withoutHighBytes(data)));
+    QVERIFY(ok);
+    Symbols wrongCheck = symbols;
+    wrongCheck.last() = (wrongCheck.last() + 1) % 103;
+    decode(wrongCheck, &ok);
+    QVERIFY(!ok);
 }
 
 void TestCode128::traces()
