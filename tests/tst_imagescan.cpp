@@ -210,6 +210,9 @@ void TestImageScan::repeatedLinearCodes_data()
     QTest::newRow("one large Code 128, skewed")
         << codePicture(Code128).scaled(QSize(2400, 800)).transformed(QTransform().rotate(4))
         << QStringList {one(Format::Code128)};
+    QTest::newRow("one large Code 128, skewed more")
+        << codePicture(Code128).scaled(QSize(2400, 800)).transformed(QTransform().rotate(10))
+        << QStringList {one(Format::Code128)};
     QTest::newRow("one large EAN-13 turned 90")
         << VideoFrames::code(EAN13, ean, 8).transformed(QTransform().rotate(90))
         << QStringList {one(Format::EAN13, ean)};

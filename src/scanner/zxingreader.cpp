@@ -205,12 +205,13 @@ void readLinear(const ZXing::ImageView &view, ZXing::DecodeHints hints, int want
             std::fill_n(pixels.begin() + qsizetype(y) * width + area.left(), area.width(),
                         lightest);
         }
-        const bool again = std::any_of(codes.begin(), codes.end(), [&](const auto &earlier) {
-            return earlier.first.format() == result.format()
-                && earlier.first.bytes() == result.bytes()
-                && earlier.second.adjusted(-2, -2, 2, 2).intersects(area);
+        const auto earlier = std::find_if(codes.begin(), codes.end(), [&](const auto &code) {
+            return code.first.format() == result.format() && code.first.bytes() == result.bytes()
+                && code.second.adjusted(-2, -2, 2, 2).intersects(area);
         });
-        if (again) {
+        if (earlier != codes.end()) {
+            // The code now reaches this far, so what is left beyond it is found as its own too.
+            earlier->second = earlier->second.united(area);
             ++duplicates;
         } else {
             codes.emplace_back(std::move(result), area);
