@@ -69,4 +69,14 @@ QRect ScanResult::boundingRect() const
     return d->boundingRect;
 }
 
+QString ScanResult::decodedText() const
+{
+    return hasText() ? text() : d->decodedText;
+}
+
+QString ScanResult::reader() const
+{
+    return d->reader;
+}
+
 } // namespace Zolvar

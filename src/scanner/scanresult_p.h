@@ -13,6 +13,8 @@ public:
     QVariant content;
     QRect boundingRect;
     Format::BarcodeFormat format = Format::NoFormat;
+    QString decodedText;
+    QString reader;
 
     /** For filling a fresh result that nobody else holds yet: copies share this object. */
     static ScanResultPrivate *get(const ScanResult &result) { return result.d.data(); }

@@ -103,4 +103,43 @@ QVideoFilterRunnable *VideoScanner::createFilterRunnable()
     return new VideoScannerFilterRunnable(d.get());
 }
 
+bool VideoScanner::code39Extended() const
+{
+    return d->m_code39Extended.load(std::memory_order_relaxed);
+}
+
+void VideoScanner::setCode39Extended(bool extended)
+{
+    if (d->m_code39Extended.exchange(extended, std::memory_order_relaxed) != extended) {
+        Q_EMIT code39ExtendedChanged();
+    }
+}
+
+VideoScanner::EanAddOn VideoScanner::eanAddOn() const
+{
+    return EanAddOn(d->m_eanAddOn.load(std::memory_order_relaxed));
+}
+
+void VideoScanner::setEanAddOn(EanAddOn addOn)
+{
+    if (addOn < IgnoreAddOn || addOn > RequireAddOn) {
+        return;
+    }
+    if (d->m_eanAddOn.exchange(addOn, std::memory_order_relaxed) != addOn) {
+        Q_EMIT eanAddOnChanged();
+    }
+}
+
+bool VideoScanner::secondReader() const
+{
+    return d->m_secondReader.load(std::memory_order_relaxed);
+}
+
+void VideoScanner::setSecondReader(bool enabled)
+{
+    if (d->m_secondReader.exchange(enabled, std::memory_order_relaxed) != enabled) {
+        Q_EMIT secondReaderChanged();
+    }
+}
+
 } // namespace Zolvar

@@ -37,6 +37,9 @@ public:
     ScanResult m_result;
     QVariant m_previousContent;
     std::atomic<int> m_formats {0};
+    std::atomic<bool> m_code39Extended {false};
+    std::atomic<int> m_eanAddOn {VideoScanner::IgnoreAddOn};
+    std::atomic<bool> m_secondReader {false};
     std::atomic<bool> m_workerBusy {false};
 };
 

@@ -343,6 +343,7 @@ ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verti
     }
     d->boundingRect = rect;
     d->format = Format::toFormat(result.format());
+    d->reader = QStringLiteral("ZXing");
     return scanResult;
 }
 

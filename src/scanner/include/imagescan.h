@@ -13,8 +13,19 @@ namespace Zolvar {
 
 enum class ImageScanOption {
     NoOption = 0x0,
-    /** Stop at the first barcode found instead of looking for every one. */
+    /** Stop at the first barcode found instead of looking for every one: at most one result. */
     FirstOnly = 0x1,
+    /** Code 39 in full-ASCII (extended) mode: "+A" reads "a", "%U" a NUL, and so on. */
+    Code39Extended = 0x2,
+    /** EAN/UPC codes also read the 2- or 5-digit add-on beside them, when there is one. */
+    EanAddOnRead = 0x4,
+    /** EAN/UPC codes are reported only with an add-on (implies EanAddOnRead). */
+    EanAddOnRequire = 0x8,
+    /**
+     * When ZXing finds nothing, a second reader (zbar) is asked, for the symbologies it reads
+     * (EAN/UPC, Code 39, Code 93, Code 128, QR Code). Slower on images without a code.
+     */
+    SecondReader = 0x10,
 };
 Q_DECLARE_FLAGS(ImageScanOptions, ImageScanOption)
 

@@ -51,6 +51,16 @@ public:
     Format::BarcodeFormat format() const;
     QRect boundingRect() const;
 
+    /**
+     * The text a person reads in the code: text() for text content; for binary content, the
+     * reader's own decoding of the bytes where the code names or implies a character set (a QR
+     * Code in Shift_JIS, ZXing's content type Mixed); empty otherwise.
+     */
+    QString decodedText() const;
+    /** The reader that found the code: "ZXing", or "zbar" for the second reader; empty for the
+     * empty result. */
+    QString reader() const;
+
 private:
     friend class ScanResultPrivate;
     QExplicitlySharedDataPointer<ScanResultPrivate> d;

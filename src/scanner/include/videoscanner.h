@@ -24,8 +24,20 @@ class VAMOZOLVARSCANNER_EXPORT VideoScanner : public QAbstractVideoFilter
     Q_PROPERTY(Zolvar::ScanResult result READ result NOTIFY resultChanged)
     Q_PROPERTY(
         Zolvar::Format::BarcodeFormats formats READ formats WRITE setFormats NOTIFY formatsChanged)
+    Q_PROPERTY(bool code39Extended READ code39Extended WRITE setCode39Extended NOTIFY
+                   code39ExtendedChanged)
+    Q_PROPERTY(EanAddOn eanAddOn READ eanAddOn WRITE setEanAddOn NOTIFY eanAddOnChanged)
+    Q_PROPERTY(bool secondReader READ secondReader WRITE setSecondReader NOTIFY secondReaderChanged)
 
 public:
+    /** What EAN/UPC codes do with a 2- or 5-digit add-on symbol beside them. */
+    enum EanAddOn {
+        IgnoreAddOn, ///< read the main symbol alone (the default)
+        ReadAddOn, ///< read the add-on too, when there is one
+        RequireAddOn, ///< report EAN/UPC codes only with an add-on
+    };
+    Q_ENUM(EanAddOn)
+
     explicit VideoScanner(QObject *parent = nullptr);
     /** Waits for a frame being decoded; results not yet delivered are dropped. */
     ~VideoScanner() override;
@@ -37,6 +49,21 @@ public:
     Format::BarcodeFormats formats() const;
     void setFormats(Format::BarcodeFormats formats);
 
+    /** Code 39 read in full-ASCII (extended) mode; off by default. */
+    bool code39Extended() const;
+    void setCode39Extended(bool extended);
+
+    /** EAN/UPC add-on symbols; IgnoreAddOn by default. */
+    EanAddOn eanAddOn() const;
+    void setEanAddOn(EanAddOn addOn);
+
+    /**
+     * A second reader (zbar) asked on every other frame in which ZXing finds nothing, for the
+     * symbologies it reads; off by default.
+     */
+    bool secondReader() const;
+    void setSecondReader(bool enabled);
+
     QVideoFilterRunnable *createFilterRunnable() override;
 
 Q_SIGNALS:
@@ -45,6 +72,9 @@ Q_SIGNALS:
     /** The content differs from the content last announced (also when a barcode leaves). */
     void resultContentChanged(const Zolvar::ScanResult &scanResult);
     void formatsChanged();
+    void code39ExtendedChanged();
+    void eanAddOnChanged();
+    void secondReaderChanged();
 
 private:
     Q_DISABLE_COPY(VideoScanner)
