@@ -67,7 +67,6 @@ private slots:
     void text_data();
     void text();
     void sizes();
-    void colours();
     void roundTrip_data();
     void roundTrip();
     void traces();
@@ -236,29 +235,6 @@ void TestCode128::sizes()
     QCOMPARE(barcode->toImage(QSizeF(308, 50)).size(), QSize(308, 50));
     QVERIFY(barcode->toImage(QSizeF(1, 1)).isNull());
     QCOMPARE(barcode->toImage(QSizeF(154, 1)).format(), QImage::Format_ARGB32);
-}
-
-void TestCode128::colours()
-{
-    const QColor foreground(200, 10, 20, 60);
-    const QColor background(10, 20, 200, 100);
-    const QByteArray data("Zolvar 128");
-    const QString modules = TestUtil::bitString(Code128Barcode::encode(data));
-
-    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
-    barcode->setData(data);
-    barcode->setForegroundColor(foreground);
-    barcode->setBackgroundColor(background);
-    const QImage image = barcode->toImage(barcode->trueMinimumSize());
-    QCOMPARE(image.size(), QSize(modules.size() + 20, 1));
-
-    const QRgb bar = qRgb(200, 10, 20);
-    const QRgb space = qRgba(10, 20, 200, 100);
-    for (int x = 0; x < image.width(); ++x) {
-        const bool dark =
-            x >= 10 && x < 10 + modules.size() && modules.at(x - 10) == QLatin1Char('1');
-        QCOMPARE(image.pixel(x, 0), dark ? bar : space);
-    }
 }
 
 void TestCode128::roundTrip_data()

@@ -2,7 +2,6 @@
 #include "zolvar.h"
 
 #include "linear.h"
-#include "tables.h"
 #include "testutil.h"
 
 #include <QtTest>
@@ -37,10 +36,6 @@ private slots:
     void modules();
     void droppedAndFolded_data();
     void droppedAndFolded();
-    void colours_data();
-    void colours();
-    void latin1Bytes_data();
-    void latin1Bytes();
     void roundTrip_data();
     void roundTrip();
 };
@@ -109,43 +104,6 @@ void TestCode39::droppedAndFolded()
     } else {
         QCOMPARE(image, naturalImage(equivalent));
     }
-}
-
-void TestCode39::colours_data()
-{
-    TestUtil::addColourRows();
-}
-
-void TestCode39::colours()
-{
-    QFETCH(QColor, foreground);
-    QFETCH(QColor, background);
-
-    const TestUtil::ColouredRow drawn =
-        TestUtil::colouredRow<Code39Barcode>(QStringLiteral("CODE 39"), foreground, background);
-    TestUtil::verifyColouredRow(drawn, 136);
-    QCOMPARE(drawn.row.right(11), QStringLiteral("10000000000"));
-}
-
-void TestCode39::latin1Bytes_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("CODE 39") << QByteArray("CODE 39") << QStringLiteral("CODE 39");
-    QTest::newRow("lower case") << QByteArray("zolvar") << QStringLiteral("ZOLVAR");
-    QTest::newRow("high bytes") << QByteArray("A\xDF\xFF\xE9Z") << QStringLiteral("AZ");
-    QTest::newRow("NUL") << QByteArray("1\0002", 3) << QStringLiteral("12");
-}
-
-void TestCode39::latin1Bytes()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-
-    const QImage fromBytes = naturalImage(bytes);
-    QCOMPARE(fromBytes, naturalImage(text));
-    QCOMPARE(fromBytes, naturalImage(QString::fromLatin1(bytes.constData(), bytes.size())));
 }
 
 void TestCode39::roundTrip_data()

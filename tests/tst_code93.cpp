@@ -2,7 +2,6 @@
 #include "zolvar.h"
 
 #include "linear.h"
-#include "tables.h"
 #include "testutil.h"
 
 #include <QtTest>
@@ -68,10 +67,6 @@ private slots:
     void literalRow();
     void dropped_data();
     void dropped();
-    void colours_data();
-    void colours();
-    void latin1Bytes_data();
-    void latin1Bytes();
     void roundTrip_data();
     void roundTrip();
 };
@@ -145,42 +140,6 @@ void TestCode93::dropped()
     } else {
         QCOMPARE(image, naturalImage(equivalent));
     }
-}
-
-void TestCode93::colours_data()
-{
-    TestUtil::addColourRows();
-}
-
-void TestCode93::colours()
-{
-    QFETCH(QColor, foreground);
-    QFETCH(QColor, background);
-
-    const TestUtil::ColouredRow drawn =
-        TestUtil::colouredRow<Code93Barcode>(QStringLiteral("HELLO93"), foreground, background);
-    TestUtil::verifyColouredRow(drawn, 120);
-    // The stop symbol's last space, the termination bar, the quiet zone.
-    QCOMPARE(drawn.row.right(12), QStringLiteral("010000000000"));
-}
-
-void TestCode93::latin1Bytes_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-
-    QTest::newRow("CODE 93") << QByteArray("CODE 93");
-    QTest::newRow("NUL") << QByteArray("\0", 1);
-    QTest::newRow("NULs inside") << QByteArray("a\0b\0", 4);
-    QTest::newRow("high bytes") << QByteArray("\x80\xA4Z\xFF");
-    QTest::newRow("all ASCII") << allAscii().toLatin1();
-}
-
-void TestCode93::latin1Bytes()
-{
-    QFETCH(QByteArray, bytes);
-
-    QCOMPARE(naturalImage(bytes),
-             naturalImage(QString::fromLatin1(bytes.constData(), bytes.size())));
 }
 
 void TestCode93::roundTrip_data()

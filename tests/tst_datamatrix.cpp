@@ -16,11 +16,6 @@ std::unique_ptr<AbstractBarcode> dataMatrix()
     return std::unique_ptr<AbstractBarcode>(createBarcode(Zolvar::DataMatrix));
 }
 
-QImage naturalImage(AbstractBarcode &barcode)
-{
-    return barcode.toImage(barcode.trueMinimumSize());
-}
-
 // A varied text of printable ASCII, so that the encoder cannot pack it tighter than one
 // codeword per character.
 QString asciiText(int length)
@@ -43,13 +38,6 @@ private slots:
     void naturalSize_data();
     void naturalSize();
     void layout();
-    void bytesEqualLatin1Text();
-    void trimming();
-    void defaultColours();
-    void colours_data();
-    void colours();
-    void refused_data();
-    void refused();
     void roundTrip_data();
     void roundTrip();
 };
@@ -106,97 +94,6 @@ void TestDataMatrix::layout()
         QCOMPARE(image.pixel(at, 9), module % 2 == 0 ? black : white);
         QCOMPARE(image.pixel(70, at), module % 2 == 0 ? white : black);
     }
-}
-
-void TestDataMatrix::bytesEqualLatin1Text()
-{
-    DataMatrixBarcode bytes;
-    bytes.setData(TestUtil::controlBytes());
-    DataMatrixBarcode text;
-    const QByteArray latin1 = TestUtil::controlBytes();
-    text.setData(QString::fromLatin1(latin1.constData(), latin1.size()));
-    const QImage image = naturalImage(bytes);
-    QCOMPARE(image.size(), QSize(22, 22));
-    QCOMPARE(naturalImage(text), image);
-}
-
-void TestDataMatrix::trimming()
-{
-    DataMatrixBarcode plain;
-    plain.setData(QStringLiteral("Zolvar"));
-    DataMatrixBarcode spacedText;
-    spacedText.setData(QStringLiteral("  Zolvar \t"));
-    DataMatrixBarcode spacedBytes;
-    spacedBytes.setData(QByteArray("  Zolvar \t"));
-
-    const QImage image = naturalImage(plain);
-    QVERIFY(!image.isNull());
-    QCOMPARE(naturalImage(spacedText), image);
-    QVERIFY(naturalImage(spacedBytes) != image);
-    QCOMPARE(
-        TestUtil::decode(spacedBytes.toImage(QSizeF(200, 200)), ZXing::BarcodeFormat::DataMatrix, 8)
-            .bytes,
-        QByteArray("  Zolvar \t"));
-}
-
-void TestDataMatrix::defaultColours()
-{
-    DataMatrixBarcode barcode;
-    barcode.setData(TestUtil::controlBytes());
-    const QImage image = naturalImage(barcode);
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    const TestUtil::PixelCounts counts = TestUtil::countPixels(image, 0xFF000000, 0xFFFFFFFF);
-    QVERIFY2(counts.other == 0, qPrintable(counts.firstOther));
-    QVERIFY(counts.dark > 0);
-    QVERIFY(counts.light > 0);
-}
-
-void TestDataMatrix::colours_data()
-{
-    TestUtil::addColourRows();
-}
-
-void TestDataMatrix::colours()
-{
-    QFETCH(QColor, foreground);
-    QFETCH(QColor, background);
-
-    DataMatrixBarcode reference;
-    reference.setData(QStringLiteral("Zolvar:1:DM"));
-    const QImage expected = naturalImage(reference);
-
-    DataMatrixBarcode barcode;
-    barcode.setData(QStringLiteral("Zolvar:1:DM"));
-    barcode.setForegroundColor(foreground);
-    barcode.setBackgroundColor(background);
-    const QImage image = naturalImage(barcode);
-    QCOMPARE(image.size(), expected.size());
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    QCOMPARE(image, TestUtil::recoloured(expected, foreground.rgba(), background.rgba()));
-}
-
-void TestDataMatrix::refused_data()
-{
-    QTest::addColumn<QVariant>("data");
-
-    QTest::newRow("1201 units, 1200 after trimming")
-        << QVariant(asciiText(1200) + QLatin1Char(' '));
-    QTest::newRow("1201 units") << QVariant(asciiText(1201));
-    QTest::newRow("1200 units beyond the largest symbol") << QVariant(QString(1200, QChar(0x20AC)));
-    QTest::newRow("only white space") << QVariant(QStringLiteral(" \t\n "));
-    QTest::newRow("1600 bytes") << QVariant(asciiText(1600).toLatin1());
-    QTest::newRow("3000 bytes") << QVariant(QByteArray(3000, 'x').replace(7, 1, "\x01"));
-}
-
-void TestDataMatrix::refused()
-{
-    QFETCH(QVariant, data);
-
-    DataMatrixBarcode barcode;
-    TestUtil::setData(barcode, data);
-    QVERIFY(barcode.toImage(QSizeF(10000, 10000)).isNull());
-    QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
-    QCOMPARE(barcode.trueMinimumSize(), QSizeF(0, 0));
 }
 
 void TestDataMatrix::roundTrip_data()

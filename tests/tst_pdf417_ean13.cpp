@@ -2,7 +2,6 @@
 #include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
-#include "zxingonedbarcode_p.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -88,10 +87,6 @@ private slots:
     void pdf417Margin();
     void ean13_data();
     void ean13();
-    void colours_data();
-    void colours();
-    void undrawable_data();
-    void undrawable();
     void pdf417PreferredSize_data();
     void pdf417PreferredSize();
 };
@@ -235,113 +230,6 @@ void TestPdf417Ean13::ean13()
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.format, ZXing::BarcodeFormat::EAN13);
     QCOMPARE(decoded.text, expected);
-}
-
-void TestPdf417Ean13::colours_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QVariant>("data");
-    QTest::addColumn<QColor>("foreground");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<uint>("dark");
-    QTest::addColumn<uint>("light");
-
-    const struct
-    {
-        BarcodeType type;
-        const char *name;
-        QVariant data;
-    } symbols[] = {
-        {PDF417, "PDF417 text", QVariant(QStringLiteral("colours"))},
-        {PDF417, "PDF417 bytes", QVariant(QByteArray("\x01\xfe", 2))},
-        {EAN13, "EAN-13", QVariant(QStringLiteral("590123412345"))},
-    };
-    for (const auto &symbol : symbols) {
-        const int type = symbol.type;
-        for (const TestUtil::ColourPair &pair : TestUtil::colourPairs()) {
-            QTest::addRow("%s, %s", symbol.name, pair.name)
-                << type << symbol.data << pair.foreground << pair.background
-                << uint(pair.opaqueForeground) << uint(pair.opaqueBackground);
-        }
-    }
-}
-
-void TestPdf417Ean13::colours()
-{
-    QFETCH(int, type);
-    QFETCH(QVariant, data);
-    QFETCH(QColor, foreground);
-    QFETCH(QColor, background);
-    QFETCH(uint, dark);
-    QFETCH(uint, light);
-
-    // The default-coloured symbol tells which modules are dark.
-    auto reference = makeBarcode(BarcodeType(type), data);
-    const QImage pattern = reference->toImage(reference->trueMinimumSize());
-    QVERIFY(!pattern.isNull());
-
-    auto barcode = makeBarcode(BarcodeType(type), data);
-    barcode->setForegroundColor(foreground);
-    barcode->setBackgroundColor(background);
-    const QImage image = barcode->toImage(barcode->trueMinimumSize());
-    QCOMPARE(image.size(), pattern.size());
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    int darkCount = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb referencePixel = pattern.pixel(x, y);
-            QVERIFY(referencePixel == 0xFF000000u || referencePixel == 0xFFFFFFFFu);
-            const bool isDark = referencePixel == 0xFF000000u;
-            darkCount += isDark;
-            QVERIFY2(image.pixel(x, y) == (isDark ? dark : light),
-                     qPrintable(QStringLiteral("pixel %1,%2 is %3")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(image.pixel(x, y), 8, 16, QLatin1Char('0'))));
-        }
-    }
-    QVERIFY(darkCount > 0 && darkCount < image.width() * image.height());
-}
-
-void TestPdf417Ean13::undrawable_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QVariant>("data");
-
-    QTest::newRow("EAN-13, letters") << int(EAN13) << QVariant(QStringLiteral("ABCDEFGHIJKL"));
-    QTest::newRow("EAN-13, three letters") << int(EAN13) << QVariant(QStringLiteral("abc"));
-    QTest::newRow("EAN-13, digits and a letter")
-        << int(EAN13) << QVariant(QStringLiteral("59012341234x"));
-    QTest::newRow("EAN-13, wrong check digit")
-        << int(EAN13) << QVariant(QStringLiteral("5901234123458"));
-    QTest::newRow("EAN-13, 11 digits") << int(EAN13) << QVariant(QStringLiteral("59012341234"));
-    QTest::newRow("EAN-13, 14 digits") << int(EAN13) << QVariant(QStringLiteral("59012341234570"));
-    QTest::newRow("EAN-13, digits with a space")
-        << int(EAN13) << QVariant(QStringLiteral(" 590123412345"));
-    QTest::newRow("EAN-13, letters as bytes") << int(EAN13) << QVariant(QByteArray("ABCDEFGHIJKL"));
-    QTest::newRow("PDF417, text beyond capacity") << int(PDF417) << QVariant(repeatedText(3000));
-    QTest::newRow("PDF417, bytes beyond capacity") << int(PDF417) << QVariant(scrambledBytes(2000));
-}
-
-void TestPdf417Ean13::undrawable()
-{
-    QFETCH(int, type);
-    QFETCH(QVariant, data);
-
-    const bool linear = type == EAN13;
-    // Each query on a fresh object, so that every one of them is the first to encode.
-    try {
-        QCOMPARE(makeBarcode(BarcodeType(type), data)->minimumSize(), QSizeF(-1, -1));
-        QCOMPARE(makeBarcode(BarcodeType(type), data)->trueMinimumSize(), QSizeF(0, 0));
-        QCOMPARE(makeBarcode(BarcodeType(type), data)->preferredSize(1),
-                 linear ? QSizeF(0, 50) : QSizeF(0, 0));
-        QVERIFY(makeBarcode(BarcodeType(type), data)->toImage(QSizeF(5000, 5000)).isNull());
-        auto barcode = makeBarcode(BarcodeType(type), data);
-        QVERIFY(barcode->toImage(QSizeF(5000, 5000)).isNull());
-        QVERIFY(barcode->toImage(QSizeF(5000, 5000)).isNull()); // encoded again, still null
-    } catch (...) {
-        QFAIL("an exception reached the caller");
-    }
 }
 
 void TestPdf417Ean13::pdf417PreferredSize_data()

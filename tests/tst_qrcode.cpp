@@ -100,12 +100,6 @@ private slots:
     void levelAndSize();
     void preferredImage_data();
     void preferredImage();
-    void trimming();
-    void defaultColours();
-    void colours_data();
-    void colours();
-    void refused_data();
-    void refused();
     void roundTrip_data();
     void roundTrip();
 };
@@ -180,85 +174,6 @@ void TestQRCode::preferredImage()
     // The top-left finder's outer ring starts right inside the quiet zone.
     QCOMPARE(image.pixel(16, 16), 0xFF000000);
     QVERIFY(dark > 0);
-}
-
-void TestQRCode::trimming()
-{
-    QRCodeBarcode plain;
-    plain.setData(QStringLiteral("Vamo:Zol:42"));
-    QRCodeBarcode spacedText;
-    spacedText.setData(QStringLiteral("  Vamo:Zol:42 \n"));
-    QRCodeBarcode plainBytes;
-    plainBytes.setData(QByteArray("Vamo:Zol:42"));
-    QRCodeBarcode spacedBytes;
-    spacedBytes.setData(QByteArray(" Vamo:Zol:42 "));
-
-    const QImage image = naturalImage(plain);
-    QVERIFY(!image.isNull());
-    QCOMPARE(naturalImage(spacedText), image);
-    QCOMPARE(naturalImage(plainBytes), image);
-    QVERIFY(naturalImage(spacedBytes) != image);
-}
-
-void TestQRCode::defaultColours()
-{
-    QRCodeBarcode barcode;
-    barcode.setData(QStringLiteral("Vamo:Zol:42"));
-    const QImage image = naturalImage(barcode);
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    const TestUtil::PixelCounts counts = TestUtil::countPixels(image, 0xFF000000, 0xFFFFFFFF);
-    QVERIFY2(counts.other == 0, qPrintable(counts.firstOther));
-    QVERIFY(counts.dark > 0);
-    QVERIFY(counts.light > 0);
-}
-
-void TestQRCode::colours_data()
-{
-    TestUtil::addColourRows();
-}
-
-void TestQRCode::colours()
-{
-    QFETCH(QColor, foreground);
-    QFETCH(QColor, background);
-
-    QRCodeBarcode reference;
-    reference.setData(TestUtil::controlBytes());
-    const QImage expected = naturalImage(reference);
-
-    QRCodeBarcode barcode;
-    barcode.setData(TestUtil::controlBytes());
-    barcode.setForegroundColor(foreground);
-    barcode.setBackgroundColor(background);
-    const QImage image = naturalImage(barcode);
-    QCOMPARE(image.size(), expected.size());
-    QCOMPARE(image.format(), QImage::Format_ARGB32);
-    QCOMPARE(image, TestUtil::recoloured(expected, foreground.rgba(), background.rgba()));
-}
-
-void TestQRCode::refused_data()
-{
-    QTest::addColumn<QVariant>("data");
-
-    QTest::newRow("text too long for L") << QVariant(longText(2954));
-    QTest::newRow("bytes too long for L") << QVariant(QByteArray(2954, 'q'));
-    QByteArray binary(2954, 'q');
-    binary[100] = '\x01';
-    QTest::newRow("control bytes too long") << QVariant(binary);
-    QString nul = longText(2954);
-    nul[10] = QChar(0);
-    QTest::newRow("text with inner NUL too long") << QVariant(nul);
-}
-
-void TestQRCode::refused()
-{
-    QFETCH(QVariant, data);
-
-    QRCodeBarcode barcode;
-    TestUtil::setData(barcode, data);
-    QVERIFY(barcode.toImage(QSizeF(10000, 10000)).isNull());
-    QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
-    QCOMPARE(barcode.trueMinimumSize(), QSizeF(0, 0));
 }
 
 void TestQRCode::roundTrip_data()

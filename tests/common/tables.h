@@ -47,16 +47,6 @@ inline const std::vector<ColourPair> &colourPairs()
     return pairs;
 }
 
-/** Columns "foreground" and "background" (QColor) and one row per colour pair. */
-inline void addColourRows()
-{
-    QTest::addColumn<QColor>("foreground");
-    QTest::addColumn<QColor>("background");
-    for (const ColourPair &pair : colourPairs()) {
-        QTest::newRow(pair.name) << pair.foreground << pair.background;
-    }
-}
-
 struct SymbologySample
 {
     const char *name; // as the command line names the type

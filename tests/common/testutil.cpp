@@ -102,17 +102,6 @@ PixelCounts countPixels(const QImage &image, QRgb dark, QRgb light)
     return counts;
 }
 
-QImage recoloured(const QImage &reference, QRgb foreground, QRgb background)
-{
-    QImage image(reference.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < reference.height(); ++y) {
-        for (int x = 0; x < reference.width(); ++x) {
-            image.setPixel(x, y, reference.pixel(x, y) == 0xFF000000 ? foreground : background);
-        }
-    }
-    return image;
-}
-
 QString picturePath(const QString &name)
 {
     const QString dir = QStringLiteral(ZOLVAR_TEST_PICTURES_DIR);

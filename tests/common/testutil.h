@@ -66,12 +66,6 @@ struct PixelCounts
 };
 PixelCounts countPixels(const QImage &image, QRgb dark, QRgb light);
 
-/**
- * @p reference (black on white) with its black pixels in @p foreground and all others in
- * @p background, as a Format_ARGB32 image.
- */
-QImage recoloured(const QImage &reference, QRgb foreground, QRgb background);
-
 struct ProgramRun
 {
     int exitCode = -1;
