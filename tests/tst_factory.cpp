@@ -1,17 +1,11 @@
-#include "aztecbarcode_p.h"
-#include "code128barcode_p.h"
-#include "code39barcode_p.h"
-#include "code93barcode_p.h"
-#include "datamatrixbarcode_p.h"
 #include "pdf417barcode_p.h"
-#include "qrcodebarcode_p.h"
+#include "tables.h"
+#include "testutil.h"
 #include "zolvar.h"
-#include "zxingonedbarcode_p.h"
 
 #include <QtTest>
 
 #include <memory>
-#include <typeinfo>
 
 using namespace Zolvar;
 
@@ -35,31 +29,33 @@ void TestFactory::createsEachType_data()
 {
     QTest::addColumn<uint>("type");
     QTest::addColumn<int>("dimension");
-    QTest::addColumn<QByteArray>("className");
+    QTest::addColumn<int>("format"); // ZXing's BarcodeFormat for the type
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("decoded");
 
-    const int one = AbstractBarcode::OneDimension;
-    const int two = AbstractBarcode::TwoDimensions;
-    QTest::newRow("QRCode") << uint(QRCode) << two << QByteArray(typeid(QRCodeBarcode).name());
-    QTest::newRow("DataMatrix") << uint(DataMatrix) << two
-                                << QByteArray(typeid(DataMatrixBarcode).name());
-    QTest::newRow("Aztec") << uint(Aztec) << two << QByteArray(typeid(AztecBarcode).name());
-    QTest::newRow("Code39") << uint(Code39) << one << QByteArray(typeid(Code39Barcode).name());
-    QTest::newRow("Code93") << uint(Code93) << one << QByteArray(typeid(Code93Barcode).name());
-    QTest::newRow("Code128") << uint(Code128) << one << QByteArray(typeid(Code128Barcode).name());
-    QTest::newRow("PDF417") << uint(PDF417) << two << QByteArray(typeid(Pdf417Barcode).name());
-    QTest::newRow("EAN13") << uint(
-        EAN13) << one << QByteArray(typeid(ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>).name());
+    for (const TestUtil::SymbologySample &sample : TestUtil::symbologySamples()) {
+        const bool linear = sample.type == Code39 || sample.type == Code93 || sample.type == Code128
+            || sample.type == EAN13;
+        QTest::newRow(sample.name)
+            << uint(sample.type)
+            << int(linear ? AbstractBarcode::OneDimension : AbstractBarcode::TwoDimensions)
+            << int(sample.format) << QString::fromLatin1(sample.data)
+            << QString::fromLatin1(sample.decoded);
+    }
 }
 
+// The object made for a type is that type's symbology: what it draws, ZXing reads as that
+// format and no other.
 void TestFactory::createsEachType()
 {
     QFETCH(uint, type);
     QFETCH(int, dimension);
-    QFETCH(QByteArray, className);
+    QFETCH(int, format);
+    QFETCH(QString, data);
+    QFETCH(QString, decoded);
 
     const std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType(type)));
     QVERIFY(barcode);
-    QCOMPARE(QByteArray(typeid(*barcode).name()), className);
     QCOMPARE(int(barcode->dimensions()), dimension);
     QVERIFY(barcode->data().isNull());
     QVERIFY(barcode->byteArrayData().isNull());
@@ -69,6 +65,19 @@ void TestFactory::createsEachType()
     QVERIFY(!barcode->minimumSize().isValid());
     QCOMPARE(barcode->trueMinimumSize(), QSizeF(0, 0));
     QVERIFY(barcode->toImage(QSizeF(500, 500)).isNull());
+
+    barcode->setData(data);
+    const QSizeF natural = barcode->trueMinimumSize();
+    const qreal height = dimension == AbstractBarcode::OneDimension ? 60 : natural.height() * 4;
+    const QImage image = barcode->toImage(QSizeF(natural.width() * 4, height));
+    QVERIFY(!image.isNull());
+    const TestUtil::Decoded read = TestUtil::decode(image, ZXing::BarcodeFormat(format), 20);
+    QVERIFY2(read.valid, qPrintable(read.error));
+    QCOMPARE(read.text, decoded);
+    // Read as any format, it is still this one.
+    const TestUtil::Decoded any = TestUtil::decode(image, ZXing::BarcodeFormat::Any, 20);
+    QVERIFY2(any.valid, qPrintable(any.error));
+    QCOMPARE(int(any.format), format);
 }
 
 void TestFactory::independentObjects_data()
@@ -86,7 +95,6 @@ void TestFactory::independentObjects()
     std::unique_ptr<AbstractBarcode> first(createBarcode(BarcodeType(type)));
     std::unique_ptr<AbstractBarcode> second(createBarcode(BarcodeType(type)));
     QVERIFY(first && second);
-    QVERIFY(first != second);
 
     first->setData(QStringLiteral("first"));
     first->setForegroundColor(Qt::red);
