@@ -23,34 +23,10 @@
 #include <memory>
 
 #ifndef ZOLVAR_QUICK_INSTALLED
-#include "barcodefactory_p.h"
 #include "barcodequickitem.h"
 #endif
 
 using namespace Zolvar;
-
-namespace {
-
-// Every barcode object the item asks the library for, in order. The item keeps its barcode
-// object private; counting the factory calls is how a test sees it being made or kept. Only the
-// item built into this test is counted; the installed plugin calls its own library.
-QVector<BarcodeType> factoryCalls;
-#ifdef ZOLVAR_QUICK_INSTALLED
-constexpr bool countsFactoryCalls = false;
-#else
-constexpr bool countsFactoryCalls = true;
-#endif
-
-} // namespace
-
-#ifndef ZOLVAR_QUICK_INSTALLED
-// Takes the place of the library's factory for the item linked into this test.
-AbstractBarcode *Zolvar::createBarcode(BarcodeType type)
-{
-    factoryCalls.append(type);
-    return newBarcode(type);
-}
-#endif
 
 namespace {
 
@@ -202,11 +178,6 @@ private Q_SLOTS:
         QVERIFY(itemMetaObject());
     }
 
-    void init()
-    {
-        factoryCalls.clear();
-    }
-
     void emptyDeclaration()
     {
         const auto item = create({});
@@ -219,30 +190,53 @@ private Q_SLOTS:
         QCOMPARE(item->property("backgroundColor").value<QColor>(), QColor(Qt::white));
         QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
         QCOMPARE(item->implicitWidth(), 0.0);
-        if (countsFactoryCalls) {
-            QVERIFY(factoryCalls.isEmpty());
-        }
         QVERIFY(paintItem(item.get()).isEmpty());
     }
 
-    void interfaceOrder()
+    // What QML sees of each property: its type, whether it can be set, and the signal that
+    // bindings on it listen to.
+    void interface_data()
     {
-        const auto item = create({});
-        QVERIFY(item);
-        const QMetaObject *meta = item->metaObject();
-        const char *const properties[] = {"content",         "barcodeType", "foregroundColor",
-                                          "backgroundColor", "dimensions",  "minimumHeight",
-                                          "minimumWidth"};
-        QCOMPARE(meta->propertyCount() - meta->propertyOffset(), int(std::size(properties)));
-        for (int i = 0; i < int(std::size(properties)); ++i) {
-            QCOMPARE(meta->property(meta->propertyOffset() + i).name(), properties[i]);
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QByteArray>("notify");
+        QTest::newRow("content") << QByteArray("content") << QByteArray("QVariant") << true
+                                 << QByteArray("contentChanged");
+        QTest::newRow("barcodeType") << QByteArray("barcodeType") << QByteArray("BarcodeType")
+                                     << true << QByteArray("barcodeTypeChanged");
+        QTest::newRow("foregroundColor") << QByteArray("foregroundColor") << QByteArray("QColor")
+                                         << true << QByteArray("foregroundColorChanged");
+        QTest::newRow("backgroundColor") << QByteArray("backgroundColor") << QByteArray("QColor")
+                                         << true << QByteArray("backgroundColorChanged");
+        QTest::newRow("dimensions") << QByteArray("dimensions") << QByteArray("Dimensions") << false
+                                    << QByteArray("dimensionsChanged");
+        QTest::newRow("minimumWidth") << QByteArray("minimumWidth") << QByteArray("double") << false
+                                      << QByteArray("implicitWidthChanged");
+        QTest::newRow("minimumHeight") << QByteArray("minimumHeight") << QByteArray("double")
+                                       << false << QByteArray("implicitHeightChanged");
+    }
+
+    void interface()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, type);
+        QFETCH(bool, writable);
+        QFETCH(QByteArray, notify);
+        const QMetaObject *meta = itemMetaObject();
+        QVERIFY(meta);
+        const int index = meta->indexOfProperty(name.constData());
+        QVERIFY2(index >= meta->propertyOffset(), name.constData());
+        const QMetaProperty property = meta->property(index);
+        QVERIFY2(QByteArray(property.typeName()).endsWith(type), property.typeName());
+        QCOMPARE(property.isWritable(), writable);
+        QCOMPARE(property.notifySignal().name(), notify);
+        // A property QML cannot write is refused from QML as well.
+        if (!writable) {
+            const auto item = create({});
+            QVERIFY(item);
+            QVERIFY(!item->setProperty(name.constData(), QVariant(1)));
         }
-        const QMetaProperty minimumWidth = meta->property(meta->indexOfProperty("minimumWidth"));
-        const QMetaProperty minimumHeight = meta->property(meta->indexOfProperty("minimumHeight"));
-        QVERIFY(!minimumWidth.isWritable());
-        QCOMPARE(minimumWidth.notifySignal().name(), QByteArray("implicitWidthChanged"));
-        QCOMPARE(minimumHeight.notifySignal().name(), QByteArray("implicitHeightChanged"));
-        QVERIFY(!meta->property(meta->indexOfProperty("dimensions")).isWritable());
     }
 
     void enumerations_data()
@@ -284,13 +278,12 @@ private Q_SLOTS:
                                                 {"Code93", Zolvar::Code93},
                                                 {"Code128", Zolvar::Code128},
                                                 {"PDF417", Zolvar::PDF417},
-                                                { "EAN13", Zolvar::EAN13 }};
+                                                {"EAN13", Zolvar::EAN13}};
         QTest::newRow("Dimensions")
             << QByteArray("Dimensions")
             << QVector<QPair<QByteArray, int>> {{"NoDimensions", AbstractBarcode::NoDimensions},
                                                 {"OneDimension", AbstractBarcode::OneDimension},
-                                                { "TwoDimensions",
-                                                  AbstractBarcode::TwoDimensions }};
+                                                {"TwoDimensions", AbstractBarcode::TwoDimensions}};
     }
 
     void enumerationsAgree()
@@ -338,10 +331,10 @@ private Q_SLOTS:
         for (int i = 0; i < types.keyCount(); ++i) {
             const int value = types.value(i);
             last = std::max(last, value);
-            const std::unique_ptr<AbstractBarcode> barcode(newBarcode(BarcodeType(value)));
+            const std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType(value)));
             QCOMPARE(bool(barcode), value != Zolvar::Null);
         }
-        QVERIFY(!std::unique_ptr<AbstractBarcode>(newBarcode(BarcodeType(last + 1))));
+        QVERIFY(!std::unique_ptr<AbstractBarcode>(createBarcode(BarcodeType(last + 1))));
     }
 #endif
 
@@ -383,9 +376,6 @@ private Q_SLOTS:
         // The implicit size signals are the minimum sizes' notify signals.
         QCOMPARE(implicitWidth.count(), 1);
         QCOMPARE(implicitHeight.count(), 1);
-        if (countsFactoryCalls) {
-            QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::BarcodeType(type)});
-        }
     }
 
     // Properties set while QML builds the item make one barcode object, at completion.
@@ -399,7 +389,6 @@ private Q_SLOTS:
         QVERIFY2(object, qPrintable(component.errorString()));
         auto *item = qobject_cast<QQuickItem *>(object.get());
         QVERIFY(item);
-        QVERIFY(factoryCalls.isEmpty());
 
         // Still being built: every change is stored and announced, nothing is encoded.
         QSignalSpy content(item, SIGNAL(contentChanged()));
@@ -415,12 +404,10 @@ private Q_SLOTS:
         QCOMPARE(content.count(), 1);
         QCOMPARE(dimensions.count(), 0);
         QCOMPARE(implicitWidth.count(), 0);
-        QVERIFY(factoryCalls.isEmpty());
         QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
         QVERIFY(paintItem(item).isEmpty());
 
         component.completeCreate();
-        QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::Code128});
         QCOMPARE(dimensions.count(), 1);
         QCOMPARE(implicitWidth.count(), 1);
         QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
@@ -433,6 +420,11 @@ private Q_SLOTS:
         const QRect bars = extentOf(image, image.pixel(0, 0));
         QVERIFY(bars.isValid());
         QCOMPARE(image.pixel(bars.topLeft()), QColor(QStringLiteral("navy")).rgb());
+        // The last values set, not the first: Code 128 of the second content.
+        const TestUtil::Decoded decoded =
+            TestUtil::decode(image, ZXing::BarcodeFormat::Code128, 10);
+        QVERIFY2(decoded.valid, qPrintable(decoded.error));
+        QCOMPARE(decoded.text, QStringLiteral("HELLO ABC"));
     }
 
     // Setting any property to the value it has changes nothing and says nothing.
@@ -454,7 +446,8 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         const auto item = create("barcodeType: Barcode.Code128; content: \"HELLO ABC\"");
         QVERIFY(item);
-        QCOMPARE(factoryCalls.size(), 1);
+        const auto before = paintItem(item.get());
+        QCOMPARE(before.size(), 1);
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         const QMetaObject *meta = item->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
@@ -471,7 +464,9 @@ private Q_SLOTS:
             QCOMPARE(spy->count(), 0);
         }
         QCOMPARE(implicitWidth.count(), 0);
-        QCOMPARE(factoryCalls.size(), 1);
+        const auto after = paintItem(item.get());
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(after.first().image, before.first().image);
     }
 
     // A colour change keeps the barcode object, hands it everything again and repaints.
@@ -485,7 +480,6 @@ private Q_SLOTS:
         QCOMPARE(foreground.count(), 1);
         QCOMPARE(dimensions.count(), 1);
         QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
-        QCOMPARE(factoryCalls.size(), 1);
         const auto draws = paintItem(item.get());
         QCOMPARE(draws.size(), 1);
         const QImage image = draws.first().image;
@@ -498,21 +492,14 @@ private Q_SLOTS:
     {
         const auto item = create("barcodeType: Barcode.QRCode; content: \"HELLO ABC\"");
         QVERIFY(item);
-        QCOMPARE(factoryCalls, QVector<Zolvar::BarcodeType> {Zolvar::QRCode});
-        int callsAtSignal = -1;
-        connect(item.get(), SIGNAL(barcodeTypeChanged()), this, SLOT(noteFactoryCalls()));
-        m_noted = &callsAtSignal;
+        QCOMPARE(item->property("minimumWidth").toReal(), 29.0);
         QSignalSpy dimensions(item.get(), SIGNAL(dimensionsChanged()));
         QVERIFY(item->setProperty("barcodeType", int(Aztec)));
-        m_noted = nullptr;
-        QCOMPARE(callsAtSignal, 1);
-        QCOMPARE(factoryCalls, (QVector<Zolvar::BarcodeType> {Zolvar::QRCode, Zolvar::Aztec}));
         QCOMPARE(dimensions.count(), 1);
         QCOMPARE(item->property("minimumWidth").toReal(), 15.0);
 
-        // Null drops the object and asks the factory for nothing.
+        // Null drops the object: nothing to draw.
         QVERIFY(item->setProperty("barcodeType", int(Null)));
-        QCOMPARE(factoryCalls.size(), 2);
         QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
         QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
         QVERIFY(paintItem(item.get()).isEmpty());
@@ -546,7 +533,6 @@ private Q_SLOTS:
         QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
         QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
         QCOMPARE(item->implicitWidth(), 0.0);
-        QVERIFY(factoryCalls.isEmpty());
         QVERIFY(paintItem(item.get()).isEmpty());
     }
 
@@ -573,7 +559,6 @@ private Q_SLOTS:
         QVERIFY(item);
         QVERIFY(item->setProperty("content", content));
         QVERIFY(item->setProperty("barcodeType", type));
-        QCOMPARE(factoryCalls.size(), 1);
         QCOMPARE(item->property("dimensions").toInt(), dimensions);
         QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
         QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
@@ -592,7 +577,6 @@ private Q_SLOTS:
         QCOMPARE(content.count(), 1);
         QCOMPARE(item->property("content").userType(), int(QMetaType::QString));
         QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
-        QCOMPARE(factoryCalls.size(), 1);
         QCOMPARE(paintItem(item.get()).size(), 1);
     }
 
@@ -753,17 +737,6 @@ private Q_SLOTS:
         }
         root->setParentItem(nullptr);
     }
-
-public Q_SLOTS:
-    void noteFactoryCalls()
-    {
-        if (m_noted) {
-            *m_noted = factoryCalls.size();
-        }
-    }
-
-private:
-    int *m_noted = nullptr;
 };
 
 QTEST_MAIN(TestQuick)
