@@ -50,11 +50,29 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_PACKAGE_DESCRIPTION "The barcode library VamoZolvar (QR Code, Data Matrix, Aztec, Code 39, \
-Code 93, Code 128, PDF417 and EAN-13 as QImage), the scanner library VamoZolvarScanner (ZXing \
-on Qt Multimedia video), their QML modules, the programs, the headers, the CMake package and \
-the pkg-config files.")
+# Debian wraps nothing: the lines as they stand, each under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "The barcode library VamoZolvar (QR Code, Data Matrix, Aztec, Code 39, Code 93,"
+    "Code 128, PDF417 and EAN-13 as QImage), the scanner library VamoZolvarScanner"
+    "(ZXing on Qt Multimedia video), their QML modules, the programs, the headers,"
+    "the CMake package and the pkg-config files.")
 # What building against the package needs besides a compiler; not needed to run anything.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
     "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, cmake | pkg-config")
+# Video is decoded by Qt Multimedia's GStreamer service: without its plugin every QMediaPlayer
+# says "the QMediaPlayer object does not have a valid service", and without GStreamer's good
+# plugins (Matroska and WebM, VP8, MP4 demuxing and more) it plays nothing. The libraries that
+# link Qt Multimedia do not show either need to dpkg-shlibdeps; zolvar-scan reads video files.
+if(TARGET VamoZolvarScanner)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5multimedia5-plugins, gstreamer1.0-plugins-good")
+endif()
+# What Debian asks of a package beyond `cmake --install` (cmake/debian): compressed manual pages,
+# a changelog, the ldconfig trigger in place of CPack's ldconfig scripts, lintian overrides.
+set(zolvar_debian_dir "${PROJECT_SOURCE_DIR}/cmake/debian")
+configure_file("${zolvar_debian_dir}/changelog.in" "${PROJECT_BINARY_DIR}/debian/changelog" @ONLY)
+set(CPACK_ZOLVAR_DEBIAN_DIR "${zolvar_debian_dir}")
+set(CPACK_ZOLVAR_DEBIAN_CHANGELOG "${PROJECT_BINARY_DIR}/debian/changelog")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${zolvar_debian_dir}/triggers")
+set(CPACK_PRE_BUILD_SCRIPTS "${zolvar_debian_dir}/prebuild.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${zolvar_debian_dir}/postbuild.cmake")
 include(CPack)

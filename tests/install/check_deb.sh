@@ -37,7 +37,27 @@ if grep -qE -- '-dev\b|\b(g\+\+|gcc|cmake|pkg-config|pkgconf)\b' <<<"$depends"; 
     fail "Depends names build packages: $depends"
 fi
 
+# Debian's own rules: ldconfig runs by trigger, not by maintainer scripts; manual pages and the
+# changelog are compressed; lintian finds no error (its overrides in the package say why).
+dpkg-deb --control "$deb" "$work/control"
+grep -qx 'activate-noawait ldconfig' "$work/control/triggers" 2>/dev/null || fail "no ldconfig trigger"
+for script in preinst postinst prerm postrm; do
+    [ ! -e "$work/control/$script" ] || fail "maintainer script $script: $(tr '\n' ' ' <"$work/control/$script")"
+done
 dpkg-deb --extract "$deb" "$work/root"
+while read -r page; do
+    fail "manual page not compressed: ${page#"$work/root"}"
+done < <(find "$work/root/usr/share/man" -type f ! -name '*.gz')
+[ "$(zcat "$work/root/usr/share/doc/vamozolvar/changelog.gz" 2>/dev/null | head -n 1)" = \
+    "vamozolvar ($VERSION) unstable; urgency=medium" ] || fail "no changelog.gz for $VERSION"
+if command -v lintian >/dev/null 2>&1; then
+    lintian --no-cfg --allow-root "$deb" >"$work/lintian.txt" 2>&1 || true
+    if grep -q '^E:' "$work/lintian.txt"; then
+        fail "lintian: $(grep '^E:' "$work/lintian.txt" | tr '\n' ' ')"
+    fi
+else
+    echo "lintian is not installed (scripts/setup installs it): the package is not linted"
+fi
 PC_PREFIX=/usr "$here/check_layout.sh" "$work/root/usr" || failures=$((failures + 1))
 
 if ((failures)); then
