@@ -53,24 +53,7 @@ bool readsEci(const QImage &image)
 
 QString repeatedText(int length)
 {
-    const QString sentence =
-        QStringLiteral("Pack my box with five dozen liquor jugs, 1234567890! ");
-    QString text;
-    while (text.size() < length) {
-        text += sentence;
-    }
-    return text.left(length);
-}
-
-QByteArray scrambledBytes(int length)
-{
-    QByteArray bytes;
-    quint32 state = 0x2545F491u;
-    for (int i = 0; i < length; ++i) {
-        state = state * 1664525u + 1013904223u;
-        bytes.append(char(state >> 24));
-    }
-    return bytes;
+    return TestUtil::repeatedText("Pack my box with five dozen liquor jugs, 1234567890! ", length);
 }
 
 } // namespace
@@ -141,7 +124,7 @@ void TestPdf417Ean13::pdf417Bytes_data()
     QTest::newRow("every byte value") << all;
     QTest::newRow("invalid UTF-8") << QByteArray("\xc3\x28\xff\xfe\xed\xa0\x80");
     QTest::newRow("plain ASCII bytes") << QByteArray("ASCII as bytes 123");
-    QTest::newRow("long scrambled bytes") << scrambledBytes(1000);
+    QTest::newRow("long scrambled bytes") << TestUtil::scrambledBytes(1000);
 }
 
 void TestPdf417Ean13::pdf417Bytes()

@@ -155,6 +155,16 @@ private:
         return std::unique_ptr<QQuickItem>(item);
     }
 
+    // An item that shows no barcode: no dimensions, no size of its own, nothing painted.
+    static void verifyNoBarcode(QQuickItem *item)
+    {
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
+        QCOMPARE(item->implicitWidth(), 0.0);
+        QVERIFY(paintItem(item).isEmpty());
+    }
+
     // The item type's meta-object, as the engine made it.
     const QMetaObject *itemMetaObject()
     {
@@ -188,9 +198,7 @@ private Q_SLOTS:
         QVERIFY(!item->property("content").isValid());
         QCOMPARE(item->property("foregroundColor").value<QColor>(), QColor(Qt::black));
         QCOMPARE(item->property("backgroundColor").value<QColor>(), QColor(Qt::white));
-        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
-        QCOMPARE(item->implicitWidth(), 0.0);
-        QVERIFY(paintItem(item.get()).isEmpty());
+        verifyNoBarcode(item.get());
     }
 
     // What QML sees of each property: its type, whether it can be set, and the signal that
@@ -529,11 +537,7 @@ private Q_SLOTS:
         if (content.isValid()) {
             QVERIFY(item->setProperty("content", content));
         }
-        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
-        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
-        QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
-        QCOMPARE(item->implicitWidth(), 0.0);
-        QVERIFY(paintItem(item.get()).isEmpty());
+        verifyNoBarcode(item.get());
     }
 
     // Content the symbology cannot draw still makes a barcode object, which has nothing to show.

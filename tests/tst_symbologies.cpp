@@ -70,40 +70,20 @@ bool allLight(const QImage &image, const QRect &rect, QRgb light)
     return true;
 }
 
-// A text of @p length characters, @p words repeated.
-QString repeatedText(const char *words, int length)
-{
-    const QString pattern = QLatin1String(words);
-    QString text;
-    while (text.size() < length) {
-        text += pattern;
-    }
-    return text.left(length);
-}
-
 // Lower-case text, so that QR Code encodes it byte by byte; it ends in a letter, which trimming
 // leaves alone.
 QString qrText(int length)
 {
-    return repeatedText("zolvar draws barcodes; every module is a block of pixels, ", length - 1)
+    return TestUtil::repeatedText("zolvar draws barcodes; every module is a block of pixels, ",
+                                  length - 1)
         + QLatin1Char('z');
 }
 
 // Printable ASCII that Data Matrix cannot pack tighter than one codeword per character.
 QString dataMatrixText(int length)
 {
-    return repeatedText("Zolvar draws barcodes; every module is a block of pixels! ", length);
-}
-
-QByteArray scrambledBytes(int length)
-{
-    QByteArray bytes;
-    quint32 state = 0x2545F491u;
-    for (int i = 0; i < length; ++i) {
-        state = state * 1664525u + 1013904223u;
-        bytes.append(char(state >> 24));
-    }
-    return bytes;
+    return TestUtil::repeatedText("Zolvar draws barcodes; every module is a block of pixels! ",
+                                  length);
 }
 
 QByteArray allAscii()
@@ -374,8 +354,10 @@ void TestSymbologies::refused_data()
     QTest::newRow("EAN-13, letters as bytes") << int(EAN13) << QVariant(QByteArray("ABCDEFGHIJKL"));
     QTest::newRow("PDF417, text beyond capacity")
         << int(PDF417)
-        << QVariant(repeatedText("Pack my box with five dozen liquor jugs, 1234567890! ", 3000));
-    QTest::newRow("PDF417, bytes beyond capacity") << int(PDF417) << QVariant(scrambledBytes(2000));
+        << QVariant(TestUtil::repeatedText("Pack my box with five dozen liquor jugs, 1234567890! ",
+                                           3000));
+    QTest::newRow("PDF417, bytes beyond capacity")
+        << int(PDF417) << QVariant(TestUtil::scrambledBytes(2000));
 }
 
 void TestSymbologies::refused()

@@ -100,6 +100,29 @@ inline QByteArray controlBytes()
     return bytes;
 }
 
+/** A text of @p length characters: @p words over and over. */
+inline QString repeatedText(const char *words, int length)
+{
+    const QString pattern = QLatin1String(words);
+    QString text;
+    while (text.size() < length) {
+        text += pattern;
+    }
+    return text.left(length);
+}
+
+/** @p length bytes of every value, in an order that no encoder can compact. */
+inline QByteArray scrambledBytes(int length)
+{
+    QByteArray bytes;
+    quint32 state = 0x2545F491u;
+    for (int i = 0; i < length; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.append(char(state >> 24));
+    }
+    return bytes;
+}
+
 } // namespace TestUtil
 
 #endif
