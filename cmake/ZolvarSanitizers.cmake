@@ -40,11 +40,19 @@ endif()
 # ignore_noninstrumented_modules leaves those calls out; every access of the project's code is
 # still checked, also against memory those libraries allocate.
 set(zolvar_sanitizer_dir "${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers")
+# ZOLVAR_SANITIZER_FULL_STACKS, added after it, is for the tests of Qt's QML engine and of
+# GStreamer: those libraries have no frame pointers, so the stacks of their one-time allocations
+# end inside them unless every allocation is unwound from the DWARF information (slower). The
+# suppressions name those allocations by the frames only full stacks show.
 set(ZOLVAR_SANITIZER_ENVIRONMENT)
+set(ZOLVAR_SANITIZER_FULL_STACKS)
 if(ZOLVAR_SANITIZER_KIND STREQUAL "address")
     get_filename_component(zolvar_sanitizer_dir "${zolvar_sanitizer_dir}" ABSOLUTE)
+    set(zolvar_asan_options
+        "detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1")
+    set(ZOLVAR_SANITIZER_FULL_STACKS "ASAN_OPTIONS=${zolvar_asan_options}:fast_unwind_on_malloc=0")
     set(ZOLVAR_SANITIZER_ENVIRONMENT
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+        "ASAN_OPTIONS=${zolvar_asan_options}"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "LSAN_OPTIONS=suppressions=${zolvar_sanitizer_dir}/lsan.supp:print_suppressions=0")
 elseif(ZOLVAR_SANITIZER_KIND STREQUAL "thread")
