@@ -65,6 +65,14 @@ VideoFileScan::~VideoFileScan()
     m_player.setVideoOutput(static_cast<QAbstractVideoSurface *>(nullptr));
 }
 
+void VideoFileScan::setReaderOptions(bool code39Extended, Zolvar::VideoScanner::EanAddOn eanAddOn,
+                                     bool secondReader)
+{
+    m_scanner.setCode39Extended(code39Extended);
+    m_scanner.setEanAddOn(eanAddOn);
+    m_scanner.setSecondReader(secondReader);
+}
+
 bool VideoFileScan::run(const QString &path, QString *error)
 {
     QEventLoop loop;

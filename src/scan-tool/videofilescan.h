@@ -32,6 +32,10 @@ public:
     VideoFileScan(Zolvar::Format::BarcodeFormats formats, bool first, Report report);
     ~VideoFileScan() override;
 
+    /** The scanner's reader settings, as the image scan's options name them. */
+    void setReaderOptions(bool code39Extended, Zolvar::VideoScanner::EanAddOn eanAddOn,
+                          bool secondReader);
+
     /** Plays @p path to its end (or its first code); false with the reason in @p error. */
     bool run(const QString &path, QString *error);
 
