@@ -100,13 +100,19 @@ QString fromJson(const QString &line, QString *problem)
         || rect.value(QLatin1String("y")).toInt(-1) < 0) {
         *problem = QStringLiteral("no rectangle: ") + line;
     }
-    if (object.contains(QLatin1String("text")) == object.contains(QLatin1String("bytes"))) {
-        *problem = QStringLiteral("not exactly one of text and bytes: ") + line;
+    // Text content has text alone; binary content has bytes, and text too where the reader
+    // decodes them.
+    if (!object.contains(QLatin1String("text")) && !object.contains(QLatin1String("bytes"))) {
+        *problem = QStringLiteral("neither text nor bytes: ") + line;
     }
-    const QString content = object.contains(QLatin1String("text"))
-        ? object.value(QLatin1String("text")).toString()
-        : QString::fromLatin1(
-            QByteArray::fromBase64(object.value(QLatin1String("bytes")).toString().toLatin1()));
+    const QString reader = object.value(QLatin1String("reader")).toString();
+    if (reader != QLatin1String("ZXing") && reader != QLatin1String("zbar")) {
+        *problem = QStringLiteral("no reader: ") + line;
+    }
+    const QString content = object.contains(QLatin1String("bytes"))
+        ? QString::fromLatin1(
+            QByteArray::fromBase64(object.value(QLatin1String("bytes")).toString().toLatin1()))
+        : object.value(QLatin1String("text")).toString();
     QString file = object.value(QLatin1String("file")).toString();
     if (object.contains(QLatin1String("time"))) {
         file += QLatin1Char('@')
@@ -409,6 +415,9 @@ void TestScanTool::initTestCase()
     save(QStringLiteral("code128.png"), onWhite({code(Code128, QStringLiteral("Code 128"))}));
     save(QStringLiteral("pdf417.png"), onWhite({code(PDF417, QStringLiteral("PDF TEXT"))}));
     save(QStringLiteral("ean13.png"), onWhite({code(EAN13, QStringLiteral("4006381333931"))}));
+    // Full ASCII: "+S" is "s".
+    save(QStringLiteral("code39extended.png"),
+         onWhite({code(Code39, QStringLiteral("ZOLVAR +S+C+A+N"))}));
     // Red on dark blue, as the gallery draws it.
     save(QStringLiteral("dark.png"),
          coloured(QRCode, QStringLiteral("LIGHT ON DARK"), Qt::red, Qt::darkBlue, 4));
@@ -619,6 +628,57 @@ void TestScanTool::run_data()
                            << QStringList {QStringLiteral("FIRST"), QStringLiteral("SECOND"),
                                            QStringLiteral("THIRD")}
                            << int(Exactly) << none << 0;
+    // The reader options. Rows marked so need the scanner library's side of the option.
+    const QString extended = d + QLatin1String("code39extended.png");
+    QTest::newRow("Code 39 as it is")
+        << QStringList {extended} << QString() << false
+        << QStringList {found(QStringLiteral("code39extended.png"), "Code39",
+                              QStringLiteral("ZOLVAR +S+C+A+N"))}
+        << int(Exactly) << none << 0;
+    QTest::newRow("--code39-extended (library)")
+        << QStringList {QStringLiteral("--code39-extended"), extended} << QString() << false
+        << QStringList {found(QStringLiteral("code39extended.png"), "Code39",
+                              QStringLiteral("ZOLVAR scan"))}
+        << int(Exactly) << none << 0;
+    const QString ean = d + QLatin1String("ean13.png");
+    const QStringList eanLine = {
+        found(QStringLiteral("ean13.png"), "EAN13", QStringLiteral("4006381333931"))};
+    QTest::newRow("--ean-addon=read, none there")
+        << QStringList {QStringLiteral("--ean-addon=read"), ean} << QString() << false << eanLine
+        << int(Exactly) << none << 0;
+    QTest::newRow("--ean-addon=require, none there (library)")
+        << QStringList {QStringLiteral("--ean-addon=require"), ean} << QString() << false << none
+        << int(Exactly) << none << 1;
+    QTest::newRow("--thorough, found by the first reader")
+        << QStringList {QStringLiteral("--thorough"), QStringLiteral("--json"), several}
+        << QString() << true << all << int(Exactly) << none << 0;
+    QTest::newRow("--ean-addon=sometimes")
+        << QStringList {QStringLiteral("--ean-addon=sometimes"), ean} << QString() << false << none
+        << int(Exactly)
+        << QStringList {QStringLiteral("zolvar-scan: --ean-addon takes ignore, read or require, "
+                                       "not 'sometimes'"),
+                        tryHelp}
+        << 2;
+    QTest::newRow("-j 0") << QStringList {QStringLiteral("-j"), QStringLiteral("0"), ean}
+                          << QString() << false << none << int(Exactly)
+                          << QStringList {QStringLiteral("zolvar-scan: -j takes a whole number "
+                                                         "from 1 to 256, not '0'"),
+                                          tryHelp}
+                          << 2;
+    QTest::newRow("-j x") << QStringList {QStringLiteral("-jx"), ean} << QString() << false << none
+                          << int(Exactly)
+                          << QStringList {QStringLiteral("zolvar-scan: -j takes a whole number "
+                                                         "from 1 to 256, not 'x'"),
+                                          tryHelp}
+                          << 2;
+    QTest::newRow("--max-pixels=0")
+        << QStringList {QStringLiteral("--max-pixels=0"), ean} << QString() << false << none
+        << int(Exactly)
+        << QStringList {QStringLiteral("zolvar-scan: --max-pixels takes a whole number of pixels, "
+                                       "1 or more, not '0'"),
+                        tryHelp}
+        << 2;
+
     QTest::newRow("standard input")
         << QStringList {QStringLiteral("-")} << d + QLatin1String("qrcode.png") << false
         << QStringList {QStringLiteral("-: QRCode: QR TEXT")} << int(Exactly) << none << 0;
@@ -636,17 +696,15 @@ void TestScanTool::run_data()
                                clip + QLatin1String("@{4-6}: Code128: VIDEO TWO")};
     QTest::newRow("video") << QStringList {clip} << QString() << false << video << int(Exactly)
                            << none << 0;
-    QTest::newRow("video, json") << QStringList {QStringLiteral("--json"), clip} << QString()
-                                 << true << video << int(Exactly) << none << 0;
     QTest::newRow("video, light on dark")
         << QStringList {d + QLatin1String("dark.webm")} << QString() << false
         << QStringList {d + QLatin1String("dark.webm@{0.5-2.5}: QRCode: DARK VIDEO")}
         << int(Exactly) << none << 0;
-    QTest::newRow("video, --first") << QStringList {QStringLiteral("--first"), clip} << QString()
-                                    << false << QStringList {video[0]} << int(Exactly) << none << 0;
-    QTest::newRow("video, --formats")
-        << QStringList {QStringLiteral("--formats=code128"), clip} << QString() << false
-        << QStringList {video[1]} << int(Exactly) << none << 0;
+    // The clip is played in full once; the image rows cover --json and --formats, which take
+    // the same path for a video. --first ends the clip at its first code.
+    QTest::newRow("video, --first, json")
+        << QStringList {QStringLiteral("--first"), QStringLiteral("--json"), clip} << QString()
+        << true << QStringList {video[0]} << int(Exactly) << none << 0;
 
     // Bad input: a line naming the file and the reason, status 2, the other files still read.
     const QString missing = d + QLatin1String("missing.png");
