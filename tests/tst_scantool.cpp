@@ -531,6 +531,19 @@ void TestScanTool::initTestCase()
                   .arg(dataUrl(encoded(qrImage, "PNG"), "image/png")),
               qrImage.size()));
     write(QStringLiteral("compressed.svgz"), gzip(svg(QString())));
+    // An icon whose directory declares 16 × 16 while the PNG inside it is 300 × 200.
+    QImage inside(300, 200, QImage::Format_RGB32);
+    inside.fill(Qt::white);
+    const QByteArray insidePng = encoded(inside, "PNG");
+    QByteArray icon("\x00\x00\x01\x00\x01\x00" // an icon file of one image
+                    "\x10\x10\x00\x00\x01\x00\x20\x00",
+                    14); // 16 × 16, one plane, 32 bits
+    for (const quint32 value : {quint32(insidePng.size()), quint32(22)}) { // length, offset
+        for (int i = 0; i < 4; ++i) {
+            icon += char(value >> (8 * i));
+        }
+    }
+    write(QStringLiteral("liar.ico"), icon + insidePng);
     save(QStringLiteral("escapes.png"),
          onWhite({code(QRCode, QStringLiteral("A\x1b]0;owned\x07\x1b[2JB"))}));
     save(QStringLiteral("name\x1b[2J\n.png"), onWhite({code(QRCode, QStringLiteral("NAMED"))}));
@@ -962,6 +975,13 @@ void TestScanTool::hostile_data()
                             .arg(qint64(QImage(qrPath).width()) * QImage(qrPath).height()),
                         qrPath}
         << QStringList {qrLine} << none << 0;
+
+    QTest::newRow("icon decoding larger than it declares")
+        << QStringList {QStringLiteral("--max-pixels=1000"), d + QLatin1String("liar.ico")} << none
+        << QStringList {error(QStringLiteral("liar.ico"),
+                              QStringLiteral("the image decodes as 300 × 200 pixels, over the "
+                                             "budget of 1000 (--max-pixels)"))}
+        << 2;
 
     const auto refused = [&](const QString &file, const QString &reason) {
         return error(file, QStringLiteral("refusing the SVG: ") + reason);
