@@ -141,7 +141,13 @@ QString pixelsOverBudget(const QSize &size, qint64 budget, const char *what)
 FileOutcome scanFrames(const QString &file, QImageReader *reader, const Arguments &arguments,
                        PixelBudget *budget, const Report &report)
 {
-    const QSize declared = reader->size();
+    QSize declared;
+    int count = 0;
+    {
+        const QuietStandardError quiet;
+        declared = reader->size();
+        count = reader->imageCount();
+    }
     const QSize size(qAbs(declared.width()), qAbs(declared.height())); // a BMP's may be negative
     if (size.isEmpty()) {
         return unreadable(QStringLiteral("cannot read the image: it declares no size"));
@@ -150,7 +156,6 @@ FileOutcome scanFrames(const QString &file, QImageReader *reader, const Argument
     if (pixels > arguments.maxPixels) {
         return unreadable(pixelsOverBudget(size, arguments.maxPixels, "is"));
     }
-    const int count = reader->imageCount();
     const qint64 allFrames = arguments.maxPixels > std::numeric_limits<qint64>::max() / 10
         ? std::numeric_limits<qint64>::max()
         : arguments.maxPixels * FramePixelsFactor;
@@ -207,7 +212,12 @@ FileOutcome scanImage(const QString &file, Input *input, const Arguments &argume
                       PixelBudget *budget, const Report &report)
 {
     QImageReader reader(input->device());
-    const QByteArray format = reader.format();
+    QByteArray format;
+    {
+        // Reading a header may print already.
+        const QuietStandardError quiet;
+        format = reader.format();
+    }
     if (format.isEmpty()) {
         if (input->regular && isVideo(input->device())) {
             return {FileOutcome::Video, QString()};

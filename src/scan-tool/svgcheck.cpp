@@ -1,5 +1,7 @@
 #include "svgcheck.h"
 
+#include "standardstreams.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -68,6 +70,7 @@ public:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
+        const QuietStandardError quiet;
         const QByteArray format = reader.format();
         if (format.isEmpty()) {
             return QString(); // not an image: Qt's reader skips it
