@@ -156,14 +156,15 @@ FileOutcome scanFrames(const QString &file, QImageReader *reader, const Argument
     if (pixels > arguments.maxPixels) {
         return unreadable(pixelsOverBudget(size, arguments.maxPixels, "is"));
     }
-    const qint64 allFrames = arguments.maxPixels > std::numeric_limits<qint64>::max() / 10
+    const qint64 allFrames =
+        arguments.maxPixels > std::numeric_limits<qint64>::max() / FramePixelsFactor
         ? std::numeric_limits<qint64>::max()
         : arguments.maxPixels * FramePixelsFactor;
     if (count > MaxFrames) {
         return unreadable(
             QStringLiteral("the image has %1 frames, more than %2").arg(count).arg(MaxFrames));
     }
-    if (count > 1 && pixels * count > allFrames) {
+    if (count > 1 && pixels > allFrames / count) {
         return unreadable(QStringLiteral("the image's %1 frames of %2 × %3 pixels are over the "
                                          "budget of %4 pixels for all frames")
                               .arg(count)
