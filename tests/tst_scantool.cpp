@@ -2,6 +2,7 @@
 // symbology drawn by the library, in PNG, grey, colour and JPEG, turned, light on dark, several
 // at once, a video clip) and of bad input, checking standard output (also --json parsed back),
 // standard error and the exit status. Its argument parser, called in-process, has a table too.
+#include "pixelbudget.h"
 #include "scanarguments.h"
 #include "testutil.h"
 #include "videoclip.h"
@@ -20,8 +21,10 @@
 #include <QTransform>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -384,6 +387,7 @@ private Q_SLOTS:
     void lostOutput_data();
     void lostOutput();
     void byteNames();
+    void pixelBudget();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -392,6 +396,7 @@ private:
     void write(const QString &name, const QByteArray &bytes);
 
     QTemporaryDir m_dir;
+    TestUtil::ProgramRun m_alone; // the jobs test's files on one thread
 };
 
 void TestScanTool::save(const QString &name, const QImage &image, const char *format, int quality)
@@ -1178,8 +1183,11 @@ void TestScanTool::jobs()
     files.insert(5, d + QLatin1String("dark.webm"));
     // --formats keeps the order of codes within one image to one per symbology.
     const QStringList options = {QStringLiteral("--first")};
-    const TestUtil::ProgramRun alone =
-        runTool(QStringList {QStringLiteral("-j1")} + options + files, QString());
+    // One thread, run once for all rows.
+    if (m_alone.exitCode < 0) {
+        m_alone = runTool(QStringList {QStringLiteral("-j1")} + options + files, QString());
+    }
+    const TestUtil::ProgramRun &alone = m_alone;
     const TestUtil::ProgramRun together = runTool(jobs + options + files, QString());
     QCOMPARE(alone.exitStatus, QProcess::NormalExit);
     QCOMPARE(alone.exitCode, 2);
@@ -1282,6 +1290,29 @@ void TestScanTool::byteNames()
     QCOMPARE(output.readAll(), directory + "caf\\xe9 \\xff\\xfe.png: QRCode: QR TEXT\n");
     QCOMPARE(run.errors, "zolvar-scan: " + directory + "gone\\xff.png: no such file\n");
     std::remove(name.constData());
+}
+
+// Images decoded at once hold no more than the budget: a second share waits while the first
+// holds it all, and goes on once it is released; one larger than the whole waits for none.
+void TestScanTool::pixelBudget()
+{
+    ScanTool::PixelBudget budget(100);
+    std::atomic<bool> taken {false};
+    auto first = std::make_unique<ScanTool::PixelBudget::Share>(&budget, 60);
+    std::thread second([&] {
+        const ScanTool::PixelBudget::Share share(&budget, 60);
+        taken = true;
+    });
+    QThread::msleep(200);
+    QVERIFY(!taken);
+    first.reset();
+    second.join();
+    QVERIFY(taken);
+    {
+        const ScanTool::PixelBudget::Share small(&budget, 40);
+        const ScanTool::PixelBudget::Share rest(&budget, 60);
+    }
+    const ScanTool::PixelBudget::Share huge(&budget, 1000000);
 }
 
 // The parser as a fuzz target calls it: never exiting, every outcome a defined value.
