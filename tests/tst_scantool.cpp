@@ -1237,6 +1237,9 @@ void TestScanTool::lostOutput_data()
         << QStringList {QStringLiteral("--json"), QStringLiteral("-j2"), qr, qr, qr} << full;
     QTest::newRow("/dev/full, --help")
         << QStringLiteral("/dev/full") << QStringList {QStringLiteral("--help")} << QString();
+    QTest::newRow("/dev/full, a video")
+        << QStringLiteral("/dev/full")
+        << QStringList {m_dir.filePath(QStringLiteral("dark.webm")), qr} << full;
     QTest::newRow("closed pipe") << QStringLiteral("pipe") << QStringList {qr, qr} << pipe;
 }
 

@@ -264,7 +264,8 @@ FileOutcome scanImageFile(const QString &file, const Arguments &arguments, Pixel
     return scanImage(file, &input, arguments, budget, report);
 }
 
-FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report)
+FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report,
+                          const std::function<bool()> &stop)
 {
     Input input;
     const QString error = openInput(file, &input);
@@ -283,6 +284,7 @@ FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const
     static const Zolvar::VideoScanner::EanAddOn addOns[] = {Zolvar::VideoScanner::IgnoreAddOn,
                                                             Zolvar::VideoScanner::ReadAddOn,
                                                             Zolvar::VideoScanner::RequireAddOn};
+    video.setStopWhen(stop);
     video.setReaderOptions(arguments.code39Extended, addOns[arguments.eanAddOn],
                            arguments.thorough);
     // The player opens the file again by a name; this one is the file already open, whatever

@@ -36,8 +36,12 @@ constexpr int FramePixelsFactor = 10;
 FileOutcome scanImageFile(const QString &file, const Arguments &arguments, PixelBudget *budget,
                           const Report &report);
 
-/** Plays the video @p file, calling @p report for each new code; needs the main thread. */
-FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report);
+/**
+ * Plays the video @p file, calling @p report for each new code; needs the main thread. Ends
+ * early, as if at the end, once @p stop says true.
+ */
+FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report,
+                          const std::function<bool()> &stop = {});
 
 /** scanImageFile() and, for a video, scanVideoFile(). */
 FileOutcome scanFile(const QString &file, const Arguments &arguments, const Report &report);

@@ -32,9 +32,13 @@ int main(int argc, char *argv[])
         line.append(ScanTool::decodeArgument(QByteArray(argv[i])));
     }
     qInstallMessageHandler(messageHandler);
-    // SVG text needs the font database of a GUI application; no window is ever shown.
+    // SVG text needs the font database of a GUI application; no window is ever shown. Qt sees
+    // none of the arguments: a FILE named -platform or -reverse is the user's, not Qt's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    int qtArgc = 1;
+    char name[] = "zolvar-scan";
+    char *qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
     QString error;
     switch (arguments.action) {

@@ -107,8 +107,9 @@ private:
         const QString &file = m_arguments.files.at(int(i));
         if (job.outcome.status == FileOutcome::Video) {
             // Printed as they come: every file before this one is done.
-            job.outcome =
-                scanVideoFile(file, m_arguments, [this](const Found &found) { write(found); });
+            job.outcome = scanVideoFile(
+                file, m_arguments, [this](const Found &found) { write(found); },
+                [this] { return m_status == OutputFailed; });
             if (m_status == OutputFailed) {
                 return;
             }

@@ -99,9 +99,18 @@ VideoFileScan::supportedPixelFormats(QAbstractVideoBuffer::HandleType type) cons
             QVideoFrame::Format_RGB32,   QVideoFrame::Format_ARGB32, QVideoFrame::Format_BGR32};
 }
 
+void VideoFileScan::setStopWhen(std::function<bool()> stop)
+{
+    m_stop = std::move(stop);
+}
+
 bool VideoFileScan::present(const QVideoFrame &frame)
 {
     if (m_finished) {
+        return true;
+    }
+    if (m_stop && m_stop()) {
+        finish();
         return true;
     }
     m_stallTimer.start();
