@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -566,6 +567,7 @@ void TestScanTool::initTestCase()
           gif(QList<QImage>() << QVector<QImage>(1001, dot).toList()));
     write(QStringLiteral("elevenframes.gif"), gif(QVector<QImage>(11, dot).toList()));
     write(QStringLiteral("oneframe.gif"), gif({first}));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
 }
 
 void TestScanTool::run_data()
@@ -1065,6 +1067,10 @@ void TestScanTool::hostile_data()
         << QStringList {QStringLiteral("zolvar-scan: ") + d
                         + QLatin1String("c1\\u009b2J.png: no such file")}
         << 2;
+
+    QTest::newRow("FIFO that no one writes to")
+        << QStringList {d + QLatin1String("fifo"), qrPath} << QStringList {qrLine}
+        << QStringList {error(QStringLiteral("fifo"), QStringLiteral("empty input"))} << 2;
 
     // Frames, numbered from 0.
     const QString animated = d + QLatin1String("animated.gif");

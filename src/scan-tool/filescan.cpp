@@ -88,11 +88,14 @@ QString openInput(const QString &name, Input *input)
         input->buffer.open(QIODevice::ReadOnly);
         return error;
     }
-    // The name's own bytes, whatever the locale makes of them.
-    const int fd = ::open(encodeArgument(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // The name's own bytes, whatever the locale makes of them. Not blocking in open(): a FIFO
+    // that no one writes to would wait there forever; read, it ends at once.
+    const int fd =
+        ::open(encodeArgument(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return systemError(errno);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat status;
     if (::fstat(fd, &status) != 0) {
         const int code = errno;
