@@ -1,8 +1,9 @@
 // zolvar-scan's image path on arbitrary file bytes: the input is what the program reads from
-// standard input ("zolvar-scan -"; a file takes the same path once Qt's readers recognise it).
-// Checked: an unreadable image says why in one line, a readable one reports exactly the codes it
-// found, and each code's output is one line (plain, unless its content holds a newline), the
-// content alone (raw) or one JSON object naming the file.
+// standard input ("zolvar-scan -"; a file takes the same path once Qt's readers recognise it),
+// at every size up to the program's pixel budget. Checked: an unreadable or refused image says
+// why in one line, one declared over the budget is refused, a readable one reports exactly the
+// codes it found, and each code's output is one plain line safe on a terminal, the content alone
+// (raw) or one JSON object naming the file.
 #include "filescan.h"
 
 #include <QBuffer>
@@ -23,31 +24,27 @@ namespace {
 
 QString inputPath;
 
-// Reading and scanning take time in proportion to the pixels an image declares, and a few hundred
-// bytes of JPEG can declare a quarter of a gigapixel (seconds of honest work, over the per-input
-// timeout under the sanitizers on a loaded machine). Such inputs are left out for time, not
-// because they fail: the program reads them like any other image.
-constexpr qint64 LargestPixelCount = qint64(1) << 22;
-
-bool declaresHugeImage(const std::uint8_t *data, std::size_t size)
+// The pixels the input's reader declares; 0 when it declares none.
+qint64 declaredPixels(const std::uint8_t *data, std::size_t size)
 {
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QSize declared = QImageReader(&buffer).size();
-    const auto huge = [](const QSize &size) {
-        return qint64(qAbs(size.width())) * qAbs(size.height()) > LargestPixelCount;
-    };
-    if (huge(declared)) {
-        return true;
+    const QSize declared = QImageReader(&buffer).size();
+    return qint64(qAbs(declared.width())) * qAbs(declared.height());
+}
+
+// Nothing in a plain line may act on a terminal: no control character but its final newline.
+bool terminalSafe(const QByteArray &line)
+{
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const uchar c = uchar(line.at(i));
+        if (c < 0x20 || c == 0x7f
+            || (c == 0xc2 && uchar(line.at(i + 1)) >= 0x80 && uchar(line.at(i + 1)) < 0xa0)) {
+            return false;
+        }
     }
-    // A handler that cannot tell the size (or tells a BMP's upside-down height as negative) is
-    // asked for the image itself.
-    if (declared.isEmpty()) {
-        buffer.seek(0);
-        declared = QImageReader(&buffer).read().size();
-    }
-    return huge(declared);
+    return true;
 }
 
 [[noreturn]] void fail(const char *what, const QString &detail)
@@ -68,9 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (declaresHugeImage(data, size)) {
-        return 0;
-    }
+    // Every size is fed in: the program's own budget is what keeps a huge one out.
+    const qint64 declared = declaredPixels(data, size);
     // Standard input becomes a file holding the bytes.
     std::FILE *file = std::fopen(qPrintable(inputPath), "wb");
     if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0
@@ -83,31 +79,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     arguments.files = QStringList {QStringLiteral("-")};
     arguments.first = size % 2; // the bytes decide, so both ways are searched
     int reports = 0;
-    const FileOutcome outcome = scanFile(QStringLiteral("-"), arguments, [&](const Found &found) {
-        ++reports;
-        if (found.file != QLatin1String("-") || found.time >= 0 || !found.result.hasContent()) {
-            fail("a report without its file, with a time, or without content", found.file);
-        }
-        const QByteArray line = formatFound(found, Arguments::Lines);
-        const QByteArray raw = formatFound(found, Arguments::Raw);
-        const QByteArray json = formatFound(found, Arguments::Json);
-        if (!line.endsWith('\n') || !raw.endsWith('\n') || !json.endsWith('\n')) {
-            fail("output without its final newline", QString::fromUtf8(line));
-        }
-        if (found.result.hasText() && !found.result.text().contains(QLatin1Char('\n'))
-            && line.count('\n') != 1) {
-            fail("a plain line of more than one line", QString::fromUtf8(line));
-        }
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject()
-            || document.object().value(QStringLiteral("file")).toString() != found.file
-            || json.count('\n') != 1) {
-            fail("JSON output that is not one object naming the file", QString::fromUtf8(json));
-        }
-    });
+    const FileOutcome outcome =
+        scanImageFile(QStringLiteral("-"), arguments, nullptr, [&](const Found &found) {
+            ++reports;
+            if (found.file != QLatin1String("-") || found.time >= 0 || !found.result.hasContent()) {
+                fail("a report without its file, with a time, or without content", found.file);
+            }
+            if (found.frame >= MaxFrames) {
+                fail("a frame past the limit", QString::number(found.frame));
+            }
+            const QByteArray line = formatFound(found, Arguments::Lines);
+            const QByteArray raw = formatFound(found, Arguments::Raw);
+            const QByteArray json = formatFound(found, Arguments::Json);
+            if (!line.endsWith('\n') || !raw.endsWith('\n') || !json.endsWith('\n')) {
+                fail("output without its final newline", QString::fromUtf8(line));
+            }
+            if (line.count('\n') != 1 || !terminalSafe(line)) {
+                fail("a plain line that is not one line safe on a terminal",
+                     QString::fromUtf8(line));
+            }
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject()
+                || document.object().value(QStringLiteral("file")).toString() != found.file
+                || json.count('\n') != 1 || !terminalSafe(json)) {
+                fail("JSON output that is not one object naming the file", QString::fromUtf8(json));
+            }
+        });
 
+    if (declared > arguments.maxPixels
+        && (outcome.status != FileOutcome::Unreadable || reports != 0)) {
+        fail("an image over the pixel budget was decoded", QString::number(declared));
+    }
     switch (outcome.status) {
+    case FileOutcome::Video:
+        fail("standard input taken for a video", outcome.error);
     case FileOutcome::Found:
         if (reports == 0 || (arguments.first && reports != 1) || !outcome.error.isEmpty()) {
             fail("codes found, but not reported as found", outcome.error);

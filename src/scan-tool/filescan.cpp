@@ -1,151 +1,308 @@
 #include "filescan.h"
 
+#include "argumentbytes.h"
+#include "pixelbudget.h"
+#include "standardstreams.h"
+#include "svgcheck.h"
 #include "videofilescan.h"
 
 #include <imagescan.h>
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <mutex>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ScanTool {
 
 namespace {
 
+// A pipe or a device is read whole before decoding; past this it is refused rather than
+// filling memory (/dev/zero never ends).
+constexpr qint64 MaxStreamBytes = qint64(512) << 20;
+// Qt's SVG reader keeps the whole document and its tree in memory.
+constexpr qint64 MaxSvgBytes = qint64(64) << 20;
+
 FileOutcome unreadable(const QString &error)
 {
     return {FileOutcome::Unreadable, error};
 }
 
-// libpng prints its errors straight to standard error, past Qt's message handling; while an
-// image is decoded, standard error goes nowhere, and the file's own line says what failed.
-class SilentStandardError
+QString systemError(int code)
 {
-public:
-    SilentStandardError()
-        : m_saved(::dup(STDERR_FILENO))
-    {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && null >= 0) {
-            std::fflush(stderr);
-            ::dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            ::close(null);
-        }
-    }
-    ~SilentStandardError()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    SilentStandardError(const SilentStandardError &) = delete;
-    SilentStandardError &operator=(const SilentStandardError &) = delete;
+    return code == ENOENT ? QStringLiteral("no such file")
+                          : QString::fromLocal8Bit(std::strerror(code));
+}
 
-private:
-    int m_saved;
+// An open file: a regular one is read in place, anything else (standard input, a pipe, a
+// device) whole, within MaxStreamBytes.
+struct Input
+{
+    QFile file;
+    QByteArray bytes;
+    QBuffer buffer;
+    bool regular = false;
+
+    QIODevice *device() { return regular ? static_cast<QIODevice *>(&file) : &buffer; }
 };
 
-FileOutcome scanImage(const QString &file, QIODevice *device, const Arguments &arguments,
-                      const std::function<void(const Found &)> &report)
+QString readStream(int fd, QByteArray *bytes)
 {
-    QImageReader reader(device);
-    QImage image;
-    {
-        const SilentStandardError silent;
-        image = reader.read();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return systemError(errno);
+        }
+        if (count == 0) {
+            return bytes->isEmpty() ? QStringLiteral("empty input") : QString();
+        }
+        if (bytes->size() + count > MaxStreamBytes) {
+            return QStringLiteral("more than %1 MiB of input").arg(MaxStreamBytes >> 20);
+        }
+        bytes->append(chunk, int(count));
     }
-    if (image.isNull()) {
-        return unreadable(QStringLiteral("cannot read the image: %1").arg(reader.errorString()));
+}
+
+QString openInput(const QString &name, Input *input)
+{
+    if (name == QLatin1String("-")) {
+        // Standard input once at a time, should it be named twice.
+        static std::mutex standardInput;
+        const std::lock_guard<std::mutex> lock(standardInput);
+        const QString error = readStream(STDIN_FILENO, &input->bytes);
+        input->buffer.setBuffer(&input->bytes);
+        input->buffer.open(QIODevice::ReadOnly);
+        return error;
     }
-    const Zolvar::ImageScanOptions options =
-        arguments.first ? Zolvar::ImageScanOption::FirstOnly : Zolvar::ImageScanOption::NoOption;
-    const QVector<Zolvar::ScanResult> results =
-        Zolvar::scanImage(image, arguments.formats, options);
-    for (const Zolvar::ScanResult &result : results) {
-        report({file, result, -1});
+    // The name's own bytes, whatever the locale makes of them. Not blocking in open(): a FIFO
+    // that no one writes to would wait there forever; read, it ends at once.
+    const int fd =
+        ::open(encodeArgument(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return systemError(errno);
     }
-    return {results.isEmpty() ? FileOutcome::NothingFound : FileOutcome::Found, QString()};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return systemError(code);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("is a directory");
+    }
+    input->regular = S_ISREG(status.st_mode);
+    if (input->regular) {
+        if (!input->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return input->file.errorString();
+        }
+        return status.st_size == 0 ? QStringLiteral("empty file") : QString();
+    }
+    const QString error = readStream(fd, &input->bytes);
+    ::close(fd);
+    input->buffer.setBuffer(&input->bytes);
+    input->buffer.open(QIODevice::ReadOnly);
+    return error;
 }
 
 // Video and audio-visual containers by their content, whatever the file is called.
-bool isVideo(const QString &path)
+bool isVideo(QIODevice *device)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    const QMimeType type = QMimeDatabase().mimeTypeForData(device);
     const QString name = type.name();
     return name.startsWith(QLatin1String("video/")) || name == QLatin1String("application/ogg")
         || name == QLatin1String("application/x-matroska")
         || type.inherits(QStringLiteral("video/x-matroska"));
 }
 
-FileOutcome scanVideo(const QString &file, const Arguments &arguments,
-                      const std::function<void(const Found &)> &report)
+QString pixelsOverBudget(const QSize &size, qint64 budget, const char *what)
 {
+    return QStringLiteral("the image %1 %2 × %3 pixels, over the budget of %4 (--max-pixels)")
+        .arg(QLatin1String(what))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(budget);
+}
+
+// Decodes and scans the frames that @p reader declares, within the budgets.
+FileOutcome scanFrames(const QString &file, QImageReader *reader, const Arguments &arguments,
+                       PixelBudget *budget, const Report &report)
+{
+    QSize declared;
+    int count = 0;
+    {
+        const QuietStandardError quiet;
+        declared = reader->size();
+        count = reader->imageCount();
+    }
+    const QSize size(qAbs(declared.width()), qAbs(declared.height())); // a BMP's may be negative
+    if (size.isEmpty()) {
+        return unreadable(QStringLiteral("cannot read the image: it declares no size"));
+    }
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > arguments.maxPixels) {
+        return unreadable(pixelsOverBudget(size, arguments.maxPixels, "is"));
+    }
+    const qint64 allFrames =
+        arguments.maxPixels > std::numeric_limits<qint64>::max() / FramePixelsFactor
+        ? std::numeric_limits<qint64>::max()
+        : arguments.maxPixels * FramePixelsFactor;
+    if (count > MaxFrames) {
+        return unreadable(
+            QStringLiteral("the image has %1 frames, more than %2").arg(count).arg(MaxFrames));
+    }
+    if (count > 1 && pixels > allFrames / count) {
+        return unreadable(QStringLiteral("the image's %1 frames of %2 × %3 pixels are over the "
+                                         "budget of %4 pixels for all frames")
+                              .arg(count)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(allFrames));
+    }
+    const bool frames = count > 1;
+    const Zolvar::ImageScanOptions options = imageScanOptions(arguments);
     bool found = false;
-    VideoFileScan video(arguments.formats, arguments.first,
-                        [&](const Zolvar::ScanResult &result, double seconds) {
-                            found = true;
-                            report({file, result, seconds});
-                        });
-    QString error;
-    if (!video.run(QFileInfo(file).absoluteFilePath(), &error)) {
-        return unreadable(QStringLiteral("cannot play the video: %1").arg(error));
+    qint64 decoded = 0;
+    for (int frame = 0; frame < std::max(count, 1); ++frame) {
+        const PixelBudget::Share share(budget, pixels);
+        QImage image;
+        {
+            const QuietStandardError quiet;
+            image = reader->read();
+        }
+        if (image.isNull()) {
+            return unreadable(
+                frame == 0 ? QStringLiteral("cannot read the image: %1").arg(reader->errorString())
+                           : QStringLiteral("cannot read frame %1: %2")
+                                 .arg(frame)
+                                 .arg(reader->errorString()));
+        }
+        // A handler may decode more than it declared; it stops here, not in the scanner.
+        const qint64 imagePixels = qint64(image.width()) * image.height();
+        decoded += imagePixels;
+        if (imagePixels > arguments.maxPixels || decoded > allFrames) {
+            return unreadable(pixelsOverBudget(image.size(), arguments.maxPixels, "decodes as"));
+        }
+        const QVector<Zolvar::ScanResult> results =
+            Zolvar::scanImage(image, arguments.formats, options);
+        for (const Zolvar::ScanResult &result : results) {
+            report({file, result, -1, frames ? frame : -1});
+        }
+        found = found || !results.isEmpty();
+        if (found && arguments.first) {
+            break;
+        }
     }
     return {found ? FileOutcome::Found : FileOutcome::NothingFound, QString()};
 }
 
+FileOutcome scanImage(const QString &file, Input *input, const Arguments &arguments,
+                      PixelBudget *budget, const Report &report)
+{
+    QImageReader reader(input->device());
+    QByteArray format;
+    {
+        // Reading a header may print already.
+        const QuietStandardError quiet;
+        format = reader.format();
+    }
+    if (format.isEmpty()) {
+        if (input->regular && isVideo(input->device())) {
+            return {FileOutcome::Video, QString()};
+        }
+        return unreadable(
+            input->regular ? QStringLiteral("not an image or a video")
+                           : QStringLiteral("cannot read the image: %1").arg(reader.errorString()));
+    }
+    if (format == "svgz") {
+        return unreadable(QStringLiteral("compressed SVG is not read; decompress it first"));
+    }
+    if (format != "svg") {
+        return scanFrames(file, &reader, arguments, budget, report);
+    }
+    // What is checked is what is rendered: the bytes in memory, not the file again.
+    QIODevice *device = input->device();
+    if (device->size() > MaxSvgBytes) {
+        return unreadable(
+            QStringLiteral("an SVG of more than %1 MiB is not read").arg(MaxSvgBytes >> 20));
+    }
+    device->seek(0);
+    QByteArray svg = device->readAll();
+    const QString refusal = svgRefusal(svg, arguments.maxPixels);
+    if (!refusal.isEmpty()) {
+        return unreadable(QStringLiteral("refusing the SVG: %1").arg(refusal));
+    }
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader svgReader(&buffer, "svg");
+    return scanFrames(file, &svgReader, arguments, budget, report);
+}
+
 } // namespace
 
-FileOutcome scanFile(const QString &file, const Arguments &arguments,
-                     const std::function<void(const Found &)> &report)
+FileOutcome scanImageFile(const QString &file, const Arguments &arguments, PixelBudget *budget,
+                          const Report &report)
 {
-    if (file == QLatin1String("-")) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly)) {
-            return unreadable(input.errorString());
-        }
-        QByteArray bytes = input.readAll();
-        if (bytes.isEmpty()) {
-            return unreadable(QStringLiteral("empty input"));
-        }
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return scanImage(file, &buffer, arguments, report);
+    Input input;
+    const QString error = openInput(file, &input);
+    if (!error.isEmpty()) {
+        return unreadable(error);
     }
+    return scanImage(file, &input, arguments, budget, report);
+}
 
-    const QFileInfo info(file);
-    if (!info.exists()) {
-        return unreadable(QStringLiteral("no such file"));
+FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report,
+                          const std::function<bool()> &stop)
+{
+    Input input;
+    const QString error = openInput(file, &input);
+    if (!error.isEmpty()) {
+        return unreadable(error);
     }
-    if (info.isDir()) {
-        return unreadable(QStringLiteral("is a directory"));
+    if (!input.regular) {
+        return unreadable(QStringLiteral("not an image or a video"));
     }
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        return unreadable(input.errorString());
+    bool found = false;
+    VideoFileScan video(arguments.formats, arguments.first,
+                        [&](const Zolvar::ScanResult &result, double seconds) {
+                            found = true;
+                            report({file, result, seconds, -1});
+                        });
+    static const Zolvar::VideoScanner::EanAddOn addOns[] = {Zolvar::VideoScanner::IgnoreAddOn,
+                                                            Zolvar::VideoScanner::ReadAddOn,
+                                                            Zolvar::VideoScanner::RequireAddOn};
+    video.setStopWhen(stop);
+    video.setReaderOptions(arguments.code39Extended, addOns[arguments.eanAddOn],
+                           arguments.thorough);
+    // The player opens the file again by a name; this one is the file already open, whatever
+    // bytes its own name has.
+    QString playError;
+    if (!video.run(QStringLiteral("/proc/self/fd/%1").arg(input.file.handle()), &playError)) {
+        return unreadable(QStringLiteral("cannot play the video: %1").arg(playError));
     }
-    if (info.isFile() && info.size() == 0) {
-        return unreadable(QStringLiteral("empty file"));
-    }
-    // An image when one of Qt's image readers recognises it, a video when its content says so.
-    if (!QImageReader::imageFormat(&input).isEmpty()) {
-        return scanImage(file, &input, arguments, report);
-    }
-    if (info.isFile() && isVideo(file)) {
-        input.close();
-        return scanVideo(file, arguments, report);
-    }
-    return unreadable(QStringLiteral("not an image or a video"));
+    return {found ? FileOutcome::Found : FileOutcome::NothingFound, QString()};
+}
+
+FileOutcome scanFile(const QString &file, const Arguments &arguments, const Report &report)
+{
+    const FileOutcome outcome = scanImageFile(file, arguments, nullptr, report);
+    return outcome.status == FileOutcome::Video ? scanVideoFile(file, arguments, report) : outcome;
 }
 
 } // namespace ScanTool

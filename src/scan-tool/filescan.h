@@ -10,19 +10,41 @@
 
 namespace ScanTool {
 
+class PixelBudget;
+
 struct FileOutcome
 {
-    enum Status { Found, NothingFound, Unreadable };
+    enum Status { Found, NothingFound, Unreadable, Video };
     Status status = Unreadable;
     QString error; // for Unreadable: why, in one line
 };
 
+using Report = std::function<void(const Found &)>;
+
+/** An image or an animated image's frames holding more pixels than this are refused. */
+constexpr int MaxFrames = 1000;
+/** All frames of one image together may have this many times --max-pixels. */
+constexpr int FramePixelsFactor = 10;
+
 /**
- * Reads the codes in @p file: an image in any format Qt reads ("-": from standard input), or a
- * video that Qt Multimedia plays. Calls @p report for each code, in the order found.
+ * Reads the codes in @p file when it is an image in any format Qt reads ("-": from standard
+ * input), calling @p report for each code in the order found. An image whose declared or decoded
+ * size is over the budget of @p arguments, or an SVG that refers to other files, is refused.
+ * Safe on any thread; each image takes its pixels from @p budget (none: no waiting) while it is
+ * decoded and scanned. A video is not played here: its outcome is Video.
  */
-FileOutcome scanFile(const QString &file, const Arguments &arguments,
-                     const std::function<void(const Found &)> &report);
+FileOutcome scanImageFile(const QString &file, const Arguments &arguments, PixelBudget *budget,
+                          const Report &report);
+
+/**
+ * Plays the video @p file, calling @p report for each new code; needs the main thread. Ends
+ * early, as if at the end, once @p stop says true.
+ */
+FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report,
+                          const std::function<bool()> &stop = {});
+
+/** scanImageFile() and, for a video, scanVideoFile(). */
+FileOutcome scanFile(const QString &file, const Arguments &arguments, const Report &report);
 
 } // namespace ScanTool
 

@@ -1,21 +1,15 @@
 // zolvar-scan: reads the barcodes in image and video files.
-#include "filescan.h"
+#include "argumentbytes.h"
 #include "scanarguments.h"
-#include "scanoutput.h"
+#include "scanrun.h"
+#include "shown.h"
+#include "standardstreams.h"
 
 #include <zolvar_version.h>
 
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <cstdio>
+#include <QGuiApplication>
 
 namespace {
-
-void write(FILE *stream, const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
 
 // Standard error carries this program's own lines, one per failing file. Qt's image readers and
 // the media backend warn in words of their own (libpng errors, a missing sound server), which
@@ -23,7 +17,8 @@ void write(FILE *stream, const QByteArray &bytes)
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        write(stderr, qFormatLogMessage(type, context, message).toUtf8() + '\n');
+        ScanTool::writeError(ScanTool::shown(qFormatLogMessage(type, context, message)).toUtf8()
+                             + '\n');
     }
 }
 
@@ -31,44 +26,36 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int main(int argc, char *argv[])
 {
+    // Arguments as the bytes they are, taken before Qt sees them.
+    QStringList line;
+    for (int i = 0; i < argc; ++i) {
+        line.append(ScanTool::decodeArgument(QByteArray(argv[i])));
+    }
     qInstallMessageHandler(messageHandler);
-    QCoreApplication app(argc, argv);
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(app.arguments());
+    // SVG text needs the font database of a GUI application; no window is ever shown. Qt sees
+    // none of the arguments: a FILE named -platform or -reverse is the user's, not Qt's.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "zolvar-scan";
+    char *qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
+    QString error;
     switch (arguments.action) {
     case ScanTool::Arguments::Help:
-        write(stdout, ScanTool::helpText().toUtf8());
-        return 0;
+        return ScanTool::writeOutput(ScanTool::helpText().toUtf8(), &error)
+            ? 0
+            : ScanTool::OutputFailed;
     case ScanTool::Arguments::Version:
-        write(stdout, "zolvar-scan " ZOLVAR_VERSION_STRING "\n");
-        return 0;
+        return ScanTool::writeOutput("zolvar-scan " ZOLVAR_VERSION_STRING "\n", &error)
+            ? 0
+            : ScanTool::OutputFailed;
     case ScanTool::Arguments::UsageError:
-        write(stderr,
-              "zolvar-scan: " + arguments.error.toUtf8()
-                  + "\nTry 'zolvar-scan --help' for more information.\n");
-        return 2;
+        ScanTool::writeError("zolvar-scan: " + arguments.error.toUtf8()
+                             + "\nTry 'zolvar-scan --help' for more information.\n");
+        return ScanTool::SomeUnreadable;
     case ScanTool::Arguments::Scan:
         break;
     }
-
-    // 0: every file held a code; 1: some file held none; 2: some file could not be read.
-    int status = 0;
-    for (const QString &file : arguments.files) {
-        const ScanTool::FileOutcome outcome =
-            ScanTool::scanFile(file, arguments, [&](const ScanTool::Found &found) {
-                write(stdout, ScanTool::formatFound(found, arguments.output));
-                std::fflush(stdout);
-            });
-        switch (outcome.status) {
-        case ScanTool::FileOutcome::Found:
-            break;
-        case ScanTool::FileOutcome::NothingFound:
-            status = std::max(status, 1);
-            break;
-        case ScanTool::FileOutcome::Unreadable:
-            write(stderr, "zolvar-scan: " + file.toUtf8() + ": " + outcome.error.toUtf8() + '\n');
-            status = 2;
-            break;
-        }
-    }
-    return status;
+    return ScanTool::runScan(arguments);
 }

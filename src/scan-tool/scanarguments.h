@@ -2,6 +2,7 @@
 #define ZOLVAR_SCANARGUMENTS_H
 
 #include <format.h>
+#include <imagescan.h>
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,22 @@ struct Arguments
 {
     enum Action { Scan, Help, Version, UsageError };
     enum Output { Lines, Raw, Json };
+    enum EanAddOn { IgnoreAddOn, ReadAddOn, RequireAddOn };
+    /** A large photo's pixels, with room to spare. */
+    static constexpr qint64 DefaultMaxPixels = 100000000;
+    /** More threads than this only cost memory. */
+    static constexpr int MaxJobs = 256;
 
     Action action = UsageError;
     Output output = Lines;
     QStringList files; // "-" is standard input
     Zolvar::Format::BarcodeFormats formats; // empty: all
     bool first = false;
+    bool code39Extended = false;
+    EanAddOn eanAddOn = IgnoreAddOn;
+    bool thorough = false; // the second reader
+    qint64 maxPixels = DefaultMaxPixels; // of one image; a file refused above it
+    int jobs = 0; // files scanned at once; 0: one per core
     QString error; // for UsageError: what was wrong, in one line
 };
 
@@ -27,6 +38,9 @@ struct Arguments
  * the caller decides what to do with a help request or an error.
  */
 Arguments parseArguments(const QStringList &arguments);
+
+/** The reader options (and FirstOnly) that @p arguments ask for. */
+Zolvar::ImageScanOptions imageScanOptions(const Arguments &arguments);
 
 /** The --help text. */
 QString helpText();

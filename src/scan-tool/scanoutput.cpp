@@ -1,29 +1,74 @@
 #include "scanoutput.h"
 
+#include "argumentbytes.h"
+#include "shown.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+
+#include <algorithm>
 
 namespace ScanTool {
 
 namespace {
 
-QByteArray content(const Zolvar::ScanResult &result)
+// The text ZXing gives for the code, when it gives one (also for binary content in a known
+// character set); otherwise null.
+QString readableText(const Zolvar::ScanResult &result)
 {
-    return result.hasBinaryData() ? result.binaryData() : result.text().toUtf8();
+    const QString text = result.decodedText();
+    if (!text.isEmpty()) {
+        return text;
+    }
+    return result.hasText() ? result.text() : QString();
+}
+
+// A file name in JSON: as it is when it is UTF-8 (JSON escapes its control characters itself),
+// shown with escapes when some of its bytes are not.
+QString jsonName(const QString &file)
+{
+    return std::any_of(file.begin(), file.end(), [](QChar c) { return escapedByte(c) >= 0; })
+        ? shown(file)
+        : file;
+}
+
+// Qt's JSON writer leaves DEL and the C1 controls as they are; a terminal may act on them.
+QByteArray escapeC1(const QByteArray &json)
+{
+    QByteArray result;
+    result.reserve(json.size());
+    for (int i = 0; i < json.size(); ++i) {
+        const uchar c = uchar(json.at(i));
+        if (c == 0x7f) {
+            result += "\\u007f";
+        } else if (c == 0xc2 && i + 1 < json.size() && uchar(json.at(i + 1)) >= 0x80
+                   && uchar(json.at(i + 1)) < 0xa0) {
+            result += "\\u00" + QByteArray::number(uchar(json.at(i + 1)), 16);
+            ++i;
+        } else {
+            result += char(c);
+        }
+    }
+    return result;
 }
 
 QByteArray json(const Found &found)
 {
-    QJsonObject object {{QStringLiteral("file"), found.file},
-                        {QStringLiteral("format"), formatName(found.result.format())}};
-    if (found.result.hasBinaryData()) {
-        object.insert(QStringLiteral("bytes"),
-                      QString::fromLatin1(found.result.binaryData().toBase64()));
-    } else {
-        object.insert(QStringLiteral("text"), found.result.text());
+    const Zolvar::ScanResult &result = found.result;
+    QJsonObject object {{QStringLiteral("file"), jsonName(found.file)},
+                        {QStringLiteral("format"), formatName(result.format())}};
+    const QString text = readableText(result);
+    if (!text.isNull()) {
+        object.insert(QStringLiteral("text"), text);
     }
-    const QRect rect = found.result.boundingRect();
+    if (result.hasBinaryData()) {
+        object.insert(QStringLiteral("bytes"), QString::fromLatin1(result.binaryData().toBase64()));
+    }
+    if (!result.reader().isEmpty()) {
+        object.insert(QStringLiteral("reader"), result.reader());
+    }
+    const QRect rect = result.boundingRect();
     object.insert(QStringLiteral("rect"),
                   QJsonObject {{QStringLiteral("x"), rect.x()},
                                {QStringLiteral("y"), rect.y()},
@@ -32,7 +77,10 @@ QByteArray json(const Found &found)
     if (found.time >= 0) {
         object.insert(QStringLiteral("time"), found.time);
     }
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    if (found.frame >= 0) {
+        object.insert(QStringLiteral("frame"), found.frame);
+    }
+    return escapeC1(QJsonDocument(object).toJson(QJsonDocument::Compact)) + '\n';
 }
 
 } // namespace
@@ -45,20 +93,30 @@ QString formatName(Zolvar::Format::BarcodeFormat format)
 
 QByteArray formatFound(const Found &found, Arguments::Output output)
 {
+    const QString text = readableText(found.result);
     switch (output) {
     case Arguments::Raw:
-        return content(found.result) + '\n';
+        return (text.isNull() ? found.result.binaryData() : text.toUtf8()) + '\n';
     case Arguments::Json:
         return json(found);
     case Arguments::Lines:
         break;
     }
-    QByteArray line = found.file.toUtf8();
+    QByteArray line = shown(found.file).toUtf8();
     if (found.time >= 0) {
         line += '@' + QByteArray::number(found.time, 'f', 3);
     }
-    return line + ": " + formatName(found.result.format()).toLatin1() + ": " + content(found.result)
+    if (found.frame >= 0) {
+        line += '#' + QByteArray::number(found.frame);
+    }
+    const QString content = text.isNull() ? shownBytes(found.result.binaryData()) : shown(text);
+    return line + ": " + formatName(found.result.format()).toLatin1() + ": " + content.toUtf8()
         + '\n';
+}
+
+QByteArray errorLine(const QString &file, const QString &message)
+{
+    return "zolvar-scan: " + shown(file).toUtf8() + ": " + shown(message).toUtf8() + '\n';
 }
 
 } // namespace ScanTool

@@ -65,6 +65,14 @@ VideoFileScan::~VideoFileScan()
     m_player.setVideoOutput(static_cast<QAbstractVideoSurface *>(nullptr));
 }
 
+void VideoFileScan::setReaderOptions(bool code39Extended, Zolvar::VideoScanner::EanAddOn eanAddOn,
+                                     bool secondReader)
+{
+    m_scanner.setCode39Extended(code39Extended);
+    m_scanner.setEanAddOn(eanAddOn);
+    m_scanner.setSecondReader(secondReader);
+}
+
 bool VideoFileScan::run(const QString &path, QString *error)
 {
     QEventLoop loop;
@@ -91,9 +99,18 @@ VideoFileScan::supportedPixelFormats(QAbstractVideoBuffer::HandleType type) cons
             QVideoFrame::Format_RGB32,   QVideoFrame::Format_ARGB32, QVideoFrame::Format_BGR32};
 }
 
+void VideoFileScan::setStopWhen(std::function<bool()> stop)
+{
+    m_stop = std::move(stop);
+}
+
 bool VideoFileScan::present(const QVideoFrame &frame)
 {
     if (m_finished) {
+        return true;
+    }
+    if (m_stop && m_stop()) {
+        finish();
         return true;
     }
     m_stallTimer.start();

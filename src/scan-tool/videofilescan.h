@@ -32,6 +32,13 @@ public:
     VideoFileScan(Zolvar::Format::BarcodeFormats formats, bool first, Report report);
     ~VideoFileScan() override;
 
+    /** The scanner's reader settings, as the image scan's options name them. */
+    void setReaderOptions(bool code39Extended, Zolvar::VideoScanner::EanAddOn eanAddOn,
+                          bool secondReader);
+
+    /** Asked before each frame; when it says true, the playback ends there (lost output). */
+    void setStopWhen(std::function<bool()> stop);
+
     /** Plays @p path to its end (or its first code); false with the reason in @p error. */
     bool run(const QString &path, QString *error);
 
@@ -56,6 +63,7 @@ private:
     bool m_finished = false;
     QString m_error;
     Report m_report;
+    std::function<bool()> m_stop;
 };
 
 } // namespace ScanTool

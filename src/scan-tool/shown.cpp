@@ -1,0 +1,33 @@
+#include "shown.h"
+
+#include "argumentbytes.h"
+
+#include <printable_p.h>
+
+namespace ScanTool {
+
+QString shown(const QString &text)
+{
+    QString result;
+    QString plain; // characters that printable() shows on its own
+    for (const QChar c : text) {
+        const int byte = escapedByte(c);
+        const bool c1 = c.unicode() >= 0x80 && c.unicode() < 0xa0;
+        if (byte < 0 && !c1) {
+            plain += c;
+            continue;
+        }
+        result += ZolvarTools::printable(plain);
+        plain.clear();
+        result += byte >= 0 ? QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'))
+                            : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return result + ZolvarTools::printable(plain);
+}
+
+QString shownBytes(const QByteArray &bytes)
+{
+    return shown(decodeArgument(bytes));
+}
+
+} // namespace ScanTool

@@ -1,0 +1,20 @@
+#ifndef ZOLVAR_SHOWN_H
+#define ZOLVAR_SHOWN_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace ScanTool {
+
+/**
+ * @p text as it may go to a terminal: control characters (C0, DEL and C1) as escapes (\n, \x1b,
+ * \u009b), and the bytes of a name that are not UTF-8 (see decodeArgument()) as \xNN.
+ */
+QString shown(const QString &text);
+
+/** Bytes (a code's binary content) shown the same way: their UTF-8 as text, the rest as \xNN. */
+QString shownBytes(const QByteArray &bytes);
+
+} // namespace ScanTool
+
+#endif

@@ -1,0 +1,150 @@
+#include "svgcheck.h"
+
+#include "standardstreams.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+namespace ScanTool {
+
+namespace {
+
+bool inside(const QString &reference)
+{
+    const QString target = reference.trimmed();
+    return target.isEmpty() || target.startsWith(QLatin1Char('#'))
+        || target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+}
+
+// The payload of a data: URL ("data:image/png;base64,...").
+QByteArray dataPayload(const QString &url)
+{
+    const int comma = url.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        return QByteArray();
+    }
+    const QByteArray payload = url.mid(comma + 1).toLatin1();
+    return url.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+        ? QByteArray::fromBase64(payload)
+        : QByteArray::fromPercentEncoding(payload);
+}
+
+class Checker
+{
+public:
+    explicit Checker(qint64 maxPixels)
+        : m_left(maxPixels)
+    { }
+
+    // Every url(...) in a style or an attribute.
+    QString checkStyle(const QString &text)
+    {
+        static const QRegularExpression url(QStringLiteral("url\\s*\\(\\s*['\"]?([^'\")]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        QRegularExpressionMatchIterator matches = url.globalMatch(text);
+        while (matches.hasNext()) {
+            const QString target = matches.next().captured(1);
+            if (!inside(target)) {
+                return QStringLiteral("it refers to '%1'").arg(target.left(80));
+            }
+        }
+        if (text.contains(QLatin1String("@import"), Qt::CaseInsensitive)) {
+            return QStringLiteral("its style imports another file");
+        }
+        return QString();
+    }
+
+    QString checkReference(const QString &target)
+    {
+        if (!inside(target)) {
+            return QStringLiteral("it refers to '%1'").arg(target.trimmed().left(80));
+        }
+        if (!target.trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+            return QString();
+        }
+        // Qt decodes an image in a data: URL without a limit of its own.
+        QByteArray bytes = dataPayload(target.trimmed());
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QuietStandardError quiet;
+        const QByteArray format = reader.format();
+        if (format.isEmpty()) {
+            return QString(); // not an image: Qt's reader skips it
+        }
+        if (format.startsWith("svg")) {
+            return QStringLiteral("it holds an SVG image within");
+        }
+        const QSize size = reader.size();
+        const qint64 pixels = qint64(qAbs(size.width())) * qAbs(size.height());
+        if (pixels <= 0 || pixels > m_left) {
+            return QStringLiteral("an image within is over the pixel budget");
+        }
+        m_left -= pixels;
+        return QString();
+    }
+
+    QString check(const QByteArray &svg)
+    {
+        QXmlStreamReader xml(svg);
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::DTD:
+                if (!xml.entityDeclarations().isEmpty()
+                    || xml.text().contains(QLatin1String("<!ENTITY"))) {
+                    return QStringLiteral("it declares entities");
+                }
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                if (xml.processingInstructionTarget() != QLatin1String("xml")) {
+                    return QStringLiteral("it holds a processing instruction");
+                }
+                break;
+            case QXmlStreamReader::EntityReference:
+                return QStringLiteral("it refers to an entity");
+            case QXmlStreamReader::StartElement:
+                for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                    const QString value = attribute.value().toString();
+                    QString refusal = attribute.name() == QLatin1String("href")
+                        ? checkReference(value)
+                        : QString();
+                    if (refusal.isEmpty()) {
+                        refusal = checkStyle(value);
+                    }
+                    if (!refusal.isEmpty()) {
+                        return refusal;
+                    }
+                }
+                break;
+            case QXmlStreamReader::Characters: {
+                const QString refusal = checkStyle(xml.text().toString());
+                if (!refusal.isEmpty()) {
+                    return refusal;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (xml.hasError()) {
+            return QStringLiteral("it is not well-formed XML (%1)").arg(xml.errorString());
+        }
+        return QString();
+    }
+
+private:
+    qint64 m_left; // pixels that images within may still have
+};
+
+} // namespace
+
+QString svgRefusal(const QByteArray &svg, qint64 maxPixels)
+{
+    return Checker(maxPixels).check(svg);
+}
+
+} // namespace ScanTool
