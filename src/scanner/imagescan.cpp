@@ -1,6 +1,10 @@
 #include "imagescan.h"
 
+#include "scanresult_p.h"
 #include "zxingreader_p.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Zolvar {
 
@@ -57,35 +61,95 @@ bool isOpaque(const QImage &image)
     return true;
 }
 
-// The image over a white ground, as a page or a viewer shows it, in RGB32.
-QImage onWhite(const QImage &image)
+// Images beyond either bound are read from a scaled-down copy.
+enum { MaxPixels = 1 << 26, MaxEdge = 0xffff };
+
+// How many pixels of each row are converted at a time: a row of a wide image would take a lot.
+enum { ChunkWidth = 4096 };
+
+// The smallest whole factor that brings a @p width × @p height image within the bounds.
+int scaleFactor(int width, int height)
 {
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < result.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb pixel = line[x];
-            const int alpha = qAlpha(pixel);
-            const auto blend = [alpha](int channel) {
-                return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
-            };
-            line[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
-        }
+    const auto fits = [width, height](qint64 factor) {
+        const qint64 w = (width + factor - 1) / factor;
+        const qint64 h = (height + factor - 1) / factor;
+        return w <= MaxEdge && h <= MaxEdge && w * h <= MaxPixels;
+    };
+    qint64 factor = 1;
+    while (!fits(factor)) {
+        ++factor;
     }
-    return result.convertToFormat(QImage::Format_RGB32);
+    return int(factor);
 }
 
-// The image in a format that ZXing reads: itself, shared, when it can; otherwise converted.
-QImage readableImage(const QImage &image)
+// The image as a grey picture over a white ground, as a page or a viewer shows it, each pixel
+// the mean of a @p factor × @p factor block. Converted a part of a row at a time, so that
+// besides the copy itself only a few rows' worth of memory is taken, whatever the image.
+QImage greyCopy(const QImage &image, int factor)
+{
+    const int width = image.width();
+    const int height = image.height();
+    QImage grey((width + factor - 1) / factor, (height + factor - 1) / factor,
+                QImage::Format_Grayscale8);
+    if (grey.isNull()) {
+        return grey;
+    }
+    std::vector<quint64> sums(size_t(grey.width()));
+    for (int greyY = 0; greyY < grey.height(); ++greyY) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int top = greyY * factor;
+        const int rows = std::min(factor, height - top);
+        for (int y = top; y < top + rows; ++y) {
+            for (int left = 0; left < width; left += ChunkWidth) {
+                const QImage part = image.copy(left, y, std::min(int(ChunkWidth), width - left), 1)
+                                        .convertToFormat(QImage::Format_ARGB32);
+                const auto *pixels = reinterpret_cast<const QRgb *>(part.constScanLine(0));
+                for (int x = 0; x < part.width(); ++x) {
+                    const QRgb pixel = pixels[x];
+                    const int alpha = qAlpha(pixel);
+                    const auto blend = [alpha](int channel) {
+                        return unsigned((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+                    };
+                    sums[size_t((left + x) / factor)] += ZXing::RGBToLum(
+                        blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+                }
+            }
+        }
+        uchar *line = grey.scanLine(greyY);
+        for (int greyX = 0; greyX < grey.width(); ++greyX) {
+            const quint64 count = quint64(rows) * quint64(std::min(factor, width - greyX * factor));
+            line[greyX] = uchar((sums[size_t(greyX)] + count / 2) / count);
+        }
+    }
+    return grey;
+}
+
+// Whether ZXing reads the image as it is: a layout it knows, and no transparency to put on white.
+bool readsInPlace(const QImage &image)
+{
+    return imageLayout(image.format()) && (!image.hasAlphaChannel() || isOpaque(image));
+}
+
+// A result read in a copy scaled down by @p factor, moved to the pixels of the image @p within:
+// every block of the copy covers the image's pixels it was made of.
+void scaleUp(const ScanResult &result, int factor, const QRect &within)
+{
+    ScanResultPrivate *d = ScanResultPrivate::get(result);
+    const QRect rect = d->boundingRect;
+    d->boundingRect =
+        QRect(QPoint(rect.left() * factor, rect.top() * factor),
+              QPoint((rect.right() + 1) * factor - 1, (rect.bottom() + 1) * factor - 1))
+            .intersected(within);
+}
+
+std::optional<ZXing::ImageView> viewOf(const QImage &image)
 {
     const std::optional<Layout> layout = imageLayout(image.format());
-    if (layout && (!image.hasAlphaChannel() || isOpaque(image))) {
-        return image;
+    if (!layout) {
+        return std::nullopt;
     }
-    if (image.hasAlphaChannel()) {
-        return onWhite(image);
-    }
-    return image.convertToFormat(QImage::Format_Grayscale8);
+    return ZXingReader::imageView(image.constBits(), image.sizeInBytes(), image.width(),
+                                  image.height(), *layout, image.bytesPerLine());
 }
 
 } // namespace
@@ -97,28 +161,33 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
     if (image.isNull()) {
         return results;
     }
-    const QImage readable = readableImage(image);
-    const std::optional<Layout> layout = imageLayout(readable.format());
-    if (!layout) {
-        return results;
+    const int factor = scaleFactor(image.width(), image.height());
+    QImage readable = image;
+    std::optional<ZXing::ImageView> view;
+    if (factor == 1 && readsInPlace(image)) {
+        view = viewOf(image);
     }
-    const std::optional<ZXing::ImageView> view =
-        ZXingReader::imageView(readable.constBits(), readable.sizeInBytes(), readable.width(),
-                               readable.height(), *layout, readable.bytesPerLine());
+    // Also for an image laid out beyond ZXing's reach (rows far apart, over memory of the
+    // caller's own).
+    if (!view) {
+        readable = greyCopy(image, factor);
+        view = viewOf(readable);
+    }
     if (!view) {
         return results;
     }
-    ZXing::DecodeHints hints = ZXingReader::decodeHints(formats);
-    if (options & ImageScanOption::FirstOnly) {
-        hints.setMaxNumberOfSymbols(1);
-    }
+    const ZXing::DecodeHints hints = ZXingReader::decodeHints(formats, options);
     ZXing::Results found = ZXingReader::readAll(*view, hints);
     if (found.empty()) {
         found = ZXingReader::readAllInverted(*view, hints);
     }
     for (const ZXing::Result &result : found) {
         if (result.isValid()) {
-            results.append(ZXingReader::toScanResult(result, readable.height(), false));
+            ScanResult scanResult = ZXingReader::toScanResult(result, readable.height(), false);
+            if (factor > 1) {
+                scaleUp(scanResult, factor, image.rect());
+            }
+            results.append(scanResult);
         }
     }
     return results;
