@@ -82,9 +82,66 @@ int scaleFactor(int width, int height)
     return int(factor);
 }
 
+// A channel over a white ground: @p alpha of it, the rest white.
+inline unsigned onWhite(unsigned channel, unsigned alpha, bool premultiplied)
+{
+    return premultiplied ? channel + 255 - alpha
+                         : (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+}
+
+// The luminance over white of @p count pixels of row @p y from column @p left, as ZXing computes
+// it: read in place for the formats ZXing knows, else converted a part of the row at a time.
+void rowLuminance(const QImage &image, int y, int left, int count, uint8_t *out)
+{
+    const std::optional<Layout> layout = imageLayout(image.format());
+    if (!layout) {
+        for (int done = 0; done < count; done += ChunkWidth) {
+            const int part = std::min(int(ChunkWidth), count - done);
+            const QImage converted =
+                image.copy(left + done, y, part, 1).convertToFormat(QImage::Format_ARGB32);
+            const auto *pixels = reinterpret_cast<const QRgb *>(converted.constScanLine(0));
+            for (int x = 0; x < part; ++x) {
+                const unsigned alpha = unsigned(qAlpha(pixels[x]));
+                out[done + x] = ZXing::RGBToLum(onWhite(unsigned(qRed(pixels[x])), alpha, false),
+                                                onWhite(unsigned(qGreen(pixels[x])), alpha, false),
+                                                onWhite(unsigned(qBlue(pixels[x])), alpha, false));
+            }
+        }
+        return;
+    }
+    const int stride = layout->pixelStride;
+    const uchar *pixel = image.constScanLine(y) + layout->offset + ptrdiff_t(left) * stride;
+    if (layout->format == ZXing::ImageFormat::Lum) {
+        for (int x = 0; x < count; ++x, pixel += stride) {
+            out[x] = *pixel;
+        }
+        return;
+    }
+    const int red = ZXing::RedIndex(layout->format);
+    const int green = ZXing::GreenIndex(layout->format);
+    const int blue = ZXing::BlueIndex(layout->format);
+    if (!image.hasAlphaChannel()) {
+        for (int x = 0; x < count; ++x, pixel += stride) {
+            out[x] = ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
+        }
+        return;
+    }
+    // The four-byte formats with alpha: the byte that is neither red, green nor blue.
+    const int alphaIndex = 6 - red - green - blue;
+    const QImage::Format format = image.format();
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied
+        || format == QImage::Format_RGBA8888_Premultiplied;
+    for (int x = 0; x < count; ++x, pixel += stride) {
+        const unsigned alpha = pixel[alphaIndex];
+        out[x] = ZXing::RGBToLum(onWhite(pixel[red], alpha, premultiplied),
+                                 onWhite(pixel[green], alpha, premultiplied),
+                                 onWhite(pixel[blue], alpha, premultiplied));
+    }
+}
+
 // The image as a grey picture over a white ground, as a page or a viewer shows it, each pixel
-// the mean of a @p factor × @p factor block. Converted a part of a row at a time, so that
-// besides the copy itself only a few rows' worth of memory is taken, whatever the image.
+// the mean of a @p factor × @p factor block. Read a part of a row at a time, so that besides the
+// copy itself only a few rows' worth of memory is taken, whatever the image.
 QImage greyCopy(const QImage &image, int factor)
 {
     const int width = image.width();
@@ -95,23 +152,26 @@ QImage greyCopy(const QImage &image, int factor)
         return grey;
     }
     std::vector<quint64> sums(size_t(grey.width()));
+    std::vector<uint8_t> values(size_t(std::min(width, int(ChunkWidth))));
     for (int greyY = 0; greyY < grey.height(); ++greyY) {
         std::fill(sums.begin(), sums.end(), 0);
         const int top = greyY * factor;
         const int rows = std::min(factor, height - top);
         for (int y = top; y < top + rows; ++y) {
-            for (int left = 0; left < width; left += ChunkWidth) {
-                const QImage part = image.copy(left, y, std::min(int(ChunkWidth), width - left), 1)
-                                        .convertToFormat(QImage::Format_ARGB32);
-                const auto *pixels = reinterpret_cast<const QRgb *>(part.constScanLine(0));
-                for (int x = 0; x < part.width(); ++x) {
-                    const QRgb pixel = pixels[x];
-                    const int alpha = qAlpha(pixel);
-                    const auto blend = [alpha](int channel) {
-                        return unsigned((channel * alpha + 255 * (255 - alpha) + 127) / 255);
-                    };
-                    sums[size_t((left + x) / factor)] += ZXing::RGBToLum(
-                        blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+            // Parts of whole blocks, so that each block's pixels are summed in one place.
+            const int partWidth = std::max(int(ChunkWidth) / factor, 1) * factor;
+            for (int left = 0; left < width; left += partWidth) {
+                const int count = std::min(partWidth, width - left);
+                values.resize(size_t(count));
+                rowLuminance(image, y, left, count, values.data());
+                quint64 *sum = sums.data() + left / factor;
+                for (int x = 0; x < count; x += factor, ++sum) {
+                    const int end = std::min(x + factor, count);
+                    unsigned block = 0;
+                    for (int i = x; i < end; ++i) {
+                        block += values[size_t(i)];
+                    }
+                    *sum += block;
                 }
             }
         }

@@ -273,7 +273,7 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
     // buffers: so not only must the bytes be there, the last one must be within an int's reach
     // (which also keeps width × height within an int).
     const qint64 needed = stride * (height - 1) + qint64(width - 1) * pixelStride + pixelBytes;
-    if (needed > size || needed > INT_MAX) {
+    if (needed > size || needed - 1 > INT_MAX) {
         return std::nullopt;
     }
     return ZXing::ImageView(data, width, height, format, int(stride), pixelStride);

@@ -56,6 +56,13 @@ QImage picture(const QSize &size, const QImage &code, const QPoint &position);
 QImage code(int type, const QString &text, int scale = 3);
 
 /**
+ * An EAN-13 of the library holding @p digits with a 2- or 5-digit add-on symbol of @p addOn
+ * drawn beside it by the test (its bars after the EAN standard), each module @p scale px, on
+ * white with quiet zones.
+ */
+QImage eanWithAddOn(const QString &digits, const QString &addOn, int scale = 3);
+
+/**
  * The bytes of @p picture in @p format, each line padded to @p bytesPerLine (0: unpadded). For
  * the planar formats the chroma planes follow, filled neutral. Null for formats not laid out.
  */
