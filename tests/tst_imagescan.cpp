@@ -14,7 +14,6 @@
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
-#include <qrencode.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -94,36 +93,6 @@ private:
     size_t m_size;
     void *m_data;
 };
-
-// A QR Code of libqrencode made of @p segments (mode and bytes), each module @p scale px, with
-// its quiet zone.
-QImage qrSegments(const std::vector<std::pair<QRencodeMode, QByteArray>> &segments, int scale = 4)
-{
-    QRinput *input = QRinput_new2(0, QR_ECLEVEL_M);
-    for (const auto &segment : segments) {
-        QRinput_append(input, segment.first, segment.second.size(),
-                       reinterpret_cast<const unsigned char *>(segment.second.constData()));
-    }
-    QRcode *code = QRcode_encodeInput(input);
-    QRinput_free(input);
-    if (!code) {
-        return QImage();
-    }
-    const int quiet = 4;
-    QImage image((code->width + 2 * quiet) * scale, (code->width + 2 * quiet) * scale,
-                 QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            if (code->data[y * code->width + x] & 1) {
-                painter.fillRect((x + quiet) * scale, (y + quiet) * scale, scale, scale, Qt::black);
-            }
-        }
-    }
-    QRcode_free(code);
-    return image;
-}
 
 // A GS1-128 code: ZXing's writer makes the leading function 1 of U+00F1.
 QImage gs1Code128(const std::wstring &elements)
@@ -555,16 +524,17 @@ void TestImageScan::decodedText_data()
     const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e");
     // ZXing guesses Shift_JIS for the bytes alone: text.
     QTest::newRow("Shift_JIS bytes")
-        << qrSegments({{QR_MODE_8, shiftJis}}) << true << shiftJis << japanese;
+        << VideoFrames::qrSegments({{QR_MODE_8, shiftJis}}) << true << shiftJis << japanese;
     QTest::newRow("Shift_JIS in Kanji mode")
-        << qrSegments({{QR_MODE_KANJI, shiftJis}}) << true << shiftJis << japanese;
+        << VideoFrames::qrSegments({{QR_MODE_KANJI, shiftJis}}) << true << shiftJis << japanese;
     // Kanji mode and bytes that are no text beside it: ZXing's content type Mixed.
     const QByteArray tail("a\x00", 2);
     QTest::newRow("Kanji mode and binary bytes")
-        << qrSegments({{QR_MODE_KANJI, shiftJis}, {QR_MODE_8, tail}}) << false << shiftJis + tail
-        << japanese + QStringLiteral("a") + QChar(0);
+        << VideoFrames::qrSegments({{QR_MODE_KANJI, shiftJis}, {QR_MODE_8, tail}}) << false
+        << shiftJis + tail << japanese + QStringLiteral("a") + QChar(0);
     const QByteArray binary("\x00\x01\x80\xff\xfe", 5);
-    QTest::newRow("binary") << qrSegments({{QR_MODE_8, binary}}) << false << binary << QString();
+    QTest::newRow("binary") << VideoFrames::qrSegments({{QR_MODE_8, binary}}) << false << binary
+                            << QString();
     QTest::newRow("GS1-128") << gs1Code128(L"0112345678901231") << false
                              << QByteArray("0112345678901231")
                              << QStringLiteral("0112345678901231");

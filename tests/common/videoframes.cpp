@@ -56,6 +56,37 @@ QImage code(int type, const QString &text, int scale)
     return VideoClip::code(type, text, scale, 60);
 }
 
+QImage qrSegments(const std::vector<std::pair<QRencodeMode, QByteArray>> &segments, int scale)
+{
+    QRinput *input = QRinput_new2(0, QR_ECLEVEL_M);
+    if (!input) {
+        return QImage();
+    }
+    for (const auto &segment : segments) {
+        QRinput_append(input, segment.first, segment.second.size(),
+                       reinterpret_cast<const unsigned char *>(segment.second.constData()));
+    }
+    QRcode *code = QRcode_encodeInput(input);
+    QRinput_free(input);
+    if (!code) {
+        return QImage();
+    }
+    const int quiet = 4;
+    const int side = (code->width + 2 * quiet) * scale;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < code->width; ++y) {
+        for (int x = 0; x < code->width; ++x) {
+            if (code->data[y * code->width + x] & 1) {
+                painter.fillRect((x + quiet) * scale, (y + quiet) * scale, scale, scale, Qt::black);
+            }
+        }
+    }
+    QRcode_free(code);
+    return image;
+}
+
 QImage eanWithAddOn(const QString &digits, const QString &addOn, int scale)
 {
     // The add-on's digits in the left-hand sets of EAN: A (odd parity) and B (even parity).

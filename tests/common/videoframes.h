@@ -12,7 +12,11 @@
 #include <QThread>
 #include <QVideoFrame>
 
+#include <qrencode.h>
+
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace VideoFrames {
 
@@ -60,6 +64,12 @@ QImage code(int type, const QString &text, int scale = 3);
  * drawn beside it by the test (its bars after the EAN standard), each module @p scale px, on
  * white with quiet zones.
  */
+/**
+ * A QR Code of libqrencode made of @p segments (mode and bytes, Shift_JIS for Kanji mode), each
+ * module @p scale px, with its quiet zone; null when libqrencode cannot encode them.
+ */
+QImage qrSegments(const std::vector<std::pair<QRencodeMode, QByteArray>> &segments, int scale = 4);
+
 QImage eanWithAddOn(const QString &digits, const QString &addOn, int scale = 3);
 
 /**
