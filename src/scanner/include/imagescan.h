@@ -40,8 +40,9 @@ Q_DECLARE_FLAGS(ImageScanOptions, ImageScanOption)
  * edge, are read from a grey copy scaled down by the smallest whole factor that brings them
  * within both bounds (each of its pixels the mean of a block of the image); codes whose modules
  * become smaller than a pixel are then not found. Result rectangles are in the image's pixels
- * either way. Copies made here (of such images, of transparent images and of formats ZXing does
- * not read directly) take one byte per pixel of what is read, at most 64 MiB, plus a few rows.
+ * either way. Every copy made here (that grey copy, the grey copy of a transparent image or of
+ * a format ZXing does not read directly, the luminance copies the reading itself takes) holds one
+ * byte per pixel read, so at most 64 MiB.
  */
 VAMOZOLVARSCANNER_EXPORT QVector<ScanResult>
 scanImage(const QImage &image, Format::BarcodeFormats formats = {}, ImageScanOptions options = {});
