@@ -3,6 +3,8 @@
 #include "scanresult_p.h"
 #include "zxingreader_p.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <vector>
 
@@ -121,6 +123,15 @@ void rowLuminance(const QImage &image, int y, int left, int count, uint8_t *out)
     const int green = ZXing::GreenIndex(layout->format);
     const int blue = ZXing::BlueIndex(layout->format);
     if (!image.hasAlphaChannel()) {
+        if (stride == 4) {
+            // One load a pixel: these images can hold billions of them.
+            const auto byte = [](quint32 word, int index) { return (word >> (8 * index)) & 0xff; };
+            for (int x = 0; x < count; ++x, pixel += stride) {
+                const quint32 word = qFromLittleEndian<quint32>(pixel);
+                out[x] = ZXing::RGBToLum(byte(word, red), byte(word, green), byte(word, blue));
+            }
+            return;
+        }
         for (int x = 0; x < count; ++x, pixel += stride) {
             out[x] = ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
         }
