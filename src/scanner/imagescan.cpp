@@ -63,8 +63,9 @@ bool isOpaque(const QImage &image)
     return true;
 }
 
-// Images beyond either bound are read from a scaled-down copy.
-enum { MaxPixels = 1 << 26, MaxEdge = 0xffff };
+// Images beyond this or ZXing's longest edge are read from a scaled-down copy.
+enum { MaxPixels = 1 << 26 };
+using ZXingReader::MaxEdge;
 
 // How many pixels of each row are converted at a time: a row of a wide image would take a lot.
 enum { ChunkWidth = 4096 };
@@ -207,10 +208,16 @@ void scaleUp(const ScanResult &result, int factor, const QRect &within)
 {
     ScanResultPrivate *d = ScanResultPrivate::get(result);
     const QRect rect = d->boundingRect;
-    d->boundingRect =
-        QRect(QPoint(rect.left() * factor, rect.top() * factor),
-              QPoint((rect.right() + 1) * factor - 1, (rect.bottom() + 1) * factor - 1))
-            .intersected(within);
+    // In 64 bits and clamped: a corner ZXing puts beyond the copy must not overflow.
+    const auto scaled = [factor](qint64 value, qint64 low, qint64 high) {
+        return int(std::clamp(value * factor, low, high));
+    };
+    d->boundingRect = QRect(
+        QPoint(scaled(rect.left(), within.left(), within.right()),
+               scaled(rect.top(), within.top(), within.bottom())),
+        QPoint(scaled(rect.right() + qint64(1), within.left() + 1, within.right() + qint64(1)) - 1,
+               scaled(rect.bottom() + qint64(1), within.top() + 1, within.bottom() + qint64(1))
+                   - 1));
 }
 
 std::optional<ZXing::ImageView> viewOf(const QImage &image)

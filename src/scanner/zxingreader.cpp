@@ -19,9 +19,6 @@ namespace ZXingReader {
 
 namespace {
 
-// ZXing's reader refuses larger images (it throws).
-enum { MaxEdge = 0xffff };
-
 // The view's luminance, one byte a pixel, rows packed; also its darkest and lightest values.
 std::vector<uint8_t> luminance(const ZXing::ImageView &view, uint8_t *darkest, uint8_t *lightest)
 {

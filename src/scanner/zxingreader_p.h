@@ -20,6 +20,9 @@
 namespace Zolvar {
 namespace ZXingReader {
 
+// ZXing's reader refuses images with a longer edge (it throws).
+enum { MaxEdge = 0xffff };
+
 /** Where a picture's luminance (or colour) starts, in what ZXing format, how far apart its pixels
  * are. */
 struct PixelLayout
