@@ -88,7 +88,7 @@ VideoScannerWorker::VideoScannerWorker(QObject *parent)
 
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats());
+    const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats(), frame.options());
     frame.map();
     ZXing::Result result;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
