@@ -107,6 +107,8 @@ void TestEncodability::capacity_data()
 
     row("PDF417 text at the limit", PDF417, text(digits(2610)), true, 2610, IsDrawn);
     row("PDF417 text one past", PDF417, text(digits(2611)), false, 2610, NotDrawn);
+    row("PDF417 a pair of surrogates is one code point", PDF417,
+        text(digits(2609) + QStringLiteral("\U0001F600")), true, 2610, Unchecked);
     row("PDF417 bytes at the limit", PDF417, bytes(digits(2604).toLatin1()), true, 2604, IsDrawn);
     row("PDF417 bytes one past", PDF417, bytes(digits(2605).toLatin1()), false, 2604, NotDrawn);
 
@@ -217,16 +219,9 @@ void TestEncodability::problems_data()
     QTest::newRow("Code 128 exact ASCII with controls")
         << Code128 << bytes("A\tb") << EncodeCheck::NoProblem << -1 << QString()
         << QByteArray("A\tb");
-    QTest::newRow("PDF417 cannot take beyond Latin-1")
-        << PDF417 << text(QStringLiteral("ab東")) << EncodeCheck::Unencodable << 2
-        << QStringLiteral("PDF417 cannot encode '東' (character 3); it takes Latin-1 text "
-                          "(U+0000 to U+00FF) or bytes")
-        << none;
-    QTest::newRow("PDF417 a pair of surrogates is one character")
-        << PDF417 << text(QStringLiteral("a\U0001F600")) << EncodeCheck::Unencodable << 1
-        << QStringLiteral("PDF417 cannot encode '\U0001F600' (character 2); it takes Latin-1 "
-                          "text (U+0000 to U+00FF) or bytes")
-        << none;
+    // Beyond Latin-1 in UTF-8, announced by an ECI.
+    QTest::newRow("PDF417 beyond Latin-1") << PDF417 << text(QStringLiteral("ab東\U0001F600"))
+                                           << EncodeCheck::NoProblem << -1 << QString() << none;
     QTest::newRow("EAN-13 letter")
         << EAN13 << text(QStringLiteral("40063813339X")) << EncodeCheck::Unencodable << 11
         << QStringLiteral("EAN-13 cannot encode 'X' (character 12); it "

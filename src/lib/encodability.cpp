@@ -33,7 +33,7 @@ enum : qint64 {
     Code93Capacity = 7456534,
     Code128Capacity = 12201600,
     // ZXing's writer at its own error-correction level: digits.
-    Pdf417TextCapacity = 2610,
+    Pdf417TextCapacity = 2610, // code points
     Pdf417BytesCapacity = 2604,
     Ean13Capacity = 13,
 };
@@ -54,7 +54,7 @@ static const TypeText type_texts[] = {
     {Code39,     "Code 39",     "it takes A-Z, 0-9, space and - . $ / + %"},
     {Code93,     "Code 93",     "it takes ASCII only"},
     {Code128,    "Code 128",    "it takes ASCII only"},
-    {PDF417,     "PDF417",      "it takes Latin-1 text (U+0000 to U+00FF) or bytes"},
+    {PDF417,     "PDF417",      "it takes any text or bytes"},
     {EAN13,      "EAN-13",      "it takes digits only"},
 };
 // clang-format on
@@ -269,12 +269,12 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
         }
         break;
     case PDF417:
+        // Text goes to the writer one element per code point.
         d->capacity = units.isText() ? Pdf417TextCapacity : Pdf417BytesCapacity;
         for (int i = 0; i < size; ++i) {
-            const ushort u = units.at(i);
-            if (u > 0xff) {
-                problemAt(EncodeCheck::Unencodable, i);
-                return result;
+            if (units.isText() && QChar::isHighSurrogate(units.at(i)) && i + 1 < size
+                && QChar::isLowSurrogate(units.at(i + 1))) {
+                ++i;
             }
             ++d->length;
         }
