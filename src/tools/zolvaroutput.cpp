@@ -25,12 +25,21 @@ enum {
     DefaultRasterDpi = 300, // for --module-size
     DefaultVectorDpi = 96, // what a pixel measures in svg and pdf
     LargestImageSide = 30000, // pixels
+    LargestTextCells = 4000000, // characters of txt output, some 12 MB
+    LargestImageBytes = 0x7fffffff, // what one QImage may take
     LargestPage = 5080, // millimetres: the largest page PDF allows, 200 inches
     PdfResolution = 1200, // painter units per inch in pdf output
     SvgResolution = 25400, // svg size in micrometres, so that the millimetres come out exact
 };
 
 constexpr double MillimetresPerInch = 25.4;
+
+} // namespace
+
+const char *const ZolvarTools::TextColours = "\x1b[30;107m"; // black on bright white
+const char *const ZolvarTools::TextColoursOff = "\x1b[0m";
+
+namespace {
 
 // The symbol's extent in modules, margins included.
 struct Modules
@@ -192,6 +201,18 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, options.format);
     if (!writer.write(mono.isNull() ? image : mono)) {
+        // Writers that take only 32-bit pixels (ppm, for one) convert the image first, and say
+        // no more than "Unknown error" when that copy cannot be made.
+        const qint64 converted = qint64(image.width()) * image.height() * 4;
+        if (writer.error() == QImageWriter::UnknownError && converted > LargestImageBytes) {
+            return {QByteArray(),
+                    QStringLiteral("cannot make %1 of %2 pixels: Qt's %1 writer needs a copy in "
+                                   "32-bit colour, %3 MiB, more than the 2048 MiB an image may "
+                                   "take; choose a smaller --scale, --size or --dpi, or png")
+                        .arg(QString::fromLatin1(options.format),
+                             sizeText(image.width(), image.height()))
+                        .arg(converted >> 20)};
+        }
         return {QByteArray(),
                 QStringLiteral("cannot make %1: %2")
                     .arg(QString::fromLatin1(options.format), writer.errorString())};
@@ -335,15 +356,25 @@ Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     return {buffer.data(), QString()};
 }
 
-// Two rows of modules per line: upper half, lower half or full block for the dark ones.
+// Two rows of modules per line: upper half, lower half or full block for the dark ones. Both
+// colours are set explicitly, black on bright white, so that the symbol reads the same on a dark
+// terminal as on a light one: left to the terminal, dark modules would be light there.
 Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
 {
+    const int barModules = options.height > 0 ? options.height : int(DefaultTextBarHeight);
+    const int rows = m.linear ? barModules + 2 * m.margin : m.height();
+    const qint64 cells = qint64(m.width()) * ((rows + 1) / 2);
+    if (cells > LargestTextCells) {
+        return {QByteArray(),
+                QStringLiteral("txt output would be %1 characters, more than %2; choose a raster "
+                               "or vector format, or a lower --height")
+                    .arg(sizeText(m.width(), (rows + 1) / 2))
+                    .arg(int(LargestTextCells))};
+    }
     const QImage natural = barcode.toImage(barcode.trueMinimumSize());
     QImage probe(1, 1, natural.format());
     probe.fill(barcode.backgroundColor());
     const QRgb light = probe.pixel(0, 0);
-    const int barModules = options.height > 0 ? options.height : int(DefaultTextBarHeight);
-    const int rows = m.linear ? barModules + 2 * m.margin : m.height();
     const auto dark = [&](int x, int y) {
         x -= m.margin;
         y -= m.margin;
@@ -353,13 +384,16 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
         return natural.pixel(x, m.linear ? 0 : y) != light;
     };
     QString out;
+    out.reserve(int(cells + ((rows + 1) / 2) * 20));
     for (int y = 0; y < rows; y += 2) {
+        out += QLatin1String(TextColours);
         for (int x = 0; x < m.width(); ++x) {
             const bool upper = dark(x, y);
             const bool lower = y + 1 < rows && dark(x, y + 1);
             out += upper ? (lower ? QChar(0x2588) : QChar(0x2580))
                          : (lower ? QChar(0x2584) : QLatin1Char(' '));
         }
+        out += QLatin1String(TextColoursOff);
         out += QLatin1Char('\n');
     }
     return {out.toUtf8(), QString()};
