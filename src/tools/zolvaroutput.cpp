@@ -66,7 +66,23 @@ struct PixelLayout
 
 QString sizeText(qreal width, qreal height)
 {
-    return QStringLiteral("%1 × %2").arg(width).arg(height);
+    return QStringLiteral("%1 × %2").arg(QString::number(width, 'g', 15),
+                                         QString::number(height, 'g', 15));
+}
+
+// Qt's ppm writer converts any image to 32 bits a pixel first, and reports no more than
+// "Unknown error" when that copy exceeds what one image may take.
+QString convertedTooLarge(const Options &options, qint64 width, qint64 height)
+{
+    const qint64 converted = width * height * 4;
+    if (converted <= LargestImageBytes) {
+        return QString();
+    }
+    return QStringLiteral("cannot make %1 of %2 pixels: Qt's %1 writer needs a copy in 32-bit "
+                          "colour, %3 MiB, more than the 2048 MiB an image may take; choose a "
+                          "smaller --scale, --size or --dpi, or png")
+        .arg(QString::fromLatin1(options.format), sizeText(width, height))
+        .arg(converted >> 20);
 }
 
 QString imageTooLarge(qint64 width, qint64 height, const Options &options)
@@ -172,6 +188,12 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     if (layout.width(m) > LargestImageSide || layout.height(m) > LargestImageSide) {
         return {QByteArray(), imageTooLarge(layout.width(m), layout.height(m), options)};
     }
+    if (options.format == "ppm") {
+        const QString tooLarge = convertedTooLarge(options, layout.width(m), layout.height(m));
+        if (!tooLarge.isEmpty()) {
+            return {QByteArray(), tooLarge};
+        }
+    }
     QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
     if (image.isNull()) {
         // A null image measures 0 × 0: the message names the size that was asked for.
@@ -201,17 +223,10 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, options.format);
     if (!writer.write(mono.isNull() ? image : mono)) {
-        // Writers that take only 32-bit pixels (ppm, for one) convert the image first, and say
-        // no more than "Unknown error" when that copy cannot be made.
-        const qint64 converted = qint64(image.width()) * image.height() * 4;
-        if (writer.error() == QImageWriter::UnknownError && converted > LargestImageBytes) {
-            return {QByteArray(),
-                    QStringLiteral("cannot make %1 of %2 pixels: Qt's %1 writer needs a copy in "
-                                   "32-bit colour, %3 MiB, more than the 2048 MiB an image may "
-                                   "take; choose a smaller --scale, --size or --dpi, or png")
-                        .arg(QString::fromLatin1(options.format),
-                             sizeText(image.width(), image.height()))
-                        .arg(converted >> 20)};
+        // Another writer that converts first would fail the same way.
+        const QString tooLarge = convertedTooLarge(options, image.width(), image.height());
+        if (writer.error() == QImageWriter::UnknownError && !tooLarge.isEmpty()) {
+            return {QByteArray(), tooLarge};
         }
         return {QByteArray(),
                 QStringLiteral("cannot make %1: %2")
