@@ -160,6 +160,12 @@ private slots:
     void run_data();
     void run();
     void helpVersionAndTypes();
+    void argumentBytes_data();
+    void argumentBytes();
+    void batch();
+    void rasterResolution_data();
+    void rasterResolution();
+    void documentationAgrees();
 };
 
 // Each row runs the program once. "read" names how the result is read back: png, jpg, …
@@ -629,6 +635,228 @@ void TestZolvarTool::helpVersionAndTypes()
     QCOMPARE(types.exitCode, 0);
     QCOMPARE(types.output,
              QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"));
+}
+
+// Arguments that QProcess cannot pass as they are: the shell makes them from octal escapes.
+void TestZolvarTool::argumentBytes_data()
+{
+    QTest::addColumn<QString>("script"); // $0 is zolvar, $1 the directory
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QString>("written"); // the file left in the directory, or empty
+    QTest::addColumn<QByteArray>("decoded");
+
+    QTest::newRow("binary TEXT keeps its bytes")
+        << QStringLiteral("exec \"$0\" --binary -t datamatrix -o \"$1/out.png\" "
+                          "\"$(printf 'A\\377\\376')\"")
+        << 0 << QString() << QStringLiteral("out.png") << QByteArray("A\xff\xfe");
+    QTest::newRow("binary TEXT and standard input agree")
+        << QStringLiteral("printf 'A\\377\\376' | exec \"$0\" --binary -t datamatrix -o "
+                          "\"$1/out.png\"")
+        << 0 << QString() << QStringLiteral("out.png") << QByteArray("A\xff\xfe");
+    QTest::newRow("TEXT not UTF-8")
+        << QStringLiteral("exec \"$0\" -o \"$1/out.png\" \"$(printf 'ab\\377')\"") << 1
+        << QStringLiteral("zolvar: the data is not UTF-8 text (byte 3 is 0xff); give --binary to "
+                          "encode its bytes as they are\n")
+        << QString() << QByteArray();
+    QTest::newRow("output name not UTF-8")
+        << QStringLiteral("exec \"$0\" -o \"$1/$(printf 'out\\377.png')\" hi") << 2
+        << QStringLiteral("zolvar: -o: the file name '@dir/out\\xff.png' is not valid UTF-8, and "
+                          "would be written as another; rename it, or use standard input or "
+                          "output (-)\n")
+        << QString() << QByteArray();
+    QTest::newRow("datamatrix tool reads a bounded part of an endless input")
+        << QStringLiteral("exec \"$0\" -t datamatrix -o \"$1/out.png\" < /dev/zero") << 1
+        << QStringLiteral("zolvar: the data of standard input is too long for datamatrix: more "
+                          "than 3602 bytes, which no symbol of it holds; shorten it, or choose a "
+                          "type that holds more\n")
+        << QString() << QByteArray();
+}
+
+void TestZolvarTool::argumentBytes()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, decoded);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run =
+        runProgram(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), script, QStringLiteral(ZOLVAR_TOOL), dir.path()});
+    QCOMPARE(QString::fromUtf8(run.errors), QString(errors).replace(dirToken, dir.path()));
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(entries, written.isEmpty() ? QStringList() : QStringList {written});
+    if (!written.isEmpty()) {
+        const TestUtil::Decoded result =
+            TestUtil::decode(QImage(dir.filePath(written)), ZXing::BarcodeFormat::DataMatrix, 20);
+        QVERIFY2(result.valid, qPrintable(result.error));
+        QCOMPARE(TestUtil::printable(result.bytes), TestUtil::printable(decoded));
+    }
+}
+
+void TestZolvarTool::batch()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Good lines among bad ones: an empty line, one that code128 cannot encode, one not UTF-8,
+    // and one whose name repeats an earlier one.
+    QByteArray lines;
+    for (int i = 1; i <= 40; ++i) {
+        lines += "ITEM-" + QByteArray::number(i) + '\n';
+    }
+    lines += "\nGr\xc3\xbc\xc3\x9f\r\nab\xff\nITEM-7\nlast line without newline";
+    QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")), lines));
+    const Run run = runTool({QStringLiteral("-t"), QStringLiteral("code128"),
+                             QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                             QStringLiteral("-o"), dir.filePath(QStringLiteral("%s.png"))});
+    QCOMPARE(QString::fromUtf8(run.errors),
+             QStringLiteral("zolvar: line 41: no data; give TEXT, --input FILE, or the data on "
+                            "standard input\n"
+                            "zolvar: line 42: Code 128 cannot encode 'ü' (character 3) and would "
+                            "leave it out; it takes ASCII only; give --lossy to encode it anyway\n"
+                            "zolvar: line 43: the data is not UTF-8 text (byte 3 is 0xff); give "
+                            "--binary to encode its bytes as they are\n"
+                            "zolvar: line 44: '%1/ITEM-7.png' is the output of line 7 already; put "
+                            "%n in the pattern\n")
+                 .arg(dir.path()));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.output, QByteArray());
+
+    QStringList expected {QStringLiteral("lines.txt"),
+                          QStringLiteral("last_line_without_newline.png")};
+    for (int i = 1; i <= 40; ++i) {
+        expected << QStringLiteral("ITEM-%1.png").arg(i);
+    }
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const int i : {1, 17, 40}) {
+        const TestUtil::Decoded result =
+            TestUtil::decode(QImage(dir.filePath(QStringLiteral("ITEM-%1.png").arg(i))),
+                             ZXing::BarcodeFormat::Code128, 20);
+        QVERIFY2(result.valid, qPrintable(result.error));
+        QCOMPARE(result.bytes, "ITEM-" + QByteArray::number(i));
+    }
+
+    // From standard input, named by line number; all good: status 0.
+    const Run numbered =
+        runTool({QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("-o"),
+                 dir.filePath(QStringLiteral("n-%n-%%.svg"))},
+                "first\nsecond\n");
+    QCOMPARE(QString::fromUtf8(numbered.errors), QString());
+    QCOMPARE(numbered.exitCode, 0);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("n-1-%.svg"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("n-2-%.svg"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("n-3-%.svg"))));
+}
+
+void TestZolvarTool::rasterResolution_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("dpi");
+    // What svg and pdf assume, rather than Qt's 100 dpi of an image without a screen.
+    QTest::newRow("default") << words("-o @dir/out.png hi") << 96;
+    QTest::newRow("module size") << words("--module-size 0.5 -o @dir/out.png hi") << 300;
+    QTest::newRow("given") << words("--dpi 600 -o @dir/out.png hi") << 600;
+}
+
+void TestZolvarTool::rasterResolution()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, dpi);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool(withDir(arguments, dir.path()));
+    QCOMPARE(run.exitCode, 0);
+    const QImage image(dir.filePath(QStringLiteral("out.png")));
+    QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dpi);
+    QCOMPARE(qRound(image.dotsPerMeterY() * 0.0254), dpi);
+}
+
+namespace {
+
+QSet<QString> matches(const QString &text, const QString &pattern)
+{
+    QSet<QString> found;
+    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(text);
+    while (it.hasNext()) {
+        found.insert(it.next().captured(1));
+    }
+    return found;
+}
+
+const QString longOption = QStringLiteral("(?<![\\w-])(--[a-z][a-z-]*)");
+const QString shortOption = QStringLiteral("(?<![\\w-])(-[a-zA-Z])(?![\\w-])");
+
+} // namespace
+
+// --help, the manual page, the bash completion and the README name the same options.
+void TestZolvarTool::documentationAgrees()
+{
+    const QString help = QString::fromUtf8(runTool({QStringLiteral("--help")}).output);
+    QString helpOptions;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        // Option lines: indented, the names first.
+        if (line.startsWith(QLatin1String("  -")) || line.startsWith(QLatin1String("      --"))) {
+            helpOptions += line.left(24) + QLatin1Char('\n');
+        }
+    }
+    const QSet<QString> helpLong = matches(helpOptions, longOption);
+    const QSet<QString> helpShort = matches(helpOptions, shortOption);
+    QVERIFY(helpLong.contains(QStringLiteral("--batch")));
+    QVERIFY(helpLong.contains(QStringLiteral("--lossy")));
+    QVERIFY(!helpShort.contains(QStringLiteral("-b")));
+
+    QByteArray manual;
+    QVERIFY(TestUtil::readFile(QFINDTESTDATA("../src/tools/zolvar.1"), &manual));
+    QString manualOptions;
+    const QStringList manualLines = QString::fromUtf8(manual).split(QLatin1Char('\n'));
+    for (int i = 1; i < manualLines.size(); ++i) {
+        if (manualLines.at(i - 1) == QLatin1String(".TP")) {
+            manualOptions +=
+                QString(manualLines.at(i)).replace(QLatin1String("\\-"), QLatin1String("-"))
+                + QLatin1Char('\n');
+        }
+    }
+    QCOMPARE(matches(manualOptions, longOption), helpLong);
+    QCOMPARE(matches(manualOptions, shortOption), helpShort);
+
+    QByteArray completion;
+    QVERIFY(TestUtil::readFile(QFINDTESTDATA("../src/tools/zolvar.bash-completion"), &completion));
+    const QString script = QString::fromUtf8(completion);
+    const int words = script.indexOf(QLatin1String("if [[ $cur == -* ]]"));
+    QVERIFY(words > 0);
+    QCOMPARE(matches(script.mid(words), longOption), helpLong);
+    // Every option of a value that the completion knows is an option.
+    QString patterns;
+    for (const QString &line : script.left(words).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1Char('-')) && line.endsWith(QLatin1Char(')'))) {
+            patterns += line + QLatin1Char('\n');
+        }
+    }
+    const QSet<QString> completedShort = matches(patterns, shortOption);
+    QVERIFY(!completedShort.isEmpty());
+    QVERIFY2(helpShort.contains(completedShort),
+             qPrintable(QStringList(completedShort.values()).join(QLatin1Char(' '))));
+
+    QByteArray readme;
+    QVERIFY(TestUtil::readFile(QFINDTESTDATA("../README.md"), &readme));
+    const QString text = QString::fromUtf8(readme);
+    const int start = text.indexOf(QLatin1String("\n## zolvar\n"));
+    const int end = text.indexOf(QLatin1String("\n## "), start + 1);
+    QVERIFY(start > 0 && end > start);
+    QString table;
+    for (const QString &line : text.mid(start, end - start).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("| `"))) {
+            table += line.section(QLatin1Char('|'), 1, 1) + QLatin1Char('\n');
+        }
+    }
+    QCOMPARE(matches(table, longOption), helpLong);
+    QCOMPARE(matches(table, shortOption), helpShort);
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)

@@ -202,13 +202,14 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
                     .arg(sizeText(layout.width(m), layout.height(m)))};
     }
     image.fill(options.background);
-    const int dpi =
-        options.dpi > 0 ? options.dpi : (options.moduleSize > 0 ? int(DefaultRasterDpi) : 0);
-    if (dpi > 0) {
-        const int dotsPerMetre = int(std::lround(dpi / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-    }
+    // Without a resolution given, the one that svg and pdf assume, not Qt's 100 dpi of an
+    // image made without a screen.
+    const int dpi = options.dpi > 0 ? options.dpi
+        : options.moduleSize > 0    ? int(DefaultRasterDpi)
+                                    : int(DefaultVectorDpi);
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     {
         QPainter painter(&image);
         // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
