@@ -279,6 +279,130 @@ QString fileNameError(const QByteArray &name, const QByteArray &bytes)
 
 } // namespace
 
+namespace {
+
+// Takes one option into @p options; the usage error, or empty.
+QString applyOption(Options &options, const CommandLine::Option &option, QString *format,
+                    bool *coloursGiven)
+{
+    const QString name = QString::fromLatin1(option.name);
+    const QString value = QString::fromUtf8(option.value);
+    switch (OptionId(option.id)) {
+    case HelpOption:
+    case VersionOption:
+    case ListTypesOption:
+        break;
+    case TypeOption: {
+        const TypeName *found = nullptr;
+        for (const TypeName &known : type_names) {
+            if (value.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
+                found = &known;
+            }
+        }
+        if (!found) {
+            return QStringLiteral("unknown type %1; choose one of %2")
+                .arg(quoted(option.value), typeNames().join(QStringLiteral(", ")));
+        }
+        options.type = found->type;
+        options.typeName = QString::fromLatin1(found->name);
+        break;
+    }
+    case OutputOption:
+        if (option.value.isEmpty()) {
+            return QStringLiteral("%1 needs a file name, or - for standard output").arg(name);
+        }
+        if (!fileName(option.value, &options.output)) {
+            return fileNameError(option.name, option.value);
+        }
+        break;
+    case FormatOption:
+        *format = value;
+        break;
+    case ScaleOption:
+        if (!parseWhole(value, 1, LargestScale, &options.scale)) {
+            return wholeNumberError(name, value, 1, LargestScale);
+        }
+        break;
+    case SizeOption: {
+        static const QRegularExpression pattern(QStringLiteral("^(\\d+)(?:[x×X](\\d+))?$"));
+        const QRegularExpressionMatch match = pattern.match(value);
+        int width = 0;
+        int height = 0;
+        // One number is a square.
+        const QString second = match.captured(2).isEmpty() ? match.captured(1) : match.captured(2);
+        if (!match.hasMatch() || !parseWhole(match.captured(1), 1, LargestSide, &width)
+            || !parseWhole(second, 1, LargestSide, &height)) {
+            return QStringLiteral("%1 needs WIDTHxHEIGHT in pixels (or one number for a "
+                                  "square), each from 1 to %2, not %3")
+                .arg(name)
+                .arg(int(LargestSide))
+                .arg(quoted(option.value));
+        }
+        options.size = QSize(width, height);
+        break;
+    }
+    case ModuleSizeOption: {
+        bool ok = false;
+        const double millimetres = value.toDouble(&ok);
+        if (!ok || !std::isfinite(millimetres) || !(millimetres > 0)
+            || millimetres > LargestModuleSize) {
+            return QStringLiteral("%1 needs millimetres above 0 and up to %2, such as "
+                                  "0.5, not %3")
+                .arg(name)
+                .arg(int(LargestModuleSize))
+                .arg(quoted(option.value));
+        }
+        options.moduleSize = millimetres;
+        break;
+    }
+    case DpiOption:
+        if (!parseWhole(value, 1, LargestDpi, &options.dpi)) {
+            return wholeNumberError(name, value, 1, LargestDpi);
+        }
+        break;
+    case MarginOption:
+        if (!parseWhole(value, 0, LargestMargin, &options.margin)) {
+            return wholeNumberError(name, value, 0, LargestMargin);
+        }
+        break;
+    case HeightOption:
+        if (!parseWhole(value, 1, LargestHeight, &options.height)) {
+            return wholeNumberError(name, value, 1, LargestHeight);
+        }
+        break;
+    case ForegroundOption:
+    case BackgroundOption:
+        if (!QColor::isValidColor(value)) {
+            return QStringLiteral("%1: %2 is no colour; give #rrggbb, #aarrggbb or a "
+                                  "name such as darkblue")
+                .arg(name, quoted(option.value));
+        }
+        (option.id == ForegroundOption ? options.foreground : options.background) = QColor(value);
+        *coloursGiven = true;
+        break;
+    case InputOption:
+    case BatchOption: {
+        if (option.value.isEmpty()) {
+            return QStringLiteral("%1 needs a file name, or - for standard input").arg(name);
+        }
+        QString &path = option.id == InputOption ? options.input : options.batch;
+        if (!fileName(option.value, &path)) {
+            return fileNameError(option.name, option.value);
+        }
+        break;
+    }
+    case BinaryOption:
+        options.binary = true;
+        break;
+    case LossyOption:
+        options.lossy = true;
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
 {
     QList<QByteArray> bytes;
@@ -300,9 +424,8 @@ ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
     };
 
     const CommandLine line = CommandLine::parse(optionSpecs(), arguments, CommandLine::Anywhere);
+    // --help and the like win over whatever follows, errors included.
     for (const CommandLine::Option &option : line.options) {
-        const QString name = QString::fromLatin1(option.name);
-        const QString value = QString::fromUtf8(option.value);
         switch (OptionId(option.id)) {
         case HelpOption:
             options.action = Options::ShowHelp;
@@ -333,122 +456,9 @@ ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
     options.text = line.words;
 
     for (const CommandLine::Option &option : line.options) {
-        const QString name = QString::fromLatin1(option.name);
-        const QString value = QString::fromUtf8(option.value);
-        switch (OptionId(option.id)) {
-        case HelpOption:
-        case VersionOption:
-        case ListTypesOption:
-            break;
-        case TypeOption: {
-            const TypeName *found = nullptr;
-            for (const TypeName &known : type_names) {
-                if (value.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
-                    found = &known;
-                }
-            }
-            if (!found) {
-                return fail(QStringLiteral("unknown type %1; choose one of %2")
-                                .arg(quoted(option.value), typeNames().join(QStringLiteral(", "))));
-            }
-            options.type = found->type;
-            options.typeName = QString::fromLatin1(found->name);
-            break;
-        }
-        case OutputOption:
-            if (option.value.isEmpty()) {
-                return fail(
-                    QStringLiteral("%1 needs a file name, or - for standard output").arg(name));
-            }
-            if (!fileName(option.value, &options.output)) {
-                return fail(fileNameError(option.name, option.value));
-            }
-            break;
-        case FormatOption:
-            format = value;
-            break;
-        case ScaleOption:
-            if (!parseWhole(value, 1, LargestScale, &options.scale)) {
-                return fail(wholeNumberError(name, value, 1, LargestScale));
-            }
-            break;
-        case SizeOption: {
-            static const QRegularExpression pattern(QStringLiteral("^(\\d+)(?:[x×X](\\d+))?$"));
-            const QRegularExpressionMatch match = pattern.match(value);
-            int width = 0;
-            int height = 0;
-            // One number is a square.
-            const QString second =
-                match.captured(2).isEmpty() ? match.captured(1) : match.captured(2);
-            if (!match.hasMatch() || !parseWhole(match.captured(1), 1, LargestSide, &width)
-                || !parseWhole(second, 1, LargestSide, &height)) {
-                return fail(QStringLiteral("%1 needs WIDTHxHEIGHT in pixels (or one number for a "
-                                           "square), each from 1 to %2, not %3")
-                                .arg(name)
-                                .arg(int(LargestSide))
-                                .arg(quoted(option.value)));
-            }
-            options.size = QSize(width, height);
-            break;
-        }
-        case ModuleSizeOption: {
-            bool ok = false;
-            const double millimetres = value.toDouble(&ok);
-            if (!ok || !std::isfinite(millimetres) || !(millimetres > 0)
-                || millimetres > LargestModuleSize) {
-                return fail(QStringLiteral("%1 needs millimetres above 0 and up to %2, such as "
-                                           "0.5, not %3")
-                                .arg(name)
-                                .arg(int(LargestModuleSize))
-                                .arg(quoted(option.value)));
-            }
-            options.moduleSize = millimetres;
-            break;
-        }
-        case DpiOption:
-            if (!parseWhole(value, 1, LargestDpi, &options.dpi)) {
-                return fail(wholeNumberError(name, value, 1, LargestDpi));
-            }
-            break;
-        case MarginOption:
-            if (!parseWhole(value, 0, LargestMargin, &options.margin)) {
-                return fail(wholeNumberError(name, value, 0, LargestMargin));
-            }
-            break;
-        case HeightOption:
-            if (!parseWhole(value, 1, LargestHeight, &options.height)) {
-                return fail(wholeNumberError(name, value, 1, LargestHeight));
-            }
-            break;
-        case ForegroundOption:
-        case BackgroundOption:
-            if (!QColor::isValidColor(value)) {
-                return fail(QStringLiteral("%1: %2 is no colour; give #rrggbb, #aarrggbb or a "
-                                           "name such as darkblue")
-                                .arg(name, quoted(option.value)));
-            }
-            (option.id == ForegroundOption ? options.foreground : options.background) =
-                QColor(value);
-            coloursGiven = true;
-            break;
-        case InputOption:
-        case BatchOption: {
-            if (option.value.isEmpty()) {
-                return fail(
-                    QStringLiteral("%1 needs a file name, or - for standard input").arg(name));
-            }
-            QString &path = option.id == InputOption ? options.input : options.batch;
-            if (!fileName(option.value, &path)) {
-                return fail(fileNameError(option.name, option.value));
-            }
-            break;
-        }
-        case BinaryOption:
-            options.binary = true;
-            break;
-        case LossyOption:
-            options.lossy = true;
-            break;
+        const QString error = applyOption(options, option, &format, &coloursGiven);
+        if (!error.isEmpty()) {
+            return fail(error);
         }
     }
 
