@@ -812,7 +812,7 @@ void TestZolvarTool::documentationAgrees()
     QVERIFY(!helpShort.contains(QStringLiteral("-b")));
 
     QByteArray manual;
-    QVERIFY(TestUtil::readFile(QFINDTESTDATA("../src/tools/zolvar.1"), &manual));
+    QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/src/tools/zolvar.1"), &manual));
     QString manualOptions;
     const QStringList manualLines = QString::fromUtf8(manual).split(QLatin1Char('\n'));
     for (int i = 1; i < manualLines.size(); ++i) {
@@ -826,7 +826,8 @@ void TestZolvarTool::documentationAgrees()
     QCOMPARE(matches(manualOptions, shortOption), helpShort);
 
     QByteArray completion;
-    QVERIFY(TestUtil::readFile(QFINDTESTDATA("../src/tools/zolvar.bash-completion"), &completion));
+    QVERIFY(TestUtil::readFile(
+        QStringLiteral(ZOLVAR_SOURCE_DIR "/src/tools/zolvar.bash-completion"), &completion));
     const QString script = QString::fromUtf8(completion);
     const int words = script.indexOf(QLatin1String("if [[ $cur == -* ]]"));
     QVERIFY(words > 0);
@@ -844,7 +845,7 @@ void TestZolvarTool::documentationAgrees()
              qPrintable(QStringList(completedShort.values()).join(QLatin1Char(' '))));
 
     QByteArray readme;
-    QVERIFY(TestUtil::readFile(QFINDTESTDATA("../README.md"), &readme));
+    QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/README.md"), &readme));
     const QString text = QString::fromUtf8(readme);
     const int start = text.indexOf(QLatin1String("\n## zolvar\n"));
     const int end = text.indexOf(QLatin1String("\n## "), start + 1);
