@@ -540,6 +540,7 @@ QString ZolvarTools::helpText()
                "  zolvar -t datamatrix --size 300x300 -o dm.png 'Order 4711'\n"
                "  zolvar -t ean13 --module-size 0.33 -o ean.pdf 400638133393\n"
                "  zolvar -t code128 --height 30 --margin 10 -o label.svg ABC-123\n"
-               "  echo hello | zolvar -t aztec --foreground darkblue -o - > aztec.png\n")
+               "  echo hello | zolvar -t aztec --foreground darkblue -o - > aztec.png\n"
+               "  zolvar -t code128 --batch labels.txt -o 'label-%n.png'\n")
         .arg(types);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace ZolvarTools;
 
@@ -354,6 +355,10 @@ Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
+        // The writer stamps the local time through the C library's time zone state, whose lock
+        // ThreadSanitizer cannot see: one writer at a time, for a batch on several threads.
+        static std::mutex timeZone;
+        const std::lock_guard<std::mutex> locker(timeZone);
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("zolvar"));
         writer.setTitle(options.typeName);
