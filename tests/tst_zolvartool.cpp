@@ -665,6 +665,15 @@ void TestZolvarTool::argumentBytes_data()
                           "would be written as another; rename it, or use standard input or "
                           "output (-)\n")
         << QString() << QByteArray();
+    // The library's own messages only where the logging rules ask for them.
+    QTest::newRow("library warning when asked for")
+        << QStringLiteral("QT_LOGGING_RULES=ovx.zolvar.warning=true exec \"$0\" -t aztec -o "
+                          "\"$1/out.png\" \"$(printf '%5000s' | tr ' ' x)\"")
+        << 1
+        << QStringLiteral("ovx.zolvar: data too large for Aztec code 25005\n"
+                          "zolvar: the data is too long for aztec; shorten it, or choose a type "
+                          "that holds more\n")
+        << QString() << QByteArray();
     QTest::newRow("datamatrix tool reads a bounded part of an endless input")
         << QStringLiteral("exec \"$0\" -t datamatrix -o \"$1/out.png\" < /dev/zero") << 1
         << QStringLiteral("zolvar: the data of standard input is too long for datamatrix: more "
