@@ -171,6 +171,12 @@ void TestEncodability::problems_data()
         << QStringLiteral("QR Code leaves out the white space around a text, from ' ' "
                           "(character 3) on")
         << QByteArray("hi");
+    QTest::newRow("QR Code white space only")
+        << QRCode << text(QStringLiteral("  \n")) << EncodeCheck::NoData << -1
+        << QStringLiteral("there is no data to encode") << none;
+    QTest::newRow("Data Matrix white space only")
+        << DataMatrix << text(QStringLiteral("\t")) << EncodeCheck::NoData << -1
+        << QStringLiteral("there is no data to encode") << none;
     QTest::newRow("QR Code bytes are not trimmed")
         << QRCode << bytes("  hi\n") << EncodeCheck::NoProblem << -1 << QString()
         << QByteArray("  hi\n");

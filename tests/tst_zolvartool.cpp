@@ -302,6 +302,10 @@ void TestZolvarTool::run_data()
                         QStringLiteral("@dir/out.png"), QStringLiteral("\thi ")}
         << none << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
         << QStringLiteral("datamatrix") << QByteArray("\thi ") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("white space alone")
+        << QStringList {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QStringLiteral("  ")}
+        << none << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("qrcode") << QByteArray("  ") << 4 << 0.0 << 0 << 0;
     QTest::newRow("lossy folds code39")
         << words("-t code39 --lossy -o @dir/out.png Zolvar") << none << none << 0 << QString()
         << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("code39")

@@ -200,7 +200,9 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
         while (last > first && text.at(last - 1).isSpace()) {
             --last;
         }
-        if (first > 0) {
+        if (first == last) {
+            d->problem = EncodeCheck::NoData; // white space alone: nothing is left to encode
+        } else if (first > 0) {
             problemAt(EncodeCheck::Trimmed, 0);
         } else if (last < size) {
             problemAt(EncodeCheck::Trimmed, last);

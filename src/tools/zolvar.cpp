@@ -79,8 +79,11 @@ Prepared prepare(const Options &options, QByteArray bytes, bool dropFinalNewline
     }
     QVariant data = options.binary ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
     Zolvar::EncodeCheck check = Zolvar::checkEncodable(options.type, data);
-    if (check.problem() == Zolvar::EncodeCheck::Trimmed) {
-        // The library trims a text of QR Code and Data Matrix; its bytes reach the symbol whole.
+    if (!options.binary
+        && (check.problem() == Zolvar::EncodeCheck::Trimmed
+            || check.problem() == Zolvar::EncodeCheck::NoData)) {
+        // The library trims a text of QR Code and Data Matrix (to nothing, if it is white space
+        // alone); its bytes reach the symbol whole.
         data = bytes;
         check = Zolvar::checkEncodable(options.type, data);
     }
