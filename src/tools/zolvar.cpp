@@ -12,7 +12,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileDevice>
 #include <QHash>
 #include <QString>
 #include <QTextStream>
