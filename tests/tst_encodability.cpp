@@ -1,6 +1,10 @@
+#include "datamatrixbarcode_p.h"
 #include "encodability.h"
+#include "pdf417barcode_p.h"
+#include "qrcodebarcode_p.h"
 #include "testutil.h"
 #include "zolvar.h"
+#include "zxingonedbarcode_p.h"
 
 #include <QtTest>
 
@@ -40,6 +44,8 @@ private slots:
     void capacity();
     void problems_data();
     void problems();
+    void refusedAsTheEncoderWould_data();
+    void refusedAsTheEncoderWould();
     void ownBarcodeClassIsNotChecked();
 };
 
@@ -292,6 +298,74 @@ void TestEncodability::problems()
     const TestUtil::Decoded result = TestUtil::decode(image, TestUtil::zxingFormat(type), 10);
     QVERIFY2(result.valid, qPrintable(result.error));
     QCOMPARE(TestUtil::printable(result.bytes), TestUtil::printable(decoded));
+}
+
+namespace {
+
+// A symbology's own encoder, past the barcode object and so past the query.
+template<typename Symbology>
+class Encoder : public Symbology
+{
+public:
+    QImage encode(const QVariant &data)
+    {
+        if (data.userType() == QMetaType::QString) {
+            this->setData(data.toString());
+        } else {
+            this->setData(data.toByteArray());
+        }
+        return this->paintImage(QSizeF());
+    }
+};
+
+QImage encodeDirectly(BarcodeType type, const QVariant &data)
+{
+    switch (type) {
+    case QRCode:
+        return Encoder<QRCodeBarcode>().encode(data);
+    case DataMatrix:
+        return Encoder<DataMatrixBarcode>().encode(data);
+    case PDF417:
+        return Encoder<Pdf417Barcode>().encode(data);
+    case EAN13:
+        return Encoder<ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>>().encode(data);
+    default:
+        return QImage();
+    }
+}
+
+} // namespace
+
+// Where the capacity is exact, the encoder itself draws the limit and refuses one past it: the
+// query refuses nothing that would have been drawn.
+void TestEncodability::refusedAsTheEncoderWould_data()
+{
+    QTest::addColumn<BarcodeType>("type");
+    QTest::addColumn<QVariant>("data");
+
+    const auto digits = [](int count) { return QString(count, QLatin1Char('7')); };
+    QTest::newRow("QR Code text") << QRCode << text(digits(7089));
+    QTest::newRow("QR Code bytes") << QRCode << bytes(digits(7089).toLatin1());
+    QTest::newRow("Data Matrix bytes") << DataMatrix << bytes(digits(3116).toLatin1());
+    QTest::newRow("PDF417 text") << PDF417 << text(digits(2610));
+    QTest::newRow("PDF417 bytes") << PDF417 << bytes(digits(2604).toLatin1());
+    QTest::newRow("EAN-13") << EAN13 << text(QStringLiteral("4006381333931"));
+}
+
+void TestEncodability::refusedAsTheEncoderWould()
+{
+    QFETCH(BarcodeType, type);
+    QFETCH(QVariant, data);
+
+    QVERIFY(checkEncodable(type, data).isEncodable());
+    QVERIFY(!encodeDirectly(type, data).isNull());
+
+    // One more digit.
+    const QVariant longer = data.userType() == QMetaType::QString
+        ? QVariant(data.toString() + QLatin1Char('7'))
+        : QVariant(data.toByteArray() + '7');
+    QVERIFY(!checkEncodable(type, longer).isEncodable());
+    QVERIFY(encodeDirectly(type, longer).isNull());
 }
 
 void TestEncodability::ownBarcodeClassIsNotChecked()
