@@ -141,7 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QTextStream in(&inputBuffer);
     QString output;
     QTextStream out(&output);
-    const int status = Zolvar::runDataMatrixTool(arguments, in, out);
+    QList<QByteArray> argumentBytes;
+    for (const QString &argument : arguments) {
+        argumentBytes.append(argument.toUtf8());
+    }
+    const int status = ZolvarTools::runDataMatrixTool(argumentBytes, in, out);
     out.flush();
 
     if (status == EXIT_SUCCESS) {

@@ -1,8 +1,8 @@
-// zolvar's command line in process: the input is the arguments, separated by NUL bytes, in UTF-8.
-// Checked: a usage error is one line; otherwise the options are within the ranges the program
-// documents and agree with each other, and parsing the same line again gives the same options.
-// Options that ask for a modest picture are then rendered for a short text, which must give the
-// file or one line saying why not, never both.
+// zolvar's command line in process: the input is the arguments, separated by NUL bytes, as bytes.
+// Checked: a usage error is one line without a control character; otherwise the options are within
+// the ranges the program documents and agree with each other, and parsing the same line again gives
+// the same options. Options that ask for a modest picture are then rendered for a short text, which
+// must give the file or one line saying why not, never both.
 #include "zolvaroptions_p.h"
 #include "zolvaroutput_p.h"
 
@@ -35,8 +35,8 @@ bool sameOptions(const Options &a, const Options &b)
         && a.output == b.output && a.kind == b.kind && a.format == b.format && a.scale == b.scale
         && a.size == b.size && a.moduleSize == b.moduleSize && a.dpi == b.dpi
         && a.margin == b.margin && a.height == b.height && a.foreground == b.foreground
-        && a.background == b.background && a.input == b.input && a.binary == b.binary
-        && a.text == b.text;
+        && a.background == b.background && a.input == b.input && a.batch == b.batch
+        && a.binary == b.binary && a.lossy == b.lossy && a.text == b.text;
 }
 
 // The first inconsistency of options that parsed without an error, or null.
@@ -96,21 +96,26 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), int(size));
-    QStringList arguments;
+    // The arguments reach the parser as the bytes they are, UTF-8 or not.
+    QList<QByteArray> bytes;
+    QStringList arguments; // for the report
     if (!input.isEmpty()) {
-        for (const QByteArray &argument : input.split('\0')) {
-            arguments.append(QString::fromUtf8(argument));
+        bytes = input.split('\0');
+        for (const QByteArray &argument : bytes) {
+            arguments.append(printable(argument));
         }
     }
 
-    const ParseResult parsed = parseArguments(arguments);
-    const ParseResult again = parseArguments(arguments);
+    const ParseResult parsed = parseArguments(bytes);
+    const ParseResult again = parseArguments(bytes);
     if (parsed.error != again.error || !sameOptions(parsed.options, again.options)) {
         fail("the same arguments parsed twice differently", arguments, parsed.error);
     }
     if (!parsed.error.isEmpty()) {
-        if (parsed.error.contains(QLatin1Char('\n'))) {
-            fail("a usage error of more than one line", arguments, parsed.error);
+        for (const QChar c : parsed.error) {
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) {
+                fail("a usage error with a control character", arguments, parsed.error);
+            }
         }
         return 0;
     }

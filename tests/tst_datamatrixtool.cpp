@@ -74,6 +74,7 @@ private slots:
     void pipedTextMatchesArguments();
     void writesToPipe();
     void fullDeviceFails();
+    void endlessInput();
 };
 
 void TestDataMatrixTool::run_data()
@@ -280,6 +281,25 @@ void TestDataMatrixTool::fullDeviceFails()
              QStringLiteral("writing failed: No space left on device\n"));
     QCOMPARE(QString::fromUtf8(run.errors), QString());
     QCOMPARE(run.exitCode, 1);
+}
+
+void TestDataMatrixTool::endlessInput()
+{
+    // No more is read than one character past what a Data Matrix holds: the text is too long,
+    // quickly and in bounded memory, however much more would follow.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = TestUtil::runProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec \"$0\" -s 100 -o \"$1/out\" < /dev/zero"),
+         QStringLiteral(ZOLVAR_DATAMATRIX_TOOL), dir.path()});
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(run.output),
+             QStringLiteral("writing failed: ") + nullImageWriterError() + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDataMatrixTool)

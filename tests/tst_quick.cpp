@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
@@ -568,6 +569,40 @@ private Q_SLOTS:
         QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
         QCOMPARE(QSizeF(item->implicitWidth(), item->implicitHeight()), implicitSize);
         QVERIFY(paintItem(item.get()).isEmpty());
+    }
+
+    void typeOutsideTheEnumeration_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("100") << QStringLiteral("100");
+        QTest::newRow("-1") << QStringLiteral("-1");
+        QTest::newRow("one past the last") << QStringLiteral("9");
+        QTest::newRow("largest int") << QStringLiteral("2147483647");
+    }
+
+    // Set from JavaScript, a number outside the enumeration is the null type (and no undefined
+    // behaviour on the way: this runs under UBSan too).
+    void typeOutsideTheEnumeration()
+    {
+        QFETCH(QString, value);
+        const auto item = create("barcodeType: Barcode.QRCode; content: \"HELLO\"");
+        QVERIFY(item);
+        QCOMPARE(item->property("dimensions").toInt(), int(TwoDimensions));
+        QSignalSpy type(item.get(), SIGNAL(barcodeTypeChanged()));
+        QQmlExpression assign(m_engine.rootContext(), item.get(),
+                              QStringLiteral("barcodeType = ") + value);
+        assign.evaluate();
+        QVERIFY2(!assign.hasError(), qPrintable(assign.error().toString()));
+        QCOMPARE(item->property("barcodeType").toInt(), int(Null));
+        QCOMPARE(type.count(), 1);
+        QCOMPARE(item->property("dimensions").toInt(), int(NoDimensions));
+        QVERIFY(paintItem(item.get()).isEmpty());
+
+        // Once null, another such number changes nothing.
+        QQmlExpression again(m_engine.rootContext(), item.get(),
+                             QStringLiteral("barcodeType = ") + value);
+        again.evaluate();
+        QCOMPARE(type.count(), 1);
     }
 
     // A number and the text of its digits are different content, although QVariant calls them

@@ -47,7 +47,12 @@ const TypeInfo &typeInfo(const QString &name)
 QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int barHeight)
 {
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
-    barcode->setData(QString::fromUtf8(data));
+    // zolvar hands QR Code and Data Matrix the bytes, which they do not trim.
+    if (type == QRCode || type == DataMatrix) {
+        barcode->setData(data);
+    } else {
+        barcode->setData(QString::fromUtf8(data));
+    }
     const QSize natural = barcode->trueMinimumSize().toSize();
     const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
     return QSize(natural.width() + 2 * margin,
@@ -55,11 +60,18 @@ QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int ba
 }
 
 // Terminal text back to modules: each character is two rows, the upper and the lower half.
+// Every line sets both colours itself, black on bright white, and resets them at its end.
 QImage imageFromHalfBlocks(const QByteArray &bytes, int scale)
 {
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString colours = QStringLiteral("\x1b[30;107m");
+    const QString reset = QStringLiteral("\x1b[0m");
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int width = 0;
-    for (const QString &line : lines) {
+    for (QString &line : lines) {
+        if (!line.startsWith(colours) || !line.endsWith(reset)) {
+            return QImage();
+        }
+        line = line.mid(colours.size(), line.size() - colours.size() - reset.size());
         width = std::max(width, int(line.size()));
     }
     QImage image(width * scale, lines.size() * 2 * scale, QImage::Format_ARGB32);
@@ -148,6 +160,12 @@ private slots:
     void run_data();
     void run();
     void helpVersionAndTypes();
+    void argumentBytes_data();
+    void argumentBytes();
+    void batch();
+    void rasterResolution_data();
+    void rasterResolution();
+    void documentationAgrees();
 };
 
 // Each row runs the program once. "read" names how the result is read back: png, jpg, …
@@ -265,7 +283,7 @@ void TestZolvarTool::run_data()
     QTest::newRow("input file kept whole, lines and all")
         << words("--input @dir/data.txt -o @dir/out.png") << QByteArray() << none << 0 << QString()
         << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
-        << QByteArray("first line\nsecond line") << 4 << 0.0 << 0 << 0;
+        << QByteArray("first line\nsecond line\n") << 4 << 0.0 << 0 << 0;
     QTest::newRow("binary bytes from standard input")
         << words("--binary -t datamatrix -o @dir/out.png") << QByteArray("\x01\xff\x00z\n", 5)
         << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
@@ -274,6 +292,24 @@ void TestZolvarTool::run_data()
         << words("hello -o @dir/out.png -- -x") << none << none << 0 << QString()
         << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
         << QByteArray("hello -x") << 4 << 0.0 << 0 << 0;
+    // The symbol holds exactly the input: where the library would trim, the bytes go to it.
+    QTest::newRow("white space kept around piped text")
+        << words("-o @dir/out.png") << QByteArray("  hi  \n") << none << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
+        << QByteArray("  hi  ") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("white space kept around a data matrix word")
+        << QStringList {QStringLiteral("-t"), QStringLiteral("datamatrix"), QStringLiteral("-o"),
+                        QStringLiteral("@dir/out.png"), QStringLiteral("\thi ")}
+        << none << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("datamatrix") << QByteArray("\thi ") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("white space alone")
+        << QStringList {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QStringLiteral("  ")}
+        << none << none << 0 << QString() << QStringLiteral("png") << QStringLiteral("out.png")
+        << QStringLiteral("qrcode") << QByteArray("  ") << 4 << 0.0 << 0 << 0;
+    QTest::newRow("lossy folds code39")
+        << words("-t code39 --lossy -o @dir/out.png Zolvar") << none << none << 0 << QString()
+        << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("code39")
+        << QByteArray("ZOLVAR") << 4 << 0.0 << 0 << 50;
     QTest::newRow("older file replaced on success")
         << words("-o @dir/out.png replaced") << none << older << 0 << QString()
         << QStringLiteral("png") << QStringLiteral("out.png") << QStringLiteral("qrcode")
@@ -333,7 +369,22 @@ void TestZolvarTool::run_data()
             QStringLiteral("txt output takes the terminal's colours; leave out --foreground and "
                            "--background, or choose another format"));
     failure("text and input file", words("--input @dir/data.txt -o @dir/out.png hi"), 2,
-            QStringLiteral("give the data either as TEXT or with --input, not both"));
+            QStringLiteral("give the data in one way: as TEXT, with --input or with --batch"));
+    failure("text and batch", words("--batch @dir/data.txt -o @dir/out-%n.png hi"), 2,
+            QStringLiteral("give the data in one way: as TEXT, with --input or with --batch"));
+    failure("batch to one file", words("--batch @dir/data.txt -o @dir/out.png"), 2,
+            QStringLiteral("--batch writes one file per line; give --output a pattern with %n "
+                           "(the line number) or %s (the data), such as 'label-%n.png'"));
+    failure("batch pattern unknown", words("--batch @dir/data.txt -o @dir/out-%d.png"), 2,
+            QStringLiteral("--output '@dir/out-%d.png': a pattern takes %n (the line number), %s "
+                           "(the data) and %% only"));
+    // What a user of other barcode writers types by habit is an error, not another barcode.
+    failure("-b is no type", words("-b CODE128 -o @dir/out.png hello"), 2,
+            QStringLiteral("unknown option '-b'; put -- before text that begins with -") + seeHelp);
+    failure("-d is no data", words("-d hello -o @dir/out.png"), 2,
+            QStringLiteral("unknown option '-d'; put -- before text that begins with -") + seeHelp);
+    failure("lossy takes no value", words("--lossy=yes -o @dir/out.png hi"), 2,
+            QStringLiteral("--lossy takes no value"));
     failure("scale of zero", words("--scale 0 -o @dir/out.png hi"), 2,
             QStringLiteral("--scale needs a whole number from 1 to 1000, not '0'"));
     failure("size in words", words("--size=big -o @dir/out.png hi"), 2,
@@ -354,33 +405,54 @@ void TestZolvarTool::run_data()
     failure("input file missing", words("--input @dir/nosuch.txt -o @dir/out.png"), 1,
             QStringLiteral("cannot read '@dir/nosuch.txt': No such file or directory"));
     failure("input not UTF-8", words("-o @dir/out.png"), 1,
-            QStringLiteral("the data is not UTF-8 text; give --binary to encode its bytes as they "
-                           "are"),
+            QStringLiteral("the data is not UTF-8 text (byte 4 is 0xe9); give --binary to encode "
+                           "its bytes as they are"),
             QByteArray("caf\xe9\n"));
     failure("code39 lower case", words("-t code39 -o @dir/out.png ZOLVAr"), 1,
-            QStringLiteral("code39 cannot encode 'r' (character 6); it takes A-Z, 0-9, space and "
-                           "- . $ / + % (write letters in capitals)"));
+            QStringLiteral("Code 39 would encode 'r' (character 6) as 'R'; it takes A-Z, 0-9, "
+                           "space and - . $ / + %; give --lossy to encode it anyway"));
+    failure("code39 drops", words("-t code39 -o @dir/out.png AB#C"), 1,
+            QStringLiteral("Code 39 cannot encode '#' (character 3) and would leave it out; it "
+                           "takes A-Z, 0-9, space and - . $ / + %; give --lossy to encode it "
+                           "anyway"));
+    failure("aztec replaces", words("-t aztec -o @dir/out.png 東京"), 1,
+            QStringLiteral("Aztec would encode '東' (character 1) as '?'; it takes Latin-1 text "
+                           "(U+0000 to U+00FF) or bytes; give --lossy to encode it anyway"));
     failure("code128 beyond ASCII", words("-t code128 -o @dir/out.png Grüße"), 1,
-            QStringLiteral("code128 cannot encode 'ü' (character 3); it takes ASCII only; choose "
-                           "qrcode, datamatrix or aztec for other text"));
+            QStringLiteral("Code 128 cannot encode 'ü' (character 3) and would leave it out; it "
+                           "takes ASCII only; give --lossy to encode it anyway"));
     failure("code93 binary beyond ASCII", words("-t code93 --binary -o @dir/out.png"), 1,
-            QStringLiteral("code93 cannot encode 'ÿ' (character 2); it takes ASCII only; choose "
-                           "qrcode, datamatrix or aztec for other text"),
+            QStringLiteral("Code 93 cannot encode 'ÿ' (character 2) and would leave it out; it "
+                           "takes ASCII only; give --lossy to encode it anyway"),
             QByteArray("A\xff"));
-    failure(
-        "ean13 letters", words("-t ean13 -o @dir/out.png 40063813339X"), 1,
-        QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; 'X' is no digit"));
-    failure(
-        "ean13 wrong check digit", words("-t ean13 -o @dir/out.png 4006381333932"), 1,
-        QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; the last digit of "
-                       "'4006381333932' should be 1"));
+    failure("ean13 letters", words("-t ean13 -o @dir/out.png 40063813339X"), 1,
+            QStringLiteral("EAN-13 cannot encode 'X' (character 12); it takes digits only"));
+    failure("ean13 wrong check digit", words("-t ean13 -o @dir/out.png 4006381333932"), 1,
+            QStringLiteral("the check digit of the EAN-13 number 4006381333932 should be 1"));
     failure("ean13 too short", words("-t ean13 -o @dir/out.png 12345"), 1,
-            QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; '12345' has 5"));
+            QStringLiteral("EAN-13 takes 12 digits, or 13 with the check digit; the data has 5"));
     failure("too long for qrcode",
             {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QString(8000, QLatin1Char('a'))},
             1,
-            QStringLiteral("the data (8000 bytes) is too long for qrcode; shorten it, or choose a "
-                           "type that holds more"));
+            QStringLiteral("the data is too long for QR Code: 8000 bytes of UTF-8, and it holds "
+                           "at most 7089; shorten it, or choose a type that holds more"));
+    failure("input without end", words("--input /dev/zero -o @dir/out.png"), 1,
+            QStringLiteral("the data of '/dev/zero' is too long for qrcode: more than 21269 bytes, "
+                           "which no symbol of it holds; shorten it, or choose a type that holds "
+                           "more"));
+    // Within the bound, beyond the encoder: the library's own warning stays off standard error.
+    failure("too long for aztec, one line",
+            {QStringLiteral("-t"), QStringLiteral("aztec"), QStringLiteral("-o"),
+             QStringLiteral("@dir/out.png"), QString(5000, QLatin1Char('x'))},
+            1,
+            QStringLiteral("the data is too long for aztec; shorten it, or choose a type that "
+                           "holds more"));
+    failure("txt too large",
+            {QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--height"),
+             QStringLiteral("10000"), QString(100000, QLatin1Char('A'))},
+            1,
+            QStringLiteral("txt output would be 1100055 × 5000 characters, more than 4000000; "
+                           "choose a raster or vector format, or a lower --height"));
     failure("size too small", words("--size 30x100 -o @dir/out.png https://example.org/zolvar"), 1,
             QStringLiteral("--size 30 × 100 is too small for this symbol; it needs at least "
                            "37 × 37 pixels"));
@@ -394,6 +466,10 @@ void TestZolvarTool::run_data()
     failure("image too large by size", words("--size 100000 -o @dir/out.png hello"), 1,
             QStringLiteral("the image would be 99992 × 99992 pixels, more than 30000 on a "
                            "side; choose a smaller --size"));
+    failure("ppm too large for its writer", words("-f ppm --scale 1000 -o @dir/out.ppm hello"), 1,
+            QStringLiteral("cannot make ppm of 29000 × 29000 pixels: Qt's ppm writer needs a copy "
+                           "in 32-bit colour, 3208 MiB, more than the 2048 MiB an image may take; "
+                           "choose a smaller --scale, --size or --dpi, or png"));
     failure("page too large", words("--module-size 200 -o @dir/out.pdf hello"), 1,
             QStringLiteral("the symbol would measure 5800 × 5800 mm, more than 5080 mm on a side; "
                            "choose a smaller size"));
@@ -563,6 +639,238 @@ void TestZolvarTool::helpVersionAndTypes()
     QCOMPARE(types.exitCode, 0);
     QCOMPARE(types.output,
              QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"));
+}
+
+// Arguments that QProcess cannot pass as they are: the shell makes them from octal escapes.
+void TestZolvarTool::argumentBytes_data()
+{
+    QTest::addColumn<QString>("script"); // $0 is zolvar, $1 the directory
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QString>("written"); // the file left in the directory, or empty
+    QTest::addColumn<QByteArray>("decoded");
+
+    QTest::newRow("binary TEXT keeps its bytes")
+        << QStringLiteral("exec \"$0\" --binary -t datamatrix -o \"$1/out.png\" "
+                          "\"$(printf 'A\\377\\376')\"")
+        << 0 << QString() << QStringLiteral("out.png") << QByteArray("A\xff\xfe");
+    QTest::newRow("binary TEXT and standard input agree")
+        << QStringLiteral("printf 'A\\377\\376' | exec \"$0\" --binary -t datamatrix -o "
+                          "\"$1/out.png\"")
+        << 0 << QString() << QStringLiteral("out.png") << QByteArray("A\xff\xfe");
+    QTest::newRow("TEXT not UTF-8")
+        << QStringLiteral("exec \"$0\" -o \"$1/out.png\" \"$(printf 'ab\\377')\"") << 1
+        << QStringLiteral("zolvar: the data is not UTF-8 text (byte 3 is 0xff); give --binary to "
+                          "encode its bytes as they are\n")
+        << QString() << QByteArray();
+    QTest::newRow("output name not UTF-8")
+        << QStringLiteral("exec \"$0\" -o \"$1/$(printf 'out\\377.png')\" hi") << 2
+        << QStringLiteral("zolvar: -o: the file name '@dir/out\\xff.png' is not valid UTF-8, and "
+                          "would be written as another; rename it, or use standard input or "
+                          "output (-)\n")
+        << QString() << QByteArray();
+    // The library's own messages only where the logging rules ask for them.
+    QTest::newRow("library warning when asked for")
+        << QStringLiteral("QT_LOGGING_RULES=ovx.zolvar.warning=true exec \"$0\" -t aztec -o "
+                          "\"$1/out.png\" \"$(printf '%5000s' | tr ' ' x)\"")
+        << 1
+        << QStringLiteral("ovx.zolvar: data too large for Aztec code 25005\n"
+                          "zolvar: the data is too long for aztec; shorten it, or choose a type "
+                          "that holds more\n")
+        << QString() << QByteArray();
+    QTest::newRow("datamatrix tool reads a bounded part of an endless input")
+        << QStringLiteral("exec \"$0\" -t datamatrix -o \"$1/out.png\" < /dev/zero") << 1
+        << QStringLiteral("zolvar: the data of standard input is too long for datamatrix: more "
+                          "than 3602 bytes, which no symbol of it holds; shorten it, or choose a "
+                          "type that holds more\n")
+        << QString() << QByteArray();
+}
+
+void TestZolvarTool::argumentBytes()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, decoded);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run =
+        runProgram(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), script, QStringLiteral(ZOLVAR_TOOL), dir.path()});
+    QCOMPARE(QString::fromUtf8(run.errors), QString(errors).replace(dirToken, dir.path()));
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(entries, written.isEmpty() ? QStringList() : QStringList {written});
+    if (!written.isEmpty()) {
+        const TestUtil::Decoded result =
+            TestUtil::decode(QImage(dir.filePath(written)), ZXing::BarcodeFormat::DataMatrix, 20);
+        QVERIFY2(result.valid, qPrintable(result.error));
+        QCOMPARE(TestUtil::printable(result.bytes), TestUtil::printable(decoded));
+    }
+}
+
+void TestZolvarTool::batch()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Good lines among bad ones: an empty line, one that code128 cannot encode, one not UTF-8,
+    // and one whose name repeats an earlier one.
+    QByteArray lines;
+    for (int i = 1; i <= 40; ++i) {
+        lines += "ITEM-" + QByteArray::number(i) + '\n';
+    }
+    lines += "\nGr\xc3\xbc\xc3\x9f\r\nab\xff\nITEM-7\nlast line without newline";
+    QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")), lines));
+    const Run run = runTool({QStringLiteral("-t"), QStringLiteral("code128"),
+                             QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                             QStringLiteral("-o"), dir.filePath(QStringLiteral("%s.png"))});
+    QCOMPARE(QString::fromUtf8(run.errors),
+             QStringLiteral("zolvar: line 41: no data; give TEXT, --input FILE, or the data on "
+                            "standard input\n"
+                            "zolvar: line 42: Code 128 cannot encode 'ü' (character 3) and would "
+                            "leave it out; it takes ASCII only; give --lossy to encode it anyway\n"
+                            "zolvar: line 43: the data is not UTF-8 text (byte 3 is 0xff); give "
+                            "--binary to encode its bytes as they are\n"
+                            "zolvar: line 44: '%1/ITEM-7.png' is the output of line 7 already; put "
+                            "%n in the pattern\n")
+                 .arg(dir.path()));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.output, QByteArray());
+
+    QStringList expected {QStringLiteral("lines.txt"),
+                          QStringLiteral("last_line_without_newline.png")};
+    for (int i = 1; i <= 40; ++i) {
+        expected << QStringLiteral("ITEM-%1.png").arg(i);
+    }
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const int i : {1, 17, 40}) {
+        const TestUtil::Decoded result =
+            TestUtil::decode(QImage(dir.filePath(QStringLiteral("ITEM-%1.png").arg(i))),
+                             ZXing::BarcodeFormat::Code128, 20);
+        QVERIFY2(result.valid, qPrintable(result.error));
+        QCOMPARE(result.bytes, "ITEM-" + QByteArray::number(i));
+    }
+
+    // From standard input, named by line number; all good: status 0.
+    const Run numbered =
+        runTool({QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("-o"),
+                 dir.filePath(QStringLiteral("n-%n-%%.svg"))},
+                "first\nsecond\n");
+    QCOMPARE(QString::fromUtf8(numbered.errors), QString());
+    QCOMPARE(numbered.exitCode, 0);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("n-1-%.svg"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("n-2-%.svg"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("n-3-%.svg"))));
+}
+
+void TestZolvarTool::rasterResolution_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("dpi");
+    // What svg and pdf assume, rather than Qt's 100 dpi of an image without a screen.
+    QTest::newRow("default") << words("-o @dir/out.png hi") << 96;
+    QTest::newRow("module size") << words("--module-size 0.5 -o @dir/out.png hi") << 300;
+    QTest::newRow("given") << words("--dpi 600 -o @dir/out.png hi") << 600;
+}
+
+void TestZolvarTool::rasterResolution()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, dpi);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool(withDir(arguments, dir.path()));
+    QCOMPARE(run.exitCode, 0);
+    const QImage image(dir.filePath(QStringLiteral("out.png")));
+    QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dpi);
+    QCOMPARE(qRound(image.dotsPerMeterY() * 0.0254), dpi);
+}
+
+namespace {
+
+QSet<QString> matches(const QString &text, const QString &pattern)
+{
+    QSet<QString> found;
+    QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(text);
+    while (it.hasNext()) {
+        found.insert(it.next().captured(1));
+    }
+    return found;
+}
+
+const QString longOption = QStringLiteral("(?<![\\w-])(--[a-z][a-z-]*)");
+const QString shortOption = QStringLiteral("(?<![\\w-])(-[a-zA-Z])(?![\\w-])");
+
+} // namespace
+
+// --help, the manual page, the bash completion and the README name the same options.
+void TestZolvarTool::documentationAgrees()
+{
+    const QString help = QString::fromUtf8(runTool({QStringLiteral("--help")}).output);
+    QString helpOptions;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        // Option lines: indented, the names first.
+        if (line.startsWith(QLatin1String("  -")) || line.startsWith(QLatin1String("      --"))) {
+            helpOptions += line.left(24) + QLatin1Char('\n');
+        }
+    }
+    const QSet<QString> helpLong = matches(helpOptions, longOption);
+    const QSet<QString> helpShort = matches(helpOptions, shortOption);
+    QVERIFY(helpLong.contains(QStringLiteral("--batch")));
+    QVERIFY(helpLong.contains(QStringLiteral("--lossy")));
+    QVERIFY(!helpShort.contains(QStringLiteral("-b")));
+
+    QByteArray manual;
+    QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/src/tools/zolvar.1"), &manual));
+    QString manualOptions;
+    const QStringList manualLines = QString::fromUtf8(manual).split(QLatin1Char('\n'));
+    for (int i = 1; i < manualLines.size(); ++i) {
+        if (manualLines.at(i - 1) == QLatin1String(".TP")) {
+            manualOptions +=
+                QString(manualLines.at(i)).replace(QLatin1String("\\-"), QLatin1String("-"))
+                + QLatin1Char('\n');
+        }
+    }
+    QCOMPARE(matches(manualOptions, longOption), helpLong);
+    QCOMPARE(matches(manualOptions, shortOption), helpShort);
+
+    QByteArray completion;
+    QVERIFY(TestUtil::readFile(
+        QStringLiteral(ZOLVAR_SOURCE_DIR "/src/tools/zolvar.bash-completion"), &completion));
+    const QString script = QString::fromUtf8(completion);
+    const int words = script.indexOf(QLatin1String("if [[ $cur == -* ]]"));
+    QVERIFY(words > 0);
+    QCOMPARE(matches(script.mid(words), longOption), helpLong);
+    // Every option of a value that the completion knows is an option.
+    QString patterns;
+    for (const QString &line : script.left(words).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1Char('-')) && line.endsWith(QLatin1Char(')'))) {
+            patterns += line + QLatin1Char('\n');
+        }
+    }
+    const QSet<QString> completedShort = matches(patterns, shortOption);
+    QVERIFY(!completedShort.isEmpty());
+    QVERIFY2(helpShort.contains(completedShort),
+             qPrintable(QStringList(completedShort.values()).join(QLatin1Char(' '))));
+
+    QByteArray readme;
+    QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/README.md"), &readme));
+    const QString text = QString::fromUtf8(readme);
+    const int start = text.indexOf(QLatin1String("\n## zolvar\n"));
+    const int end = text.indexOf(QLatin1String("\n## "), start + 1);
+    QVERIFY(start > 0 && end > start);
+    QString table;
+    for (const QString &line : text.mid(start, end - start).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("| `"))) {
+            table += line.section(QLatin1Char('|'), 1, 1) + QLatin1Char('\n');
+        }
+    }
+    QCOMPARE(matches(table, longOption), helpLong);
+    QCOMPARE(matches(table, shortOption), helpShort);
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)

@@ -1,5 +1,6 @@
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
+#include "encodability_p.h"
 #include "modulepainter_p.h"
 #include "pdf417barcode_p.h"
 
@@ -40,6 +41,12 @@ bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
 void AbstractBarcodePrivate::recompute() const
 {
     if (!m_cache.isNull() || isEmpty()) {
+        return;
+    }
+    // Data beyond what the symbology can hold never reaches its encoder, which could take long.
+    // A class of an application's own has no type and decides alone.
+    const BarcodeType type = barcodeTypeOf(*q);
+    if (type != Null && !checkEncodable(type, m_data).isEncodable()) {
         return;
     }
     m_cache = q->paintImage(QSizeF());

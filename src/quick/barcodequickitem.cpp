@@ -1,5 +1,6 @@
 #include "barcodequickitem.h"
 
+#include <encodability.h>
 #include <zolvar.h>
 
 #include <QGuiApplication>
@@ -55,6 +56,10 @@ BarcodeQuickItem::BarcodeType BarcodeQuickItem::barcodeType() const
 
 void BarcodeQuickItem::setBarcodeType(BarcodeType type)
 {
+    // A number outside the enumeration, from JavaScript, is no symbology.
+    if (type < Null || type > EAN13) {
+        type = Null;
+    }
     if (m_type == type) {
         return;
     }
@@ -156,10 +161,15 @@ void BarcodeQuickItem::updateBarcode()
             m_barcode.reset(createBarcode(static_cast<Zolvar::BarcodeType>(m_type)));
         }
         if (m_barcode) {
+            // Content that the symbology cannot encode is not handed over: the object then
+            // answers as for no data, which is what it would answer for such data, without
+            // holding a copy of it or looking through it again on every colour change.
+            const bool encodable =
+                checkEncodable(Zolvar::BarcodeType(m_type), m_content).isEncodable();
             if (m_content.userType() == QMetaType::QString) {
-                m_barcode->setData(m_content.toString());
+                m_barcode->setData(encodable ? m_content.toString() : QString());
             } else {
-                m_barcode->setData(m_content.toByteArray());
+                m_barcode->setData(encodable ? m_content.toByteArray() : QByteArray());
             }
             m_barcode->setForegroundColor(m_fgColor);
             m_barcode->setBackgroundColor(m_bgColor);

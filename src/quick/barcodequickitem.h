@@ -32,7 +32,10 @@ class BarcodeQuickItem : public QQuickPaintedItem
 
 public:
     // The values are those of Zolvar::BarcodeType; they are handed to the factory unchanged.
-    enum BarcodeType {
+    // The fixed underlying type makes every number that JavaScript may assign a value of the
+    // type, which the setter then checks; without it a number such as 100 would be undefined
+    // behaviour before the setter ever saw it.
+    enum BarcodeType : int {
         Null = 0,
         QRCode = 1,
         DataMatrix = 2,

@@ -1,37 +1,54 @@
 #include "datamatrixtool_p.h"
+
+#include "commandline_p.h"
+#include "report_p.h"
 #include "safewrite_p.h"
 
-#include "safewrite_p.h"
-
+#include <encodability.h>
 #include <zolvar.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QScopedPointer>
 #include <QSizeF>
 #include <QString>
-#include <QStringList>
 #include <QTextStream>
 
-#include <cstdio>
-#include <cstdlib>
+using namespace ZolvarTools;
 
 namespace {
 
-// Every failure ends here: one line on the output, and a status that scripts can test.
-int error(QTextStream &output, const QString &message, const QString &detail)
+enum OptionId {
+    SizeOption,
+    OutputFileOption,
+    OutputFormatOption,
+};
+
+// clang-format off
+const QVector<OptionSpec> &optionSpecs()
 {
-    output << message << QLatin1String(": ") << detail << QLatin1Char('\n');
-    output.flush();
-    return EXIT_FAILURE;
+    static const QVector<OptionSpec> specs {
+        {SizeOption,         {"--size", "-s"},                         true},
+        {OutputFileOption,   {"--outputfile", "--output-file", "-o"}, true},
+        {OutputFormatOption, {"--output-format", "-f"},                true},
+    };
+    return specs;
+}
+// clang-format on
+
+// Every failure ends here: the message, a colon, a space and the detail, on one line.
+int error(const Reporter &reporter, const QString &message, const QString &detail)
+{
+    return reporter.fail(DataFailure, message + QLatin1String(": ") + detail);
 }
 
 // A failed run leaves an older file at the output path as it was.
 bool writeImage(const QImage &image, const QString &path, const QByteArray &format,
                 QString *failure)
 {
-    return ZolvarTools::writeSafely(
+    return writeSafely(
         path,
         [&](QIODevice *device, QString *writeFailure) {
             QImageWriter writer(device, format);
@@ -46,37 +63,39 @@ bool writeImage(const QImage &image, const QString &path, const QByteArray &form
 
 } // namespace
 
-int Zolvar::runDataMatrixTool(QStringList arguments, QTextStream &input, QTextStream &output)
+int ZolvarTools::runDataMatrixTool(const QList<QByteArray> &arguments, QTextStream &input,
+                                   QTextStream &output)
 {
-    QString size;
-    QString outputfile;
-    QString outputformat;
+    const Reporter reporter(output, QString());
+    const CommandLine line =
+        CommandLine::parse(optionSpecs(), arguments, CommandLine::OptionsFirst);
+    switch (line.error) {
+    case CommandLine::NoError:
+    case CommandLine::UnexpectedValue: // no option of this program is a flag
+        break;
+    case CommandLine::UnknownOption:
+        return error(reporter, QStringLiteral("unknown argument"),
+                     QFile::decodeName(line.errorArgument));
+    case CommandLine::MissingValue:
+        return error(reporter, QStringLiteral("missing value"),
+                     QFile::decodeName(line.errorArgument));
+    }
 
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (argument == QLatin1String("--")) {
+    QString size;
+    QByteArray outputfile;
+    QString outputformat;
+    for (const CommandLine::Option &option : line.options) {
+        switch (option.id) {
+        case SizeOption:
+            size = QFile::decodeName(option.value);
+            break;
+        case OutputFileOption:
+            outputfile = option.value;
+            break;
+        case OutputFormatOption:
+            outputformat = QFile::decodeName(option.value);
             break;
         }
-        QString *value = nullptr;
-        if (argument == QLatin1String("--size") || argument == QLatin1String("-s")) {
-            value = &size;
-        } else if (argument == QLatin1String("--outputfile")
-                   || argument == QLatin1String("--output-file")
-                   || argument == QLatin1String("-o")) {
-            value = &outputfile;
-        } else if (argument == QLatin1String("--output-format")
-                   || argument == QLatin1String("-f")) {
-            value = &outputformat;
-        } else if (argument.startsWith(QLatin1Char('-'))) {
-            return error(output, QStringLiteral("unknown argument"), argument);
-        } else {
-            arguments.prepend(argument);
-            break;
-        }
-        if (arguments.isEmpty()) {
-            return error(output, QStringLiteral("missing value"), argument);
-        }
-        *value = arguments.takeFirst();
     }
 
     if (outputformat.isEmpty()) {
@@ -84,42 +103,57 @@ int Zolvar::runDataMatrixTool(QStringList arguments, QTextStream &input, QTextSt
     }
     const QByteArray format = outputformat.toLocal8Bit();
     if (!QImageWriter::supportedImageFormats().contains(format)) {
-        return error(output, QStringLiteral("unsupported output format"), outputformat);
+        return error(reporter, QStringLiteral("unsupported output format"), outputformat);
     }
 
     if (outputfile.isEmpty()) {
-        return error(output, QStringLiteral("outputfile is missing"), QString());
+        return error(reporter, QStringLiteral("outputfile is missing"), QString());
     }
 
     bool ok = false;
     const int intsize = size.toInt(&ok, 10);
     if (!ok) {
-        return error(output, QStringLiteral("size not a int"), size);
+        return error(reporter, QStringLiteral("size not a int"), size);
     }
     if (intsize < 10) {
-        return error(output, QStringLiteral("needs a larger output size"), size);
+        return error(reporter, QStringLiteral("needs a larger output size"), size);
     }
 
-    QString data = arguments.join(QLatin1Char(' '));
+    QStringList words;
+    for (const QByteArray &word : line.words) {
+        words.append(QFile::decodeName(word));
+    }
+    QString data = words.join(QLatin1Char(' '));
     if (data.isEmpty()) {
-        data = input.readAll();
+        // One character more than any symbol takes is enough to refuse the text, however much
+        // more follows (/dev/zero).
+        const qint64 capacity =
+            Zolvar::checkEncodable(Zolvar::DataMatrix, QString(QLatin1Char('0'))).capacity();
+        data = input.read(capacity + 1);
     }
     if (data.isEmpty()) {
-        return error(output, QStringLiteral("No data, neither on commandline nor on stdin"),
+        return error(reporter, QStringLiteral("No data, neither on commandline nor on stdin"),
                      QString());
     }
 
     QScopedPointer<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(Zolvar::DataMatrix));
     if (!barcode) {
-        return error(output, QStringLiteral("unsupported barcode type"), QString());
+        return error(reporter, QStringLiteral("unsupported barcode type"), QString());
     }
 
     barcode->setData(data);
     const QImage image = barcode->toImage(QSizeF(intsize, intsize));
 
-    QString failure;
-    if (!writeImage(image, outputfile, format, &failure)) {
-        return error(output, QStringLiteral("writing failed"), failure);
+    // Qt opens a file by a name in the locale's encoding; a name that would come back as
+    // another is not written under that other name.
+    const QString path = QFile::decodeName(outputfile);
+    if (QFile::encodeName(path) != outputfile) {
+        return error(reporter, QStringLiteral("writing failed"),
+                     QStringLiteral("the file name is not valid in the locale's encoding"));
     }
-    return EXIT_SUCCESS;
+    QString failure;
+    if (!writeImage(image, path, format, &failure)) {
+        return error(reporter, QStringLiteral("writing failed"), failure);
+    }
+    return Success;
 }

@@ -1,5 +1,41 @@
 #include "printable_p.h"
 
+namespace {
+
+// The length of the valid UTF-8 sequence at @p i, or 0. Overlong forms, surrogates and code
+// points beyond U+10FFFF are invalid, as in QString's own strict decoder.
+int utf8SequenceLength(const QByteArray &bytes, int i)
+{
+    const auto byte = [&](int k) { return k < bytes.size() ? uchar(bytes.at(k)) : 0u; };
+    const uint b0 = byte(i);
+    const auto continuation = [&](int k) { return (byte(k) & 0xc0) == 0x80; };
+    if (b0 < 0x80) {
+        return 1;
+    }
+    if (b0 >= 0xc2 && b0 <= 0xdf) {
+        return continuation(i + 1) ? 2 : 0;
+    }
+    if (b0 >= 0xe0 && b0 <= 0xef) {
+        const uint b1 = byte(i + 1);
+        if (!continuation(i + 1) || !continuation(i + 2) || (b0 == 0xe0 && b1 < 0xa0)
+            || (b0 == 0xed && b1 >= 0xa0)) {
+            return 0;
+        }
+        return 3;
+    }
+    if (b0 >= 0xf0 && b0 <= 0xf4) {
+        const uint b1 = byte(i + 1);
+        if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)
+            || (b0 == 0xf0 && b1 < 0x90) || (b0 == 0xf4 && b1 >= 0x90)) {
+            return 0;
+        }
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
 QString ZolvarTools::printable(const QString &text)
 {
     QString shown;
@@ -15,7 +51,8 @@ QString ZolvarTools::printable(const QString &text)
             shown += QLatin1String("\\t");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            // C1 controls too: a terminal takes some of them as escape sequences.
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) {
                 shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
             } else {
                 shown += c;
@@ -23,4 +60,44 @@ QString ZolvarTools::printable(const QString &text)
         }
     }
     return shown;
+}
+
+QString ZolvarTools::printable(const QByteArray &bytes)
+{
+    QString shown;
+    int i = 0;
+    while (i < bytes.size()) {
+        const int length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            shown += QStringLiteral("\\x%1").arg(uchar(bytes.at(i)), 2, 16, QLatin1Char('0'));
+            ++i;
+            continue;
+        }
+        shown += printable(QString::fromUtf8(bytes.constData() + i, length));
+        i += length;
+    }
+    return shown;
+}
+
+QString ZolvarTools::quoted(const QString &text)
+{
+    return QLatin1Char('\'') + printable(text) + QLatin1Char('\'');
+}
+
+QString ZolvarTools::quoted(const QByteArray &bytes)
+{
+    return QLatin1Char('\'') + printable(bytes) + QLatin1Char('\'');
+}
+
+int ZolvarTools::firstInvalidUtf8(const QByteArray &bytes)
+{
+    int i = 0;
+    while (i < bytes.size()) {
+        const int length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            return i;
+        }
+        i += length;
+    }
+    return -1;
 }

@@ -1,6 +1,7 @@
 #ifndef ZOLVAR_PRINTABLE_P_H
 #define ZOLVAR_PRINTABLE_P_H
 
+#include <QByteArray>
 #include <QString>
 
 namespace ZolvarTools {
@@ -10,6 +11,16 @@ namespace ZolvarTools {
  * naming an argument or a path stays one line on a terminal.
  */
 QString printable(const QString &text);
+
+/** Bytes as printable(): valid UTF-8 as text, every other byte as \xNN. */
+QString printable(const QByteArray &bytes);
+
+/** @p text in single quotes for a message, control characters shown as escapes (printable()). */
+QString quoted(const QString &text);
+QString quoted(const QByteArray &bytes);
+
+/** The index of the first byte of @p bytes that starts no valid UTF-8 sequence; -1 if none. */
+int firstInvalidUtf8(const QByteArray &bytes);
 
 } // namespace ZolvarTools
 

@@ -1,5 +1,7 @@
 // Writes a Data Matrix image of a text given as arguments or on standard input.
+#include "commandline_p.h"
 #include "datamatrixtool_p.h"
+#include "report_p.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -9,9 +11,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments();
-    arguments.removeFirst();
+    ZolvarTools::quietLibraryLogs();
     QTextStream input(stdin);
     QTextStream output(stdout);
-    return Zolvar::runDataMatrixTool(arguments, input, output);
+    return ZolvarTools::runDataMatrixTool(ZolvarTools::argumentBytes(argc, argv), input, output);
 }

@@ -1,19 +1,29 @@
 // Writes a barcode of any symbology as a raster image, SVG, PDF or terminal text.
+#include "boundedread_p.h"
+#include "commandline_p.h"
+#include "printable_p.h"
+#include "report_p.h"
 #include "safewrite_p.h"
 #include "zolvaroptions_p.h"
 #include "zolvaroutput_p.h"
 
+#include <encodability.h>
 #include <zolvar.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileDevice>
+#include <QHash>
 #include <QString>
-#include <QStringList>
-#include <QTextCodec>
+#include <QTextStream>
+#include <QThread>
+#include <QVariant>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,17 +31,93 @@ using namespace ZolvarTools;
 
 namespace {
 
-enum ExitStatus {
-    Success = 0,
-    DataFailure = 1, // data or size that the symbol cannot take, files that fail
-    UsageFailure = 2,
+enum {
+    LargestBatchFile = 64 * 1024 * 1024, // bytes
+    LargestSafeName = 64, // characters of %s
 };
 
-int fail(int status, const QString &message)
+struct Prepared
 {
-    const QByteArray line = "zolvar: " + message.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    return status;
+    QVariant data; // a QString or a QByteArray, as the barcode is to get it
+    QString error; // one line; empty when the data can be encoded
+};
+
+// The most bytes of data worth reading for @p type: beyond them no symbol of it holds the data,
+// whatever its kind of characters (a UTF-16 code unit takes at most three bytes of UTF-8, and
+// a final CR LF is dropped).
+qint64 readLimit(Zolvar::BarcodeType type)
+{
+    const qint64 text = Zolvar::checkEncodable(type, QString(QLatin1Char('0'))).capacity();
+    const qint64 bytes = Zolvar::checkEncodable(type, QByteArray("0")).capacity();
+    return std::max(3 * text, bytes) + 2;
+}
+
+// Text that the user gave, as the library is to get it; the error names what is refused.
+Prepared prepare(const Options &options, QByteArray bytes, bool dropFinalNewline)
+{
+    if (!options.binary && dropFinalNewline) {
+        // Text ends where a line does; one final newline is not part of it.
+        if (bytes.endsWith("\r\n")) {
+            bytes.chop(2);
+        } else if (bytes.endsWith('\n')) {
+            bytes.chop(1);
+        }
+    }
+    if (bytes.isEmpty()) {
+        return {QVariant(),
+                QStringLiteral("no data; give TEXT, --input FILE, or the data on standard input")};
+    }
+    if (!options.binary) {
+        const int invalid = firstInvalidUtf8(bytes);
+        if (invalid >= 0) {
+            return {QVariant(),
+                    QStringLiteral("the data is not UTF-8 text (byte %1 is 0x%2); give --binary "
+                                   "to encode its bytes as they are")
+                        .arg(invalid + 1)
+                        .arg(uchar(bytes.at(invalid)), 2, 16, QLatin1Char('0'))};
+        }
+    }
+    QVariant data = options.binary ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+    Zolvar::EncodeCheck check = Zolvar::checkEncodable(options.type, data);
+    if (!options.binary
+        && (check.problem() == Zolvar::EncodeCheck::Trimmed
+            || check.problem() == Zolvar::EncodeCheck::NoData)) {
+        // The library trims a text of QR Code and Data Matrix (to nothing, if it is white space
+        // alone); its bytes reach the symbol whole.
+        data = bytes;
+        check = Zolvar::checkEncodable(options.type, data);
+    }
+    if (!check.isEncodable()) {
+        QString error = check.reason();
+        if (check.problem() == Zolvar::EncodeCheck::TooLong) {
+            error += QStringLiteral("; shorten it, or choose a type that holds more");
+        }
+        return {QVariant(), error};
+    }
+    if (!check.isExact() && !options.lossy) {
+        return {QVariant(), check.reason() + QStringLiteral("; give --lossy to encode it anyway")};
+    }
+    return {data, QString()};
+}
+
+Rendered encode(const Options &options, const QVariant &data)
+{
+    const std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(options.type));
+    if (data.userType() == QMetaType::QString) {
+        barcode->setData(data.toString());
+    } else {
+        barcode->setData(data.toByteArray());
+    }
+    barcode->setForegroundColor(options.foreground);
+    barcode->setBackgroundColor(options.background);
+    if (barcode->trueMinimumSize().isEmpty()) {
+        // Within every bound the query knows, and still too much for the encoder.
+        return {QByteArray(),
+                QStringLiteral("the data is too long for %1; shorten it, or choose a type that "
+                               "holds more")
+                    .arg(options.typeName)};
+    }
+    return render(*barcode, options);
 }
 
 bool writeStandardOutput(const QByteArray &bytes)
@@ -40,105 +126,194 @@ bool writeStandardOutput(const QByteArray &bytes)
         && std::fflush(stdout) == 0;
 }
 
-bool readInput(const QString &path, QByteArray *bytes, QString *failure)
+// Writes @p bytes to @p path, leaving an older file as it was on failure; the error or empty.
+QString writeOutput(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        *failure = file.errorString();
-        return false;
+    QString failure;
+    const bool written = writeSafely(
+        path,
+        [&bytes](QIODevice *device, QString *writeFailure) {
+            // A device written directly (such as /dev/full) fails only when its buffer is flushed.
+            auto *file = qobject_cast<QFileDevice *>(device);
+            if (!device->open(QIODevice::WriteOnly) || device->write(bytes) != bytes.size()
+                || (file && !file->flush())) {
+                *writeFailure = device->errorString();
+                return false;
+            }
+            return true;
+        },
+        &failure);
+    if (written) {
+        return QString();
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *failure = file.errorString();
-        return false;
-    }
-    return true;
+    return QStringLiteral("cannot write %1: %2").arg(quoted(path), failure);
 }
 
-// The first character that the symbology cannot encode, or -1. Code 39, Code 93 and Code 128
-// would drop such characters silently; a command line says so instead.
-int firstUnencodable(Zolvar::BarcodeType type, const QString &text)
+QString sourceName(const QString &path)
 {
-    static const QString code39 = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%");
-    for (int i = 0; i < text.size(); ++i) {
-        const ushort c = text.at(i).unicode();
-        switch (type) {
-        case Zolvar::Code39:
-            if (!code39.contains(text.at(i))) {
-                return i;
-            }
-            break;
-        case Zolvar::Code93:
-        case Zolvar::Code128:
-            if (c > 0x7F) {
-                return i;
-            }
-            break;
-        case Zolvar::EAN13:
-            if (c < '0' || c > '9') {
-                return i;
-            }
-            break;
-        default:
-            return -1;
+    return path == QLatin1String("-") ? QStringLiteral("standard input") : quoted(path);
+}
+
+int runOne(const Options &options, const Reporter &reporter)
+{
+    QByteArray bytes;
+    bool dropFinalNewline = false;
+    if (!options.text.isEmpty()) {
+        bytes = options.text.join(' ');
+    } else {
+        const QString source = options.input.isEmpty() ? QStringLiteral("-") : options.input;
+        const qint64 limit = readLimit(options.type);
+        bool tooLong = false;
+        QString failure;
+        if (!readBounded(source, limit, &bytes, &tooLong, &failure)) {
+            return reporter.fail(
+                DataFailure, QStringLiteral("cannot read %1: %2").arg(sourceName(source), failure));
+        }
+        if (tooLong) {
+            return reporter.fail(DataFailure,
+                                 QStringLiteral("the data of %1 is too long for %2: more than %3 "
+                                                "bytes, which no symbol of it holds; shorten it, "
+                                                "or choose a type that holds more")
+                                     .arg(sourceName(source), options.typeName)
+                                     .arg(limit));
+        }
+        dropFinalNewline = true;
+    }
+    const Prepared prepared = prepare(options, bytes, dropFinalNewline);
+    if (!prepared.error.isEmpty()) {
+        return reporter.fail(DataFailure, prepared.error);
+    }
+    const Rendered rendered = encode(options, prepared.data);
+    if (!rendered.error.isEmpty()) {
+        return reporter.fail(DataFailure, rendered.error);
+    }
+    if (options.output.isEmpty() || options.output == QLatin1String("-")) {
+        if (!writeStandardOutput(rendered.bytes)) {
+            return reporter.fail(DataFailure, QStringLiteral("cannot write to standard output"));
+        }
+        return Success;
+    }
+    const QString failure = writeOutput(options.output, rendered.bytes);
+    return failure.isEmpty() ? Success : reporter.fail(DataFailure, failure);
+}
+
+// %s of a batch pattern: the data's letters, digits, '.', '-' and '_', every other byte as '_'.
+QString safeName(const QByteArray &line)
+{
+    QString name;
+    for (const char c : line.left(LargestSafeName)) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '.' || c == '-' || c == '_';
+        name += safe ? QLatin1Char(c) : QLatin1Char('_');
+    }
+    // A name of dots alone would be this directory or its parent.
+    if (name.startsWith(QLatin1Char('.'))) {
+        name[0] = QLatin1Char('_');
+    }
+    return name;
+}
+
+QString outputName(const QString &pattern, int lineNumber, const QByteArray &line)
+{
+    QString name;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) != QLatin1Char('%') || i + 1 >= pattern.size()) {
+            name += pattern.at(i);
+            continue;
+        }
+        const QChar next = pattern.at(++i);
+        if (next == QLatin1Char('n')) {
+            name += QString::number(lineNumber);
+        } else if (next == QLatin1Char('s')) {
+            name += safeName(line);
+        } else {
+            name += next;
         }
     }
-    return -1;
+    return name;
 }
 
-QString unencodableMessage(const QString &typeName, Zolvar::BarcodeType type, const QString &text,
-                           int index)
+// One barcode per line, on every core; one error line per bad line, in line order.
+int runBatch(const Options &options, const Reporter &reporter)
 {
-    QString character = text.mid(index, text.at(index).isHighSurrogate() ? 2 : 1);
-    const ushort c = text.at(index).unicode();
-    if (c < 0x20 || c == 0x7F) {
-        character = QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
+    QByteArray bytes;
+    bool tooLong = false;
+    QString failure;
+    if (!readBounded(options.batch, LargestBatchFile, &bytes, &tooLong, &failure)) {
+        return reporter.fail(
+            DataFailure,
+            QStringLiteral("cannot read %1: %2").arg(sourceName(options.batch), failure));
     }
-    QString takes;
-    switch (type) {
-    case Zolvar::Code39:
-        takes = QStringLiteral("it takes A-Z, 0-9, space and - . $ / + %");
-        if (text.at(index).isLower()) {
-            takes += QStringLiteral(" (write letters in capitals)");
+    if (tooLong) {
+        return reporter.fail(DataFailure,
+                             QStringLiteral("%1 is larger than %2 MiB; split it")
+                                 .arg(sourceName(options.batch))
+                                 .arg(LargestBatchFile >> 20));
+    }
+    QList<QByteArray> lines = bytes.split('\n');
+    if (bytes.endsWith('\n')) {
+        lines.removeLast(); // the end of the last line, not a line of its own
+    }
+    struct Job
+    {
+        QByteArray line;
+        QString path;
+        QString error;
+    };
+    std::vector<Job> jobs(size_t(lines.size()));
+    QHash<QString, int> firstLineOf;
+    for (int i = 0; i < lines.size(); ++i) {
+        Job &job = jobs[size_t(i)];
+        job.line = lines.at(i);
+        if (job.line.endsWith('\r')) {
+            job.line.chop(1);
         }
-        break;
-    case Zolvar::EAN13:
-        return QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; %1 is no "
-                              "digit")
-            .arg(quoted(character));
-    default:
-        takes = QStringLiteral("it takes ASCII only; choose qrcode, datamatrix or aztec for "
-                               "other text");
-        break;
+        job.path = outputName(options.output, i + 1, job.line);
+        const auto earlier = firstLineOf.constFind(job.path);
+        if (earlier != firstLineOf.constEnd()) {
+            job.error = QStringLiteral("%1 is the output of line %2 already; put %n in the pattern")
+                            .arg(quoted(job.path))
+                            .arg(earlier.value());
+        } else {
+            firstLineOf.insert(job.path, i + 1);
+        }
     }
-    return QStringLiteral("%1 cannot encode %2 (character %3); %4")
-        .arg(typeName, quoted(character))
-        .arg(index + 1)
-        .arg(takes);
-}
 
-// The EAN-13 check digit of the first twelve of @p digits: weights 1 and 3, from the left.
-int ean13CheckDigit(const QString &digits)
-{
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) {
-        sum += (digits.at(i).unicode() - '0') * (i % 2 == 0 ? 1 : 3);
+    std::atomic<size_t> next {0};
+    const auto work = [&]() {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            Job &job = jobs[i];
+            if (!job.error.isEmpty()) {
+                continue;
+            }
+            const Prepared prepared = prepare(options, job.line, false);
+            if (!prepared.error.isEmpty()) {
+                job.error = prepared.error;
+                continue;
+            }
+            const Rendered rendered = encode(options, prepared.data);
+            job.error =
+                rendered.error.isEmpty() ? writeOutput(job.path, rendered.bytes) : rendered.error;
+        }
+    };
+    const int threads = std::max(1, std::min(QThread::idealThreadCount(), int(jobs.size())));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t) {
+        workers.emplace_back(work);
     }
-    return (10 - sum % 10) % 10;
-}
+    work();
+    for (std::thread &worker : workers) {
+        worker.join();
+    }
 
-QString ean13Message(const QString &digits)
-{
-    const QString needs = QStringLiteral("ean13 needs 12 digits, or 13 with a valid check digit; ");
-    if (digits.size() == 13) {
-        return needs
-            + QStringLiteral("the last digit of %1 should be %2")
-                  .arg(quoted(digits))
-                  .arg(ean13CheckDigit(digits));
+    int status = Success;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!jobs[i].error.isEmpty()) {
+            status = reporter.fail(DataFailure,
+                                   QStringLiteral("line %1: %2").arg(i + 1).arg(jobs[i].error));
+        }
     }
-    return needs + QStringLiteral("%1 has %2").arg(quoted(digits)).arg(digits.size());
+    return status;
 }
 
 } // namespace
@@ -148,10 +323,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zolvar"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLVAR_VERSION_STRING));
+    quietLibraryLogs();
+    QTextStream errors(stderr);
+    errors.setCodec("UTF-8");
+    const Reporter reporter(errors, QStringLiteral("zolvar: "));
 
-    const ParseResult parsed = parseArguments(app.arguments().mid(1));
+    const ParseResult parsed = parseArguments(argumentBytes(argc, argv));
     if (!parsed.error.isEmpty()) {
-        return fail(UsageFailure, parsed.error);
+        return reporter.fail(UsageFailure, parsed.error);
     }
     const Options &options = parsed.options;
     switch (options.action) {
@@ -170,107 +349,10 @@ int main(int argc, char *argv[])
 
     const bool toStandardOutput = options.output.isEmpty() || options.output == QLatin1String("-");
     if (toStandardOutput && options.kind != OutputKind::Text && isatty(STDOUT_FILENO)) {
-        return fail(UsageFailure,
-                    QStringLiteral("will not write %1 to a terminal; redirect "
-                                   "standard output, or give --output FILE or "
-                                   "--format txt")
-                        .arg(QString::fromLatin1(options.format)));
+        return reporter.fail(UsageFailure,
+                             QStringLiteral("will not write %1 to a terminal; redirect standard "
+                                            "output, or give --output FILE or --format txt")
+                                 .arg(QString::fromLatin1(options.format)));
     }
-
-    // The data: the words, or the bytes of a file or of standard input.
-    QByteArray bytes;
-    QString text;
-    if (!options.text.isEmpty()) {
-        text = options.text.join(QLatin1Char(' '));
-        bytes = text.toLocal8Bit();
-    } else {
-        const QString source = options.input.isEmpty() ? QStringLiteral("-") : options.input;
-        QString failure;
-        if (!readInput(source, &bytes, &failure)) {
-            return fail(DataFailure,
-                        QStringLiteral("cannot read %1: %2")
-                            .arg(source == QLatin1String("-") ? QStringLiteral("standard input")
-                                                              : quoted(source),
-                                 failure));
-        }
-        if (!options.binary) {
-            // Text ends where a line does; one final newline is not part of it.
-            if (bytes.endsWith("\r\n")) {
-                bytes.chop(2);
-            } else if (bytes.endsWith('\n')) {
-                bytes.chop(1);
-            }
-            QTextCodec::ConverterState state;
-            text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
-            if (state.invalidChars > 0 || state.remainingChars > 0) {
-                return fail(DataFailure,
-                            QStringLiteral("the data is not UTF-8 text; give "
-                                           "--binary to encode its bytes as they "
-                                           "are"));
-            }
-        }
-    }
-    if (bytes.isEmpty() && text.isEmpty()) {
-        return fail(DataFailure,
-                    QStringLiteral("no data; give TEXT, --input FILE, or the data on "
-                                   "standard input"));
-    }
-
-    const QString checked = options.binary ? QString::fromLatin1(bytes) : text;
-    const int unencodable = firstUnencodable(options.type, checked);
-    if (unencodable >= 0) {
-        return fail(DataFailure,
-                    unencodableMessage(options.typeName, options.type, checked, unencodable));
-    }
-
-    const std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(options.type));
-    if (options.binary) {
-        barcode->setData(bytes);
-    } else {
-        barcode->setData(text);
-    }
-    barcode->setForegroundColor(options.foreground);
-    barcode->setBackgroundColor(options.background);
-    if (barcode->trueMinimumSize().isEmpty()) {
-        if (options.type == Zolvar::EAN13) {
-            return fail(DataFailure, ean13Message(checked));
-        }
-        return fail(DataFailure,
-                    QStringLiteral("the data (%1 bytes) is too long for %2; shorten "
-                                   "it, or choose a type that holds more")
-                        .arg(options.binary ? bytes.size() : text.toUtf8().size())
-                        .arg(options.typeName));
-    }
-
-    const Rendered rendered = render(*barcode, options);
-    if (!rendered.error.isEmpty()) {
-        return fail(DataFailure, rendered.error);
-    }
-
-    if (toStandardOutput) {
-        if (!writeStandardOutput(rendered.bytes)) {
-            return fail(DataFailure, QStringLiteral("cannot write to standard output"));
-        }
-        return Success;
-    }
-    QString failure;
-    const bool written = writeSafely(
-        options.output,
-        [&rendered](QIODevice *device, QString *writeFailure) {
-            // A device written directly (such as /dev/full) fails only when its buffer is flushed.
-            auto *file = qobject_cast<QFileDevice *>(device);
-            if (!device->open(QIODevice::WriteOnly)
-                || device->write(rendered.bytes) != rendered.bytes.size()
-                || (file && !file->flush())) {
-                *writeFailure = device->errorString();
-                return false;
-            }
-            return true;
-        },
-        &failure);
-    if (!written) {
-        return fail(DataFailure,
-                    QStringLiteral("cannot write %1: %2").arg(quoted(options.output), failure));
-    }
-    return Success;
+    return options.batch.isEmpty() ? runOne(options, reporter) : runBatch(options, reporter);
 }

@@ -1,6 +1,9 @@
 #include "zolvaroptions_p.h"
 
+#include "commandline_p.h"
 #include "printable_p.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <memory>
 
 using namespace ZolvarTools;
 
@@ -55,38 +59,40 @@ enum OptionId {
     ForegroundOption,
     BackgroundOption,
     InputOption,
+    BatchOption,
     BinaryOption,
+    LossyOption,
     HelpOption,
     VersionOption,
 };
 
-struct OptionEntry
-{
-    OptionId id;
-    const char *longName;
-    char shortName; // 0: none
-    bool takesValue;
-};
-
+// No short option means one thing here and another to users of other barcode writers, where
+// -b names the symbology and -d the data: such a line fails rather than writing something else.
 // clang-format off
-static const OptionEntry option_entries[] = {
-    {TypeOption,       "type",        't', true},
-    {ListTypesOption,  "list-types",  0,   false},
-    {OutputOption,     "output",      'o', true},
-    {FormatOption,     "format",      'f', true},
-    {ScaleOption,      "scale",       's', true},
-    {SizeOption,       "size",        0,   true},
-    {ModuleSizeOption, "module-size", 0,   true},
-    {DpiOption,        "dpi",         'd', true},
-    {MarginOption,     "margin",      'm', true},
-    {HeightOption,     "height",      0,   true},
-    {ForegroundOption, "foreground",  0,   true},
-    {BackgroundOption, "background",  0,   true},
-    {InputOption,      "input",       'i', true},
-    {BinaryOption,     "binary",      'b', false},
-    {HelpOption,       "help",        'h', false},
-    {VersionOption,    "version",     'V', false},
-};
+const QVector<OptionSpec> &optionSpecs()
+{
+    static const QVector<OptionSpec> specs {
+        {TypeOption,       {"--type", "-t"},    true},
+        {ListTypesOption,  {"--list-types"},    false},
+        {OutputOption,     {"--output", "-o"},  true},
+        {FormatOption,     {"--format", "-f"},  true},
+        {ScaleOption,      {"--scale", "-s"},   true},
+        {SizeOption,       {"--size"},          true},
+        {ModuleSizeOption, {"--module-size"},   true},
+        {DpiOption,        {"--dpi"},           true},
+        {MarginOption,     {"--margin", "-m"},  true},
+        {HeightOption,     {"--height"},        true},
+        {ForegroundOption, {"--foreground"},    true},
+        {BackgroundOption, {"--background"},    true},
+        {InputOption,      {"--input", "-i"},   true},
+        {BatchOption,      {"--batch"},         true},
+        {BinaryOption,     {"--binary"},        false},
+        {LossyOption,      {"--lossy"},         false},
+        {HelpOption,       {"--help", "-h"},    false},
+        {VersionOption,    {"--version", "-V"}, false},
+    };
+    return specs;
+}
 // clang-format on
 
 const char *const seeHelp = " (see zolvar --help)";
@@ -151,6 +157,37 @@ QString formatList()
     return names.join(QStringLiteral(", "));
 }
 
+// An output pattern of --batch: %n, %s and %% only, and at least one of the first two.
+QString patternError(const QString &pattern)
+{
+    bool varies = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) != QLatin1Char('%')) {
+            continue;
+        }
+        const QChar next = i + 1 < pattern.size() ? pattern.at(i + 1) : QChar();
+        if (next == QLatin1Char('n') || next == QLatin1Char('s')) {
+            varies = true;
+        } else if (next != QLatin1Char('%')) {
+            return QStringLiteral("--output %1: a pattern takes %n (the line number), %s (the "
+                                  "data) and %% only")
+                .arg(quoted(pattern));
+        }
+        ++i;
+    }
+    if (!varies) {
+        return QStringLiteral("--batch writes one file per line; give --output a pattern with "
+                              "%n (the line number) or %s (the data), such as 'label-%n.png'");
+    }
+    return QString();
+}
+
+bool isLinear(Zolvar::BarcodeType type)
+{
+    const std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(type));
+    return barcode && barcode->dimensions() == Zolvar::AbstractBarcode::OneDimension;
+}
+
 // Checks that need every option: formats, conflicts, what applies to which type.
 QString finish(Options &options, const QString &format, bool coloursGiven)
 {
@@ -190,8 +227,7 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
     if (options.size.isValid() && options.height > 0) {
         return QStringLiteral("--size already sets the height; leave out --height");
     }
-    if (options.height > 0 && options.type != Zolvar::Code39 && options.type != Zolvar::Code93
-        && options.type != Zolvar::Code128 && options.type != Zolvar::EAN13) {
+    if (options.height > 0 && !isLinear(options.type)) {
         return QStringLiteral("--height is for linear codes; %1 is two-dimensional")
             .arg(options.typeName);
     }
@@ -205,18 +241,16 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
                                   "--foreground and --background, or choose another format");
         }
     }
-    if (!options.input.isEmpty() && !options.text.isEmpty()) {
-        return QStringLiteral("give the data either as TEXT or with --input, not both");
+    if ((!options.input.isEmpty()) + (!options.text.isEmpty()) + (!options.batch.isEmpty()) > 1) {
+        return QStringLiteral("give the data in one way: as TEXT, with --input or with --batch");
+    }
+    if (!options.batch.isEmpty()) {
+        return patternError(options.output);
     }
     return QString();
 }
 
 } // namespace
-
-QString ZolvarTools::quoted(const QString &text)
-{
-    return QLatin1Char('\'') + printable(text) + QLatin1Char('\'');
-}
 
 QStringList ZolvarTools::typeNames()
 {
@@ -227,7 +261,158 @@ QStringList ZolvarTools::typeNames()
     return names;
 }
 
+namespace {
+
+// A file name as Qt opens it; false when the bytes would come back as another name.
+bool fileName(const QByteArray &bytes, QString *name)
+{
+    *name = QFile::decodeName(bytes);
+    return QFile::encodeName(*name) == bytes;
+}
+
+QString fileNameError(const QByteArray &name, const QByteArray &bytes)
+{
+    return QStringLiteral("%1: the file name %2 is not valid UTF-8, and would be written as "
+                          "another; rename it, or use standard input or output (-)")
+        .arg(QString::fromLatin1(name), quoted(bytes));
+}
+
+} // namespace
+
+namespace {
+
+// Takes one option into @p options; the usage error, or empty.
+QString applyOption(Options &options, const CommandLine::Option &option, QString *format,
+                    bool *coloursGiven)
+{
+    const QString name = QString::fromLatin1(option.name);
+    const QString value = QString::fromUtf8(option.value);
+    switch (OptionId(option.id)) {
+    case HelpOption:
+    case VersionOption:
+    case ListTypesOption:
+        break;
+    case TypeOption: {
+        const TypeName *found = nullptr;
+        for (const TypeName &known : type_names) {
+            if (value.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
+                found = &known;
+            }
+        }
+        if (!found) {
+            return QStringLiteral("unknown type %1; choose one of %2")
+                .arg(quoted(option.value), typeNames().join(QStringLiteral(", ")));
+        }
+        options.type = found->type;
+        options.typeName = QString::fromLatin1(found->name);
+        break;
+    }
+    case OutputOption:
+        if (option.value.isEmpty()) {
+            return QStringLiteral("%1 needs a file name, or - for standard output").arg(name);
+        }
+        if (!fileName(option.value, &options.output)) {
+            return fileNameError(option.name, option.value);
+        }
+        break;
+    case FormatOption:
+        *format = value;
+        break;
+    case ScaleOption:
+        if (!parseWhole(value, 1, LargestScale, &options.scale)) {
+            return wholeNumberError(name, value, 1, LargestScale);
+        }
+        break;
+    case SizeOption: {
+        static const QRegularExpression pattern(QStringLiteral("^(\\d+)(?:[x×X](\\d+))?$"));
+        const QRegularExpressionMatch match = pattern.match(value);
+        int width = 0;
+        int height = 0;
+        // One number is a square.
+        const QString second = match.captured(2).isEmpty() ? match.captured(1) : match.captured(2);
+        if (!match.hasMatch() || !parseWhole(match.captured(1), 1, LargestSide, &width)
+            || !parseWhole(second, 1, LargestSide, &height)) {
+            return QStringLiteral("%1 needs WIDTHxHEIGHT in pixels (or one number for a "
+                                  "square), each from 1 to %2, not %3")
+                .arg(name)
+                .arg(int(LargestSide))
+                .arg(quoted(option.value));
+        }
+        options.size = QSize(width, height);
+        break;
+    }
+    case ModuleSizeOption: {
+        bool ok = false;
+        const double millimetres = value.toDouble(&ok);
+        if (!ok || !std::isfinite(millimetres) || !(millimetres > 0)
+            || millimetres > LargestModuleSize) {
+            return QStringLiteral("%1 needs millimetres above 0 and up to %2, such as "
+                                  "0.5, not %3")
+                .arg(name)
+                .arg(int(LargestModuleSize))
+                .arg(quoted(option.value));
+        }
+        options.moduleSize = millimetres;
+        break;
+    }
+    case DpiOption:
+        if (!parseWhole(value, 1, LargestDpi, &options.dpi)) {
+            return wholeNumberError(name, value, 1, LargestDpi);
+        }
+        break;
+    case MarginOption:
+        if (!parseWhole(value, 0, LargestMargin, &options.margin)) {
+            return wholeNumberError(name, value, 0, LargestMargin);
+        }
+        break;
+    case HeightOption:
+        if (!parseWhole(value, 1, LargestHeight, &options.height)) {
+            return wholeNumberError(name, value, 1, LargestHeight);
+        }
+        break;
+    case ForegroundOption:
+    case BackgroundOption:
+        if (!QColor::isValidColor(value)) {
+            return QStringLiteral("%1: %2 is no colour; give #rrggbb, #aarrggbb or a "
+                                  "name such as darkblue")
+                .arg(name, quoted(option.value));
+        }
+        (option.id == ForegroundOption ? options.foreground : options.background) = QColor(value);
+        *coloursGiven = true;
+        break;
+    case InputOption:
+    case BatchOption: {
+        if (option.value.isEmpty()) {
+            return QStringLiteral("%1 needs a file name, or - for standard input").arg(name);
+        }
+        QString &path = option.id == InputOption ? options.input : options.batch;
+        if (!fileName(option.value, &path)) {
+            return fileNameError(option.name, option.value);
+        }
+        break;
+    }
+    case BinaryOption:
+        options.binary = true;
+        break;
+    case LossyOption:
+        options.lossy = true;
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
+{
+    QList<QByteArray> bytes;
+    for (const QString &argument : arguments) {
+        bytes.append(argument.toUtf8());
+    }
+    return parseArguments(bytes);
+}
+
+ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
 {
     ParseResult result;
     Options &options = result.options;
@@ -238,57 +423,10 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
         return result;
     };
 
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--")) {
-            options.text += arguments.mid(i + 1);
-            break;
-        }
-        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-            options.text.append(argument);
-            continue;
-        }
-
-        // --name, --name=value, -x; a value follows as the next argument unless given with '='.
-        const OptionEntry *entry = nullptr;
-        QString name = argument;
-        QString value;
-        bool valueAttached = false;
-        if (argument.startsWith(QLatin1String("--"))) {
-            const int equals = argument.indexOf(QLatin1Char('='));
-            if (equals >= 0) {
-                name = argument.left(equals);
-                value = argument.mid(equals + 1);
-                valueAttached = true;
-            }
-            for (const OptionEntry &candidate : option_entries) {
-                if (name.midRef(2) == QLatin1String(candidate.longName)) {
-                    entry = &candidate;
-                }
-            }
-        } else if (argument.size() == 2) {
-            for (const OptionEntry &candidate : option_entries) {
-                if (candidate.shortName != 0
-                    && argument.at(1) == QLatin1Char(candidate.shortName)) {
-                    entry = &candidate;
-                }
-            }
-        }
-        if (!entry) {
-            return fail(QStringLiteral("unknown option %1; put -- before text that begins with "
-                                       "-%2")
-                            .arg(quoted(name), QLatin1String(seeHelp)));
-        }
-        if (entry->takesValue && !valueAttached) {
-            if (i + 1 >= arguments.size()) {
-                return fail(QStringLiteral("%1 needs a value%2").arg(name, QLatin1String(seeHelp)));
-            }
-            value = arguments.at(++i);
-        } else if (!entry->takesValue && valueAttached) {
-            return fail(QStringLiteral("%1 takes no value").arg(name));
-        }
-
-        switch (entry->id) {
+    const CommandLine line = CommandLine::parse(optionSpecs(), arguments, CommandLine::Anywhere);
+    // --help and the like win over whatever follows, errors included.
+    for (const CommandLine::Option &option : line.options) {
+        switch (OptionId(option.id)) {
         case HelpOption:
             options.action = Options::ShowHelp;
             return result;
@@ -298,105 +436,29 @@ ParseResult ZolvarTools::parseArguments(const QStringList &arguments)
         case ListTypesOption:
             options.action = Options::ListTypes;
             return result;
-        case TypeOption: {
-            const TypeName *found = nullptr;
-            for (const TypeName &known : type_names) {
-                if (value.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
-                    found = &known;
-                }
-            }
-            if (!found) {
-                return fail(QStringLiteral("unknown type %1; choose one of %2")
-                                .arg(quoted(value), typeNames().join(QStringLiteral(", "))));
-            }
-            options.type = found->type;
-            options.typeName = QString::fromLatin1(found->name);
+        default:
             break;
         }
-        case OutputOption:
-            if (value.isEmpty()) {
-                return fail(
-                    QStringLiteral("%1 needs a file name, or - for standard output").arg(name));
-            }
-            options.output = value;
-            break;
-        case FormatOption:
-            format = value;
-            break;
-        case ScaleOption:
-            if (!parseWhole(value, 1, LargestScale, &options.scale)) {
-                return fail(wholeNumberError(name, value, 1, LargestScale));
-            }
-            break;
-        case SizeOption: {
-            static const QRegularExpression pattern(QStringLiteral("^(\\d+)(?:[x×X](\\d+))?$"));
-            const QRegularExpressionMatch match = pattern.match(value);
-            int width = 0;
-            int height = 0;
-            // One number is a square.
-            const QString second =
-                match.captured(2).isEmpty() ? match.captured(1) : match.captured(2);
-            if (!match.hasMatch() || !parseWhole(match.captured(1), 1, LargestSide, &width)
-                || !parseWhole(second, 1, LargestSide, &height)) {
-                return fail(QStringLiteral("%1 needs WIDTHxHEIGHT in pixels (or one number for a "
-                                           "square), each from 1 to %2, not %3")
-                                .arg(name)
-                                .arg(int(LargestSide))
-                                .arg(quoted(value)));
-            }
-            options.size = QSize(width, height);
-            break;
-        }
-        case ModuleSizeOption: {
-            bool ok = false;
-            const double millimetres = value.toDouble(&ok);
-            if (!ok || !std::isfinite(millimetres) || !(millimetres > 0)
-                || millimetres > LargestModuleSize) {
-                return fail(QStringLiteral("%1 needs millimetres above 0 and up to %2, such as "
-                                           "0.5, not %3")
-                                .arg(name)
-                                .arg(int(LargestModuleSize))
-                                .arg(quoted(value)));
-            }
-            options.moduleSize = millimetres;
-            break;
-        }
-        case DpiOption:
-            if (!parseWhole(value, 1, LargestDpi, &options.dpi)) {
-                return fail(wholeNumberError(name, value, 1, LargestDpi));
-            }
-            break;
-        case MarginOption:
-            if (!parseWhole(value, 0, LargestMargin, &options.margin)) {
-                return fail(wholeNumberError(name, value, 0, LargestMargin));
-            }
-            break;
-        case HeightOption:
-            if (!parseWhole(value, 1, LargestHeight, &options.height)) {
-                return fail(wholeNumberError(name, value, 1, LargestHeight));
-            }
-            break;
-        case ForegroundOption:
-        case BackgroundOption:
-            if (!QColor::isValidColor(value)) {
-                return fail(QStringLiteral("%1: %2 is no colour; give #rrggbb, #aarrggbb or a "
-                                           "name such as darkblue")
-                                .arg(name, quoted(value)));
-            }
-            (entry->id == ForegroundOption ? options.foreground : options.background) =
-                QColor(value);
-            coloursGiven = true;
-            break;
-        case InputOption:
-            if (value.isEmpty()) {
-                return fail(
-                    QStringLiteral("%1 needs a file name, or - for standard input").arg(name));
-            }
-            options.input = value;
-            break;
-        case BinaryOption:
-            options.binary = true;
-            break;
+    }
+    switch (line.error) {
+    case CommandLine::NoError:
+        break;
+    case CommandLine::UnknownOption:
+        return fail(QStringLiteral("unknown option %1; put -- before text that begins with -%2")
+                        .arg(quoted(line.errorArgument), QLatin1String(seeHelp)));
+    case CommandLine::MissingValue:
+        return fail(QStringLiteral("%1 needs a value%2")
+                        .arg(QString::fromLatin1(line.errorArgument), QLatin1String(seeHelp)));
+    case CommandLine::UnexpectedValue:
+        return fail(
+            QStringLiteral("%1 takes no value").arg(QString::fromLatin1(line.errorArgument)));
+    }
+    options.text = line.words;
+
+    for (const CommandLine::Option &option : line.options) {
+        const QString error = applyOption(options, option, &format, &coloursGiven);
+        if (!error.isEmpty()) {
+            return fail(error);
         }
     }
 
@@ -424,8 +486,14 @@ QString ZolvarTools::helpText()
                "  -t, --type NAME        symbology, qrcode by default (names below)\n"
                "      --list-types       print the type names and exit\n"
                "  -i, --input FILE       read the data from FILE (- for standard input)\n"
-               "  -b, --binary           encode the bytes as they are; otherwise text is\n"
-               "                         read as UTF-8 and one final newline is dropped\n"
+               "      --binary           encode the bytes as they are; otherwise the data must\n"
+               "                         be UTF-8 text, and one final newline of an input is\n"
+               "                         dropped\n"
+               "      --lossy            encode data that the symbology would change (drop, fold\n"
+               "                         or replace characters); refused otherwise\n"
+               "      --batch FILE       one barcode per line of FILE (- for standard input),\n"
+               "                         named by the --output pattern: %n the line number, %s\n"
+               "                         the data in a safe form, %% a percent sign\n"
                "\n"
                "Output:\n"
                "  -o, --output FILE      write FILE (- for standard output); the format comes\n"
@@ -433,16 +501,18 @@ QString ZolvarTools::helpText()
                "                         output\n"
                "  -f, --format NAME      png, jpg, bmp, ppm or another raster format of Qt's\n"
                "                         image writer (gif where it writes it), svg, pdf, or\n"
-               "                         txt (Unicode half blocks)\n"
+               "                         txt (Unicode half blocks, black on white, readable on\n"
+               "                         dark and light terminals)\n"
                "\n"
                "Size (give at most one of --scale, --size and --module-size):\n"
                "  -s, --scale N          pixels per module, 4 by default\n"
                "      --size WxH         the largest whole-pixel modules that fit into W x H\n"
                "                         pixels; linear codes take the height\n"
                "      --module-size MM   millimetres per module, for print\n"
-               "  -d, --dpi N            resolution: pixels per inch for --module-size in raster\n"
+               "      --dpi N            resolution: pixels per inch for --module-size in raster\n"
                "                         output (300 by default), and what a pixel measures in\n"
-               "                         svg and pdf (96 by default); stored in the file\n"
+               "                         svg and pdf (96 by default); stored in the file, 96\n"
+               "                         in raster files without --dpi or --module-size\n"
                "  -m, --margin N         modules of background added on every side, 0 by\n"
                "                         default (the symbology's own quiet zone is always there)\n"
                "      --height N         bar height of a linear code in modules, 50 by default\n"
@@ -461,7 +531,8 @@ QString ZolvarTools::helpText()
                "\n"
                "Exit status: 0 on success, 1 when the data or the size does not fit the symbol\n"
                "or a file cannot be read or written, 2 for a wrong command line. A failed run\n"
-               "leaves an existing output file as it was.\n"
+               "leaves an existing output file as it was. With --batch, 1 when any line failed;\n"
+               "the other lines are still written.\n"
                "\n"
                "Examples:\n"
                "  zolvar https://example.org                  QR code in the terminal\n"
@@ -469,6 +540,7 @@ QString ZolvarTools::helpText()
                "  zolvar -t datamatrix --size 300x300 -o dm.png 'Order 4711'\n"
                "  zolvar -t ean13 --module-size 0.33 -o ean.pdf 400638133393\n"
                "  zolvar -t code128 --height 30 --margin 10 -o label.svg ABC-123\n"
-               "  echo hello | zolvar -t aztec --foreground darkblue -o - > aztec.png\n")
+               "  echo hello | zolvar -t aztec --foreground darkblue -o - > aztec.png\n"
+               "  zolvar -t code128 --batch labels.txt -o 'label-%n.png'\n")
         .arg(types);
 }

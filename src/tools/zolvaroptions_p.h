@@ -1,10 +1,13 @@
 #ifndef ZOLVAR_ZOLVAROPTIONS_P_H
 #define ZOLVAR_ZOLVAROPTIONS_P_H
 
+#include "printable_p.h"
+
 #include <zolvar.h>
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,8 +46,10 @@ struct Options
     QColor foreground = Qt::black;
     QColor background = Qt::white;
     QString input; // --input: a file, or "-" for standard input; empty when not given
+    QString batch; // --batch: a file of lines, or "-"; empty when not given
     bool binary = false;
-    QStringList text; // the text words, joined with spaces
+    bool lossy = false; // encode data that the symbology changes
+    QList<QByteArray> text; // the words as given, joined with spaces
 };
 
 struct ParseResult
@@ -54,23 +59,19 @@ struct ParseResult
 };
 
 /**
- * Parses the command line after the program's name. Never exits, prints or reads anything; a
- * usage error comes back in ParseResult::error. Needs an application object for the image
- * formats of Qt's writer.
+ * Parses the command line after the program's name, as the bytes it is. Never exits, prints or
+ * reads anything; a usage error comes back in ParseResult::error. Needs an application object for
+ * the image formats of Qt's writer.
  */
+ParseResult parseArguments(const QList<QByteArray> &arguments);
+/** The same for arguments given as text, in UTF-8. */
 ParseResult parseArguments(const QStringList &arguments);
 
 /** The symbology names of --type, in the order of --list-types. */
 QStringList typeNames();
 
-/** @p text in single quotes, as the messages name what the user gave. */
-QString quoted(const QString &text);
-
 /** The text of --help. */
 QString helpText();
-
-/** @p text in single quotes for a message, control characters shown as escapes (printable()). */
-QString quoted(const QString &text);
 
 } // namespace ZolvarTools
 

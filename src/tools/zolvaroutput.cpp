@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace ZolvarTools;
 
@@ -25,12 +26,21 @@ enum {
     DefaultRasterDpi = 300, // for --module-size
     DefaultVectorDpi = 96, // what a pixel measures in svg and pdf
     LargestImageSide = 30000, // pixels
+    LargestTextCells = 4000000, // characters of txt output, some 12 MB
+    LargestImageBytes = 0x7fffffff, // what one QImage may take
     LargestPage = 5080, // millimetres: the largest page PDF allows, 200 inches
     PdfResolution = 1200, // painter units per inch in pdf output
     SvgResolution = 25400, // svg size in micrometres, so that the millimetres come out exact
 };
 
 constexpr double MillimetresPerInch = 25.4;
+
+} // namespace
+
+const char *const ZolvarTools::TextColours = "\x1b[30;107m"; // black on bright white
+const char *const ZolvarTools::TextColoursOff = "\x1b[0m";
+
+namespace {
 
 // The symbol's extent in modules, margins included.
 struct Modules
@@ -57,7 +67,23 @@ struct PixelLayout
 
 QString sizeText(qreal width, qreal height)
 {
-    return QStringLiteral("%1 × %2").arg(width).arg(height);
+    return QStringLiteral("%1 × %2").arg(QString::number(width, 'g', 15),
+                                         QString::number(height, 'g', 15));
+}
+
+// Qt's ppm writer converts any image to 32 bits a pixel first, and reports no more than
+// "Unknown error" when that copy exceeds what one image may take.
+QString convertedTooLarge(const Options &options, qint64 width, qint64 height)
+{
+    const qint64 converted = width * height * 4;
+    if (converted <= LargestImageBytes) {
+        return QString();
+    }
+    return QStringLiteral("cannot make %1 of %2 pixels: Qt's %1 writer needs a copy in 32-bit "
+                          "colour, %3 MiB, more than the 2048 MiB an image may take; choose a "
+                          "smaller --scale, --size or --dpi, or png")
+        .arg(QString::fromLatin1(options.format), sizeText(width, height))
+        .arg(converted >> 20);
 }
 
 QString imageTooLarge(qint64 width, qint64 height, const Options &options)
@@ -163,6 +189,12 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     if (layout.width(m) > LargestImageSide || layout.height(m) > LargestImageSide) {
         return {QByteArray(), imageTooLarge(layout.width(m), layout.height(m), options)};
     }
+    if (options.format == "ppm") {
+        const QString tooLarge = convertedTooLarge(options, layout.width(m), layout.height(m));
+        if (!tooLarge.isEmpty()) {
+            return {QByteArray(), tooLarge};
+        }
+    }
     QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
     if (image.isNull()) {
         // A null image measures 0 × 0: the message names the size that was asked for.
@@ -171,13 +203,14 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
                     .arg(sizeText(layout.width(m), layout.height(m)))};
     }
     image.fill(options.background);
-    const int dpi =
-        options.dpi > 0 ? options.dpi : (options.moduleSize > 0 ? int(DefaultRasterDpi) : 0);
-    if (dpi > 0) {
-        const int dotsPerMetre = int(std::lround(dpi / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-    }
+    // Without a resolution given, the one that svg and pdf assume, not Qt's 100 dpi of an
+    // image made without a screen.
+    const int dpi = options.dpi > 0 ? options.dpi
+        : options.moduleSize > 0    ? int(DefaultRasterDpi)
+                                    : int(DefaultVectorDpi);
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     {
         QPainter painter(&image);
         // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
@@ -192,6 +225,11 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, options.format);
     if (!writer.write(mono.isNull() ? image : mono)) {
+        // Another writer that converts first would fail the same way.
+        const QString tooLarge = convertedTooLarge(options, image.width(), image.height());
+        if (writer.error() == QImageWriter::UnknownError && !tooLarge.isEmpty()) {
+            return {QByteArray(), tooLarge};
+        }
         return {QByteArray(),
                 QStringLiteral("cannot make %1: %2")
                     .arg(QString::fromLatin1(options.format), writer.errorString())};
@@ -317,6 +355,10 @@ Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
+        // The writer stamps the local time through the C library's time zone state, whose lock
+        // ThreadSanitizer cannot see: one writer at a time, for a batch on several threads.
+        static std::mutex timeZone;
+        const std::lock_guard<std::mutex> locker(timeZone);
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("zolvar"));
         writer.setTitle(options.typeName);
@@ -335,15 +377,25 @@ Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     return {buffer.data(), QString()};
 }
 
-// Two rows of modules per line: upper half, lower half or full block for the dark ones.
+// Two rows of modules per line: upper half, lower half or full block for the dark ones. Both
+// colours are set explicitly, black on bright white, so that the symbol reads the same on a dark
+// terminal as on a light one: left to the terminal, dark modules would be light there.
 Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
 {
+    const int barModules = options.height > 0 ? options.height : int(DefaultTextBarHeight);
+    const int rows = m.linear ? barModules + 2 * m.margin : m.height();
+    const qint64 cells = qint64(m.width()) * ((rows + 1) / 2);
+    if (cells > LargestTextCells) {
+        return {QByteArray(),
+                QStringLiteral("txt output would be %1 characters, more than %2; choose a raster "
+                               "or vector format, or a lower --height")
+                    .arg(sizeText(m.width(), (rows + 1) / 2))
+                    .arg(int(LargestTextCells))};
+    }
     const QImage natural = barcode.toImage(barcode.trueMinimumSize());
     QImage probe(1, 1, natural.format());
     probe.fill(barcode.backgroundColor());
     const QRgb light = probe.pixel(0, 0);
-    const int barModules = options.height > 0 ? options.height : int(DefaultTextBarHeight);
-    const int rows = m.linear ? barModules + 2 * m.margin : m.height();
     const auto dark = [&](int x, int y) {
         x -= m.margin;
         y -= m.margin;
@@ -353,13 +405,16 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
         return natural.pixel(x, m.linear ? 0 : y) != light;
     };
     QString out;
+    out.reserve(int(cells + ((rows + 1) / 2) * 20));
     for (int y = 0; y < rows; y += 2) {
+        out += QLatin1String(TextColours);
         for (int x = 0; x < m.width(); ++x) {
             const bool upper = dark(x, y);
             const bool lower = y + 1 < rows && dark(x, y + 1);
             out += upper ? (lower ? QChar(0x2588) : QChar(0x2580))
                          : (lower ? QChar(0x2584) : QLatin1Char(' '));
         }
+        out += QLatin1String(TextColoursOff);
         out += QLatin1Char('\n');
     }
     return {out.toUtf8(), QString()};

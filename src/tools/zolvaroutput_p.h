@@ -12,6 +12,10 @@ class AbstractBarcode;
 
 namespace ZolvarTools {
 
+/** What starts and ends each line of txt output: the colours of the light and dark modules. */
+extern const char *const TextColours;
+extern const char *const TextColoursOff;
+
 struct Rendered
 {
     QByteArray bytes; // the whole file

@@ -1,0 +1,477 @@
+#include "encodability.h"
+#include "encodability_p.h"
+
+#include "aztecbarcode_p.h"
+#include "code128barcode_p.h"
+#include "code39barcode_p.h"
+#include "code93barcode_p.h"
+#include "datamatrixbarcode_p.h"
+#include "pdf417barcode_p.h"
+#include "qrcodebarcode_p.h"
+#include "zxingonedbarcode_p.h"
+
+#include <QByteArray>
+#include <QSharedData>
+#include <QVariant>
+
+using namespace Zolvar;
+
+namespace {
+
+// What each symbology holds at most in its largest symbol, in its most compact data; the unit
+// is that of unitOf().
+enum : qint64 {
+    QRCodeCapacity = 7089, // version 40 at level L, digits
+    DataMatrixTextCapacity = 1200, // texts longer than this are refused before encoding
+    // 144 × 144: 1558 code words, two digits to one.
+    DataMatrixBytesCapacity = 3116,
+    // 15375 message bits, and no character costs less than 2.5 bits (a pair of punctuation).
+    AztecCapacity = 6150,
+    // The widest natural image, 2^26 − 1 pixels: Code 39 takes 45 + 13 modules a character,
+    // Code 93 57 + 9 a character of one symbol, Code 128 11 modules for two digits.
+    Code39Capacity = 5162216,
+    Code93Capacity = 7456534,
+    Code128Capacity = 12201600,
+    // ZXing's writer at its own error-correction level: digits.
+    Pdf417TextCapacity = 2610, // code points
+    Pdf417BytesCapacity = 2604,
+    Ean13Capacity = 13,
+};
+
+struct TypeText
+{
+    BarcodeType type;
+    const char *name;
+    const char *takes; // what the symbology takes, for a reason naming a character
+};
+
+// clang-format off
+static const TypeText type_texts[] = {
+    {Null,       "",            ""},
+    {QRCode,     "QR Code",     "it takes any text or bytes"},
+    {DataMatrix, "Data Matrix", "it takes any text or bytes"},
+    {Aztec,      "Aztec",       "it takes Latin-1 text (U+0000 to U+00FF) or bytes"},
+    {Code39,     "Code 39",     "it takes A-Z, 0-9, space and - . $ / + %"},
+    {Code93,     "Code 93",     "it takes ASCII only"},
+    {Code128,    "Code 128",    "it takes ASCII only"},
+    {PDF417,     "PDF417",      "it takes any text or bytes"},
+    {EAN13,      "EAN-13",      "it takes digits only"},
+};
+// clang-format on
+static_assert(sizeof(type_texts) / sizeof(type_texts[0]) == EAN13 + 1, "one row per type");
+
+const TypeText &typeText(BarcodeType type)
+{
+    return type_texts[type <= EAN13 ? type : Null];
+}
+
+bool isCode39Character(ushort u)
+{
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || u == ' ' || u == '-' || u == '.'
+        || u == '$' || u == '/' || u == '+' || u == '%';
+}
+
+// A character of a message: printable, and in quotes.
+QString shownCharacter(const QString &character)
+{
+    QString shown;
+    for (const QChar c : character) {
+        const ushort u = c.unicode();
+        if (u == '\n') {
+            shown += QLatin1String("\\n");
+        } else if (u == '\r') {
+            shown += QLatin1String("\\r");
+        } else if (u == '\t') {
+            shown += QLatin1String("\\t");
+        } else if (u < 0x20 || (u >= 0x7f && u < 0xa0)) {
+            shown += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        } else if (c.isSurrogate() && character.size() == 1) {
+            shown += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+}
+
+// The data as 16-bit units: a text's code units, or a byte array's bytes as Latin-1.
+class Units
+{
+public:
+    explicit Units(const QVariant &data)
+    {
+        if (data.userType() == QMetaType::QString) {
+            m_text = data.toString();
+            m_isText = true;
+        } else if (data.userType() == QMetaType::QByteArray) {
+            m_bytes = data.toByteArray();
+        }
+    }
+    bool isText() const { return m_isText; }
+    int size() const { return m_isText ? m_text.size() : m_bytes.size(); }
+    ushort at(int i) const
+    {
+        return m_isText ? m_text.at(i).unicode() : ushort(uchar(m_bytes.at(i)));
+    }
+    // The whole character that starts at @p i: a surrogate pair stays one.
+    QString character(int i) const
+    {
+        if (!m_isText) {
+            return QString(QChar(at(i)));
+        }
+        const bool pair = m_text.at(i).isHighSurrogate() && i + 1 < m_text.size()
+            && m_text.at(i + 1).isLowSurrogate();
+        return m_text.mid(i, pair ? 2 : 1);
+    }
+
+private:
+    QString m_text;
+    QByteArray m_bytes;
+    bool m_isText = false;
+};
+
+} // namespace
+
+namespace Zolvar {
+
+class EncodeCheckPrivate : public QSharedData
+{
+public:
+    EncodeCheck::Problem problem = EncodeCheck::NoData;
+    BarcodeType type = Null;
+    bool isText = false;
+    int position = -1;
+    qint64 length = 0;
+    qint64 capacity = -1;
+    QString character; // at position
+    QString replacement; // what a folded character becomes
+    QString digits; // EAN-13: the data, for a wrong check digit
+    int checkDigit = -1;
+
+    static EncodeCheck make(EncodeCheckPrivate *d) { return EncodeCheck(d); }
+    static EncodeCheck check(BarcodeType type, const QVariant &data);
+};
+
+} // namespace Zolvar
+
+EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
+{
+    auto *d = new EncodeCheckPrivate;
+    const EncodeCheck result(d);
+    d->type = type <= EAN13 ? type : Null;
+    const Units units(data);
+    const int size = units.size();
+    d->isText = units.isText();
+    const auto problemAt = [&](EncodeCheck::Problem problem, int i) {
+        if (d->position < 0) {
+            d->problem = problem;
+            d->position = i;
+            d->character = units.character(i);
+        }
+    };
+
+    if (d->type == Null) {
+        d->problem = EncodeCheck::NoSymbology;
+        return result;
+    }
+    if (size == 0) {
+        d->problem = EncodeCheck::NoData;
+        return result;
+    }
+    d->problem = EncodeCheck::NoProblem;
+
+    switch (d->type) {
+    case QRCode:
+    case DataMatrix: {
+        d->capacity = d->type == QRCode ? QRCodeCapacity
+            : units.isText()            ? DataMatrixTextCapacity
+                                        : DataMatrixBytesCapacity;
+        if (!units.isText()) {
+            d->length = size;
+            break;
+        }
+        // Both encode a text trimmed, as UTF-8.
+        const QString text = data.toString();
+        int first = 0;
+        int last = size;
+        while (first < last && text.at(first).isSpace()) {
+            ++first;
+        }
+        while (last > first && text.at(last - 1).isSpace()) {
+            --last;
+        }
+        if (first == last) {
+            d->problem = EncodeCheck::NoData; // white space alone: nothing is left to encode
+        } else if (first > 0) {
+            problemAt(EncodeCheck::Trimmed, 0);
+        } else if (last < size) {
+            problemAt(EncodeCheck::Trimmed, last);
+        }
+        if (d->type == DataMatrix) {
+            d->length = size; // counted before trimming
+            break;
+        }
+        for (int i = first; i < last; ++i) {
+            const ushort u = text.at(i).unicode();
+            if (QChar::isHighSurrogate(u) && i + 1 < last && text.at(i + 1).isLowSurrogate()) {
+                d->length += 4;
+                ++i;
+            } else {
+                d->length += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+            }
+        }
+        break;
+    }
+    case Aztec:
+        d->capacity = AztecCapacity;
+        d->length = size;
+        for (int i = 0; i < size && units.isText(); ++i) {
+            if (units.at(i) > 0xff) {
+                problemAt(EncodeCheck::Replaced, i);
+                break;
+            }
+        }
+        break;
+    case Code39:
+        d->capacity = Code39Capacity;
+        for (int i = 0; i < size; ++i) {
+            const ushort u = units.at(i);
+            if (isCode39Character(u)) {
+                ++d->length;
+                continue;
+            }
+            // Lower case, and the few characters beyond ASCII that upper-case into it.
+            const ushort upper = u >= 'a' && u <= 'z' ? ushort(u - ('a' - 'A'))
+                : u >= 0x80                           ? QChar(u).toUpper().unicode()
+                                                      : u;
+            if (upper != u && isCode39Character(upper)) {
+                ++d->length;
+                if (d->position < 0) {
+                    d->replacement = QString(QChar(upper));
+                }
+                problemAt(EncodeCheck::Folded, i);
+            } else {
+                problemAt(EncodeCheck::Dropped, i);
+            }
+        }
+        break;
+    case Code93:
+    case Code128:
+        d->capacity = d->type == Code93 ? Code93Capacity : Code128Capacity;
+        for (int i = 0; i < size; ++i) {
+            const ushort u = units.at(i);
+            if (u < 0x80) {
+                ++d->length;
+            } else if (u > 0xff && d->type == Code128) {
+                ++d->length; // a question mark
+                problemAt(EncodeCheck::Replaced, i);
+            } else {
+                problemAt(EncodeCheck::Dropped, i);
+            }
+        }
+        break;
+    case PDF417:
+        // Text goes to the writer one element per code point.
+        d->capacity = units.isText() ? Pdf417TextCapacity : Pdf417BytesCapacity;
+        for (int i = 0; i < size; ++i) {
+            if (units.isText() && QChar::isHighSurrogate(units.at(i)) && i + 1 < size
+                && QChar::isLowSurrogate(units.at(i + 1))) {
+                ++i;
+            }
+            ++d->length;
+        }
+        break;
+    case EAN13:
+        d->capacity = Ean13Capacity;
+        d->length = size;
+        for (int i = 0; i < size; ++i) {
+            const ushort u = units.at(i);
+            if (u < '0' || u > '9') {
+                problemAt(EncodeCheck::Unencodable, i);
+                return result;
+            }
+        }
+        if (size != 12 && size != 13) {
+            d->problem = EncodeCheck::WrongLength;
+            return result;
+        }
+        if (size == 13) {
+            // Weights 1 and 3 from the left over the first twelve digits.
+            int sum = 0;
+            for (int i = 0; i < 12; ++i) {
+                sum += (units.at(i) - '0') * (i % 2 == 0 ? 1 : 3);
+            }
+            d->checkDigit = (10 - sum % 10) % 10;
+            if (units.at(12) - '0' != d->checkDigit) {
+                d->problem = EncodeCheck::WrongCheckDigit;
+                d->position = 12;
+                d->character = units.character(12);
+                for (int i = 0; i < 13; ++i) {
+                    d->digits += QChar(units.at(i));
+                }
+            }
+        }
+        break;
+    case Null:
+        break;
+    }
+
+    if (d->length > d->capacity) {
+        // Too long outweighs a lost character: no symbol is drawn at all.
+        d->problem = EncodeCheck::TooLong;
+        d->position = -1;
+        d->character.clear();
+        d->replacement.clear();
+    }
+    return result;
+}
+
+EncodeCheck::EncodeCheck()
+    : d(new EncodeCheckPrivate)
+{ }
+
+EncodeCheck::EncodeCheck(EncodeCheckPrivate *d)
+    : d(d)
+{ }
+
+EncodeCheck::EncodeCheck(const EncodeCheck &other) = default;
+EncodeCheck::EncodeCheck(EncodeCheck &&other) noexcept = default;
+EncodeCheck &EncodeCheck::operator=(const EncodeCheck &other) = default;
+EncodeCheck &EncodeCheck::operator=(EncodeCheck &&other) noexcept = default;
+EncodeCheck::~EncodeCheck() = default;
+
+bool EncodeCheck::isEncodable() const
+{
+    return d->problem == NoProblem || d->problem >= Trimmed;
+}
+
+bool EncodeCheck::isExact() const
+{
+    return d->problem == NoProblem;
+}
+
+EncodeCheck::Problem EncodeCheck::problem() const
+{
+    return d->problem;
+}
+
+int EncodeCheck::position() const
+{
+    return d->position;
+}
+
+qint64 EncodeCheck::length() const
+{
+    return d->length;
+}
+
+qint64 EncodeCheck::capacity() const
+{
+    return d->capacity;
+}
+
+QString EncodeCheck::unit() const
+{
+    switch (d->type) {
+    case Null:
+        return QString();
+    case QRCode:
+        return d->isText ? QStringLiteral("bytes of UTF-8") : QStringLiteral("bytes");
+    case DataMatrix:
+        return d->isText ? QStringLiteral("UTF-16 code units") : QStringLiteral("bytes");
+    case Code39:
+    case Code93:
+    case Code128:
+        return QStringLiteral("characters that it encodes");
+    case EAN13:
+        return QStringLiteral("digits");
+    case Aztec:
+    case PDF417:
+        break;
+    }
+    return d->isText ? QStringLiteral("characters") : QStringLiteral("bytes");
+}
+
+QString EncodeCheck::reason() const
+{
+    const TypeText &text = typeText(d->type);
+    const QString name = QString::fromLatin1(text.name);
+    const QString takes = QString::fromLatin1(text.takes);
+    const QString character =
+        QStringLiteral("%1 (character %2)").arg(shownCharacter(d->character)).arg(d->position + 1);
+    switch (d->problem) {
+    case NoProblem:
+        return QString();
+    case NoData:
+        return QStringLiteral("there is no data to encode");
+    case NoSymbology:
+        return QStringLiteral("no symbology is chosen");
+    case TooLong:
+        return QStringLiteral("the data is too long for %1: %2 %3, and it holds at most %4")
+            .arg(name)
+            .arg(d->length)
+            .arg(unit())
+            .arg(d->capacity);
+    case Unencodable:
+        return QStringLiteral("%1 cannot encode %2; %3").arg(name, character, takes);
+    case WrongLength:
+        return QStringLiteral("EAN-13 takes 12 digits, or 13 with the check digit; the data has %1")
+            .arg(d->length);
+    case WrongCheckDigit:
+        return QStringLiteral("the check digit of the EAN-13 number %1 should be %2")
+            .arg(d->digits)
+            .arg(d->checkDigit);
+    case Trimmed:
+        return QStringLiteral("%1 leaves out the white space around a text, from %2 on")
+            .arg(name, character);
+    case Folded:
+        return QStringLiteral("%1 would encode %2 as %3; %4")
+            .arg(name, character, shownCharacter(d->replacement), takes);
+    case Replaced:
+        return QStringLiteral("%1 would encode %2 as '?'; %3").arg(name, character, takes);
+    case Dropped:
+        return QStringLiteral("%1 cannot encode %2 and would leave it out; %3")
+            .arg(name, character, takes);
+    }
+    return QString();
+}
+
+EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data)
+{
+    return EncodeCheckPrivate::check(type, data);
+}
+
+QString Zolvar::barcodeTypeName(BarcodeType type)
+{
+    return QString::fromLatin1(typeText(type).name);
+}
+
+BarcodeType Zolvar::barcodeTypeOf(const AbstractBarcode &barcode)
+{
+    const AbstractBarcode *b = &barcode;
+    if (dynamic_cast<const QRCodeBarcode *>(b)) {
+        return QRCode;
+    }
+    if (dynamic_cast<const DataMatrixBarcode *>(b)) {
+        return DataMatrix;
+    }
+    if (dynamic_cast<const AztecBarcode *>(b)) {
+        return Aztec;
+    }
+    if (dynamic_cast<const Code39Barcode *>(b)) {
+        return Code39;
+    }
+    if (dynamic_cast<const Code93Barcode *>(b)) {
+        return Code93;
+    }
+    if (dynamic_cast<const Code128Barcode *>(b)) {
+        return Code128;
+    }
+    if (dynamic_cast<const Pdf417Barcode *>(b)) {
+        return PDF417;
+    }
+    if (dynamic_cast<const ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13> *>(b)) {
+        return EAN13;
+    }
+    return Null;
+}
