@@ -1,4 +1,5 @@
-#include "aztecbarcode_p.h"
+#include "aztecencoder_p.h"
+#include "azteclayout_p.h"
 #include "aztecmessage.h"
 #include "bitstring.h"
 #include "bitvector_p.h"
@@ -103,7 +104,7 @@ void TestAztecEncode::encode()
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, codes);
 
-    QCOMPARE(TestUtil::bitString(AztecBarcode::aztecEncode(data)),
+    QCOMPARE(TestUtil::bitString(AztecCode::aztecEncode(data)),
              TestUtil::bitString(fromCodes(codes)));
 }
 
@@ -132,7 +133,7 @@ void TestAztecEncode::stuffing()
     QFETCH(QByteArray, expected);
 
     QCOMPARE(
-        TestUtil::bitString(AztecBarcode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
+        TestUtil::bitString(AztecCode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
         TestUtil::bitString(TestUtil::fromBitString(expected)));
 }
 
@@ -155,7 +156,7 @@ void TestAztecEncode::stuffedWordsAreNeverUniform()
             for (int i = 0; i < length; ++i) {
                 input.appendBit(bit);
             }
-            const BitVector out = AztecBarcode::bitStuffAndPad(input, width);
+            const BitVector out = AztecCode::bitStuffAndPad(input, width);
             QCOMPARE(out.size() % width, 0);
             QVERIFY(out.size() >= length);
             for (int i = 0; i < out.size(); i += width) {
@@ -197,7 +198,7 @@ void TestAztecEncode::messageDecodesToData()
 {
     QFETCH(QByteArray, data);
 
-    const BitVector message = AztecBarcode::aztecEncode(data);
+    const BitVector message = AztecCode::aztecEncode(data);
     std::vector<bool> bits;
     for (const bool bit : message) {
         bits.push_back(bit);

@@ -2,6 +2,7 @@
 #include "abstractbarcode_p.h"
 #include "modulepainter_p.h"
 #include "pdf417barcode_p.h"
+#include "symbolrenderer_p.h"
 
 #include <QByteArray>
 #include <QPainter>
@@ -37,12 +38,38 @@ bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
     return !(m_cache.width() <= size.width()) || !(m_cache.height() <= size.height());
 }
 
+void AbstractBarcodePrivate::setSymbology(BarcodeType type, SymbolEncoder encoder)
+{
+    m_type = type;
+    m_encoder = encoder;
+}
+
+SymbolColours AbstractBarcodePrivate::colours() const
+{
+    return symbolColours(m_type, m_foreground, m_background);
+}
+
+QImage AbstractBarcodePrivate::paintThroughSymbol() const
+{
+    ++m_encoderRuns;
+    return renderSymbol(m_encoder(*q), colours());
+}
+
 void AbstractBarcodePrivate::recompute() const
 {
     if (!m_cache.isNull() || isEmpty()) {
         return;
     }
-    m_cache = q->paintImage(QSizeF());
+    if (!m_encoder) {
+        m_cache = q->paintImage(QSizeF());
+        return;
+    }
+    // A symbol that could not be made is not remembered either: the next query encodes again.
+    if (m_symbol.isNull()) {
+        ++m_encoderRuns;
+        m_symbol = m_encoder(*q);
+    }
+    m_cache = renderSymbol(m_symbol, colours());
 }
 
 namespace {
@@ -188,14 +215,14 @@ void AbstractBarcode::setData(const QString &data)
 {
     Q_D(AbstractBarcode);
     d->m_data = data;
-    d->m_cache = QImage();
+    d->dropSymbol();
 }
 
 void AbstractBarcode::setData(const QByteArray &data)
 {
     Q_D(AbstractBarcode);
     d->m_data = data;
-    d->m_cache = QImage();
+    d->dropSymbol();
 }
 
 QImage AbstractBarcode::toImage(const QSizeF &size)
@@ -292,8 +319,11 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
     }
     const QPointF origin(target.x() + (target.width() - width) / 2,
                          target.y() + (target.height() - height) / 2);
-    drawNaturalImage(painter, d->m_cache, storedPixel(d->m_background, d->m_cache.format()), origin,
-                     moduleSize, moduleHeight);
+    if (d->m_symbol.isNull()) {
+        drawNaturalImage(painter, d->m_cache, origin, moduleSize, moduleHeight);
+    } else {
+        drawSymbol(painter, d->m_symbol, d->colours(), origin, moduleSize, moduleHeight);
+    }
     return true;
 }
 
@@ -314,7 +344,7 @@ void AbstractBarcode::setForegroundColor(const QColor &foregroundcolor)
     Q_D(AbstractBarcode);
     if (foregroundcolor != d->m_foreground) {
         d->m_foreground = foregroundcolor;
-        d->m_cache = QImage();
+        d->dropImage();
     }
 }
 
@@ -323,7 +353,7 @@ void AbstractBarcode::setBackgroundColor(const QColor &backgroundcolor)
     Q_D(AbstractBarcode);
     if (backgroundcolor != d->m_background) {
         d->m_background = backgroundcolor;
-        d->m_cache = QImage();
+        d->dropImage();
     }
 }
 

@@ -2,14 +2,12 @@
 #define ZOLVAR_BARCODEUTIL_P_H
 
 #include <QList>
-#include <QRgb>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-class QImage;
 class QString;
 
 namespace Zolvar {
@@ -18,7 +16,9 @@ class AbstractBarcode;
 
 /**
  * The modules of a linear symbol from left to right, 1 for a bar and 0 for a space, without
- * quiet zones: what Code 39, Code 93 and Code 128 encode into and paintModuleRow() draws.
+ * quiet zones: what Code 39, Code 93 and Code 128 encode into, written left to right with
+ * append() and then taken over by a Symbol. A bit store like the Symbol's: module i is bit
+ * i % 64 of word i / 64.
  */
 class ModuleRow
 {
@@ -32,15 +32,30 @@ public:
     /** Whether the natural image of @p size modules, quiet zones included, fits a QImage. */
     static bool fitsImage(std::int64_t size);
 
-    bool isNull() const { return !m_modules && m_size != 0; }
+    bool isNull() const { return !m_words && m_size != 0; }
     int size() const { return m_size; }
-    std::uint8_t *data() { return m_modules.get(); }
-    const std::uint8_t *constData() const { return m_modules.get(); }
-    bool at(int index) const { return m_modules[index] != 0; }
+    bool at(int index) const { return (m_words[std::size_t(index) / 64] >> (index % 64)) & 1; }
+
+    /**
+     * Writes the @p count modules of @p modules (at most 32, the leftmost in bit 0) after those
+     * written so far. The row must have room for them.
+     */
+    void append(std::uint32_t modules, int count)
+    {
+        const std::size_t word = std::size_t(m_written) / 64;
+        const int shift = m_written % 64;
+        m_words[word] |= std::uint64_t(modules) << shift;
+        if (shift + count > 64) {
+            m_words[word + 1] |= std::uint64_t(modules) >> (64 - shift);
+        }
+        m_written += count;
+    }
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_modules;
+    friend class Symbol;
+    std::unique_ptr<std::uint64_t[]> m_words;
     int m_size = 0;
+    int m_written = 0;
 };
 
 namespace BarCodeUtil {
@@ -72,16 +87,17 @@ QList<bool> barSequence(const char *str);
 QString linearText(const AbstractBarcode &barcode);
 
 /**
- * Pixels for @p count modules from @p modules: @p bar where a module is not 0, @p space where it
- * is. The matrix and row painters all go through this one loop, written so that it vectorises.
+ * @p count modules of a table pattern, the leftmost in the highest of its bits, turned so that
+ * the leftmost is in bit 0, as ModuleRow::append() takes them.
  */
-void paintModules(const std::uint8_t *modules, int count, QRgb *pixels, QRgb bar, QRgb space);
-
-/**
- * The natural image of @p modules: Format_ARGB32, one pixel high, quiet zones and spaces in
- * @p space, bars in @p bar. Null for a null row or when the image cannot be had.
- */
-QImage paintModuleRow(const ModuleRow &modules, QRgb bar, QRgb space);
+constexpr std::uint32_t leftmostFirst(std::uint32_t pattern, int count)
+{
+    std::uint32_t turned = 0;
+    for (int i = 0; i < count; ++i) {
+        turned |= ((pattern >> (count - 1 - i)) & 1u) << i;
+    }
+    return turned;
+}
 
 } // namespace BarCodeUtil
 } // namespace Zolvar
