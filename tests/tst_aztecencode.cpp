@@ -132,9 +132,8 @@ void TestAztecEncode::stuffing()
     QFETCH(int, width);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(
-        TestUtil::bitString(AztecCode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
-        TestUtil::bitString(TestUtil::fromBitString(expected)));
+    QCOMPARE(TestUtil::bitString(AztecCode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
+             TestUtil::bitString(TestUtil::fromBitString(expected)));
 }
 
 void TestAztecEncode::stuffedWordsAreNeverUniform_data()
