@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QVector>
+#include <QtAlgorithms>
 
 using namespace Zolvar;
 
@@ -29,7 +30,7 @@ int nextModule(const Symbol::Word *words, int from, int width, bool dark)
         }
         word = dark ? words[index] : ~words[index];
     }
-    const int found = index * Symbol::WordBits + __builtin_ctzll(word);
+    const int found = index * Symbol::WordBits + int(qCountTrailingZeroBits(word));
     return found < width ? found : width;
 }
 
