@@ -24,6 +24,15 @@ BitVector fromCodes(const QByteArray &codes)
     return v;
 }
 
+QByteArrayList captured;
+
+void captureMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "ovx.zolvar") == 0) {
+        captured.append(message.toUtf8());
+    }
+}
+
 QByteArray repeated(const QByteArray &unit, int count)
 {
     QByteArray out;
@@ -48,6 +57,8 @@ private slots:
     void stuffedWordsAreNeverUniform();
     void messageDecodesToData_data();
     void messageDecodesToData();
+    void traces_data();
+    void traces();
 };
 
 void TestAztecEncode::encode_data()
@@ -210,6 +221,45 @@ void TestAztecEncode::messageDecodesToData()
     bits.pop_back();
     TestUtil::decodeAztecMessage(bits, &ok);
     QVERIFY(!ok);
+}
+
+void TestAztecEncode::traces_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArrayList>("messages");
+
+    QTest::newRow("binary run") << QByteArray("\x80\x81")
+                                << QByteArrayList {"latch 31 5", "binary length 2",
+                                                   "binary data 128", "binary data 129"};
+    QTest::newRow("forward search")
+        << QByteArray("X Y")
+        << QByteArrayList {"25 5", "special resolved to current mode by forward search", "1 5",
+                           "26 5"};
+    QTest::newRow("backward search") << QByteArray(".5")
+                                     << QByteArrayList {"special resolved by backward search",
+                                                        "1 5 false 1", "latch 30 5", "13 4", "7 4"};
+    // Upper (1) to Punct (4) for one code, the data ending after it.
+    QTest::newRow("shift") << QByteArray("K!")
+                           << QByteArrayList {"12 5", "1 4 true 1", "shift 0 5", "6 5"};
+}
+
+void TestAztecEncode::traces()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArrayList, messages);
+
+    // The decisions are traced only while the category's debug output is on.
+    captured.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    AztecCode::aztecEncode(data);
+    QLoggingCategory::setFilterRules(QStringLiteral("ovx.zolvar.debug=true"));
+    const BitVector traced = AztecCode::aztecEncode(data);
+    QLoggingCategory::setFilterRules(QString());
+    const BitVector quiet = AztecCode::aztecEncode(data);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(captured, messages);
+    QCOMPARE(traced, quiet);
 }
 
 QTEST_APPLESS_MAIN(TestAztecEncode)
