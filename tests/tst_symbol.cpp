@@ -141,13 +141,16 @@ void TestSymbol::rowFromModuleRow()
 
     // Written in pieces of up to 13 modules, as the linear encoders append their characters.
     ModuleRow row(modules.size());
-    for (int i = 0; i < modules.size(); i += 13) {
-        const QString piece = modules.mid(i, 13);
-        std::uint32_t bits = 0;
-        for (int k = 0; k < piece.size(); ++k) {
-            bits |= std::uint32_t(piece.at(k) == QLatin1Char('1')) << k;
+    {
+        ModuleRow::Writer out(row);
+        for (int i = 0; i < modules.size(); i += 13) {
+            const QString piece = modules.mid(i, 13);
+            std::uint32_t bits = 0;
+            for (int k = 0; k < piece.size(); ++k) {
+                bits |= std::uint32_t(piece.at(k) == QLatin1Char('1')) << k;
+            }
+            out.append(bits, piece.size());
         }
-        row.append(bits, piece.size());
     }
     for (int i = 0; i < modules.size(); ++i) {
         QCOMPARE(row.at(i), modules.at(i) == QLatin1Char('1'));
@@ -179,20 +182,35 @@ void TestSymbol::quietZoneFromCells_data()
     QTest::addColumn<int>("margin");
     QTest::addColumn<int>("quietZone");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("rgbx");
 
     const int matrix = Symbol::Matrix;
     const int row = Symbol::Row;
     QTest::newRow("light margin") << matrix << QByteArray("00000 01010 00100 01110 00000") << 1 << 1
-                                  << QSize(3, 3);
+                                  << QSize(3, 3) << false;
     QTest::newRow("dark cell in the margin")
-        << matrix << QByteArray("00000 01010 00100 01110 00001") << 1 << 0 << QSize(5, 5);
+        << matrix << QByteArray("00000 01010 00100 01110 00001") << 1 << 0 << QSize(5, 5) << false;
     QTest::newRow("margin of the whole matrix")
-        << matrix << QByteArray("0000 0000 0000 0000") << 2 << 0 << QSize(4, 4);
+        << matrix << QByteArray("0000 0000 0000 0000") << 2 << 0 << QSize(4, 4) << false;
     QTest::newRow("no margin asked for")
-        << matrix << QByteArray("010 111 010") << 0 << 0 << QSize(3, 3);
-    QTest::newRow("row") << row << QByteArray("0001011000") << 3 << 3 << QSize(4, 1);
+        << matrix << QByteArray("010 111 010") << 0 << 0 << QSize(3, 3) << false;
+    QTest::newRow("row") << row << QByteArray("0001011000") << 3 << 3 << QSize(4, 1) << false;
     QTest::newRow("row, bar in the margin")
-        << row << QByteArray("0101011000") << 3 << 0 << QSize(10, 1);
+        << row << QByteArray("0101011000") << 3 << 0 << QSize(10, 1) << false;
+    // Wider than the sixteen cells read at a time, and the same as four-byte pixels whose green
+    // byte is 0 for a dark cell.
+    const QByteArray wide = "00" + QByteArray("1011001110001111000001").repeated(3) + "00";
+    QTest::newRow("wide row") << row << wide << 2 << 2 << QSize(wide.size() - 4, 1) << false;
+    QTest::newRow("wide row, pixels") << row << wide << 2 << 2 << QSize(wide.size() - 4, 1) << true;
+    QByteArray wideMatrix = QByteArray(wide.size(), '0');
+    for (int i = 0; i < 5; ++i) {
+        wideMatrix += ' ' + wide.mid(i) + wide.left(i);
+    }
+    wideMatrix += ' ' + QByteArray(wide.size(), '0');
+    QTest::newRow("wide matrix") << matrix << wideMatrix << 1 << 0 << QSize(wide.size(), 7)
+                                 << false;
+    QTest::newRow("wide matrix, pixels")
+        << matrix << wideMatrix << 1 << 0 << QSize(wide.size(), 7) << true;
 }
 
 void TestSymbol::quietZoneFromCells()
@@ -205,9 +223,11 @@ void TestSymbol::quietZoneFromCells()
 
     const QList<QByteArray> rows = cells.split(' ');
     const int width = rows.first().size();
-    const Symbol symbol =
-        Symbol::fromCells(Symbol::Kind(kind), width, rows.size(), margin,
-                          [&rows](int x, int y) { return rows.at(y).at(x) == '1'; });
+    // The cells as one byte each, '0' or '1', row after row: dark where bit 0 is set.
+    const QByteArray bytes = cells.replace(' ', QByteArray());
+    const Symbol::Cells layout {reinterpret_cast<const std::uint8_t *>(bytes.constData()), width, 1,
+                                0x01, false};
+    const Symbol symbol = Symbol::fromCells(Symbol::Kind(kind), width, rows.size(), margin, layout);
     QCOMPARE(symbol.quietZone(), quietZone);
     QCOMPARE(QSize(symbol.width(), symbol.height()), size);
     // Whatever became quiet zone, the natural image holds the cells as they were.

@@ -16,8 +16,8 @@ class AbstractBarcode;
 
 /**
  * The modules of a linear symbol from left to right, 1 for a bar and 0 for a space, without
- * quiet zones: what Code 39, Code 93 and Code 128 encode into, written left to right with
- * append() and then taken over by a Symbol. A bit store like the Symbol's: module i is bit
+ * quiet zones: what Code 39, Code 93 and Code 128 encode into, written left to right by a
+ * Writer and then taken over by a Symbol. A bit store like the Symbol's: module i is bit
  * i % 64 of word i / 64.
  */
 class ModuleRow
@@ -37,25 +37,49 @@ public:
     bool at(int index) const { return (m_words[std::size_t(index) / 64] >> (index % 64)) & 1; }
 
     /**
-     * Writes the @p count modules of @p modules (at most 32, the leftmost in bit 0) after those
-     * written so far. The row must have room for them.
+     * Writes modules into a row from its first one on, keeping the word being filled in a
+     * register; the row holds what was written once the writer is gone.
      */
-    void append(std::uint32_t modules, int count)
+    class Writer
     {
-        const std::size_t word = std::size_t(m_written) / 64;
-        const int shift = m_written % 64;
-        m_words[word] |= std::uint64_t(modules) << shift;
-        if (shift + count > 64) {
-            m_words[word + 1] |= std::uint64_t(modules) >> (64 - shift);
+    public:
+        explicit Writer(ModuleRow &row)
+            : m_next(row.m_words.get())
+        { }
+        ~Writer()
+        {
+            if (m_bits != 0) {
+                *m_next = m_pending;
+            }
         }
-        m_written += count;
-    }
+        Writer(const Writer &) = delete;
+        Writer &operator=(const Writer &) = delete;
+
+        /**
+         * The @p count modules of @p modules (at most 32, the leftmost in bit 0, nothing above
+         * them) after those written so far. The row must have room for them.
+         */
+        void append(std::uint32_t modules, int count)
+        {
+            m_pending |= std::uint64_t(modules) << m_bits;
+            m_bits += count;
+            if (m_bits >= 64) {
+                *m_next++ = m_pending;
+                m_bits -= 64;
+                m_pending = m_bits != 0 ? std::uint64_t(modules) >> (count - m_bits) : 0;
+            }
+        }
+
+    private:
+        std::uint64_t *m_next;
+        std::uint64_t m_pending = 0;
+        int m_bits = 0;
+    };
 
 private:
     friend class Symbol;
     std::unique_ptr<std::uint64_t[]> m_words;
     int m_size = 0;
-    int m_written = 0;
 };
 
 namespace BarCodeUtil {

@@ -275,10 +275,13 @@ ModuleRow Code128Barcode::encode(const QByteArray &data)
     if (row.isNull()) {
         return row;
     }
-    for (const std::uint8_t symbol : symbols) {
-        row.append(code128_modules[symbol], SymbolSize);
+    {
+        ModuleRow::Writer out(row);
+        for (const std::uint8_t symbol : symbols) {
+            out.append(code128_modules[symbol], SymbolSize);
+        }
+        out.append(code128_modules[StopPattern], StopPatternSize);
     }
-    row.append(code128_modules[StopPattern], StopPatternSize);
     return row;
 }
 

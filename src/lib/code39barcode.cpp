@@ -116,14 +116,17 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     if (row.isNull()) {
         return Symbol();
     }
-    row.append(code39_start_stop_modules, gapped);
-    for (const QChar c : text) {
-        const int symbol = symbolFor(c);
-        if (symbol != NoSymbol) {
-            row.append(code39_modules[std::size_t(symbol)], gapped);
+    {
+        ModuleRow::Writer out(row);
+        out.append(code39_start_stop_modules, gapped);
+        for (const QChar c : text) {
+            const int symbol = symbolFor(c);
+            if (symbol != NoSymbol) {
+                out.append(code39_modules[std::size_t(symbol)], gapped);
+            }
         }
+        out.append(code39_start_stop_modules, CharacterWidth);
     }
-    row.append(code39_start_stop_modules, CharacterWidth);
     return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
 }
 

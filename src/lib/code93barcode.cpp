@@ -178,33 +178,38 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
         return Symbol();
     }
 
-    // K covers C as well, which comes last with weight 1.
-    CheckSum c(values, CheckWrapC);
-    CheckSum k(values + 1, CheckWrapK);
-    auto write = [&row](int value) { row.append(code93_modules[std::size_t(value)], SymbolWidth); };
-    auto writeValue = [&](int value) {
-        c.add(value);
-        k.add(value);
-        write(value);
-    };
-    write(StartStop);
-    for (const QChar ch : text) {
-        const ushort u = ch.unicode();
-        if (u >= 128) {
-            continue;
+    {
+        ModuleRow::Writer out(row);
+        // K covers C as well, which comes last with weight 1.
+        CheckSum c(values, CheckWrapC);
+        CheckSum k(values + 1, CheckWrapK);
+        auto write = [&out](int value) {
+            out.append(code93_modules[std::size_t(value)], SymbolWidth);
+        };
+        auto writeValue = [&](int value) {
+            c.add(value);
+            k.add(value);
+            write(value);
+        };
+        write(StartStop);
+        for (const QChar ch : text) {
+            const ushort u = ch.unicode();
+            if (u >= 128) {
+                continue;
+            }
+            const Code93Codes codes = code93_ascii_codes[u];
+            if (codes.shift != NoShift) {
+                writeValue(codes.shift);
+            }
+            writeValue(codes.value);
         }
-        const Code93Codes codes = code93_ascii_codes[u];
-        if (codes.shift != NoShift) {
-            writeValue(codes.shift);
-        }
-        writeValue(codes.value);
+        const int checkC = c.value();
+        k.add(checkC);
+        write(checkC);
+        write(k.value());
+        write(StartStop);
+        out.append(1, 1);
     }
-    const int checkC = c.value();
-    k.add(checkC);
-    write(checkC);
-    write(k.value());
-    write(StartStop);
-    row.append(1, 1);
     return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
 }
 

@@ -27,11 +27,11 @@ struct DmtxEncodeDeleter
 };
 using DmtxEncode_ptr = std::unique_ptr<DmtxEncode, DmtxEncodeDeleter>;
 
-// The encoder draws dark modules with 0 in every colour byte, light ones with 255.
-bool isLightPixel(const unsigned char *rgbx)
-{
-    return rgbx[1] != 0;
-}
+// The encoder draws dark modules with 0 in every colour byte of its RGBX pixels, light ones with
+// 255; the green byte decides.
+enum {
+    GreenByte = 1,
+};
 
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
@@ -64,13 +64,9 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
         || picture->rowSizeBytes < 4 * picture->width) {
         return Symbol();
     }
-    const unsigned char *pixels = picture->pxl;
-    const int stride = picture->rowSizeBytes;
     // The encoder's margin is the symbol's quiet zone.
-    return Symbol::fromCells(Symbol::Matrix, picture->width, picture->height, MarginSize,
-                             [pixels, stride](int x, int y) {
-                                 return !isLightPixel(pixels + qsizetype(y) * stride + 4 * x);
-                             });
+    const Symbol::Cells cells {picture->pxl + GreenByte, picture->rowSizeBytes, 4, 0xFF, true};
+    return Symbol::fromCells(Symbol::Matrix, picture->width, picture->height, MarginSize, cells);
 }
 
 } // namespace

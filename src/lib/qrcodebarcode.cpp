@@ -103,13 +103,10 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     if (symbol.isNull()) {
         return symbol;
     }
+    // Bit 0 is the module's colour; the other bits say what part of the symbol it is.
+    const Symbol::Cells cells {code->data, width, 1, 0x01, false};
     for (int y = 0; y < width; ++y) {
-        const unsigned char *modules = code->data + y * width;
-        Symbol::Word *words = symbol.rowWords(y);
-        // Bit 0 is the module's colour; the other bits say what part of the symbol it is.
-        for (int x = 0; x < width; ++x) {
-            words[x / Symbol::WordBits] |= Symbol::Word(modules[x] & 1) << (x % Symbol::WordBits);
-        }
+        symbol.setRowFromCells(y, cells, 0, y, width);
     }
     return symbol;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,7 +39,7 @@ public:
         Row,
     };
     using Word = std::uint64_t;
-    enum : int { WordBits = 64 };
+    enum : unsigned { WordBits = 64 };
 
     /** The null symbol: the data cannot be drawn. */
     Symbol() = default;
@@ -57,13 +58,29 @@ public:
      * modules high in the natural image; null for a null row.
      */
     static Symbol row(ModuleRow &&modules, int quietZone, int rowHeight = 1);
+    /** Where an encoder keeps its cells, one byte each to look at, and which bytes are dark. */
+    struct Cells
+    {
+        const std::uint8_t *first; // the byte of cell (0, 0)
+        std::ptrdiff_t rowStride; // bytes from a cell to the one below it
+        int cellStride = 1; // bytes from a cell to the one right of it
+        std::uint8_t mask = 0xFF; // the bits of the byte that count
+        bool darkWhenClear = false; // whether those bits are all clear in a dark cell
+
+        bool isDark(int x, int y) const
+        {
+            const std::uint8_t byte = first[y * rowStride + std::ptrdiff_t(x) * cellStride];
+            return ((byte & mask) == 0) == darkWhenClear;
+        }
+    };
     /**
-     * A symbol read from an encoder's @p width × @p height cells, whose outer @p margin cells on
-     * every side are its quiet zone: @p isDark(x, y) tells each cell. A margin that holds a dark
-     * cell is kept as modules, with no quiet zone. A Row is read from the first row of cells.
+     * A symbol read from an encoder's @p width × @p height @p cells, whose outer @p margin cells
+     * on every side are its quiet zone. A margin that holds a dark cell is kept as modules, with
+     * no quiet zone. A Row is read from the first row of cells.
      */
-    template<typename IsDark>
-    static Symbol fromCells(Kind kind, int width, int height, int margin, IsDark isDark);
+    static Symbol fromCells(Kind kind, int width, int height, int margin, const Cells &cells);
+    /** Sets the bits of the dark ones of the @p count cells of row @p y from column @p x on. */
+    void setRowFromCells(int row, const Cells &cells, int x, int y, int count);
 
     bool isNull() const { return m_kind == NoSymbol; }
     Kind kind() const { return m_kind; }
@@ -80,16 +97,26 @@ public:
         return isNull() ? 0 : m_kind == Row ? m_rowHeight : m_height + 2 * m_quietZone;
     }
 
-    bool isDark(int x, int y) const { return (rowWords(y)[x / WordBits] >> (x % WordBits)) & 1; }
-    void setDark(int x, int y) { rowWords(y)[x / WordBits] |= Word(1) << (x % WordBits); }
-    void setLight(int x, int y) { rowWords(y)[x / WordBits] &= ~(Word(1) << (x % WordBits)); }
+    // Positions are never negative: unsigned arithmetic makes the word and bit a shift and a mask.
+    bool isDark(int x, int y) const
+    {
+        return (rowWords(y)[unsigned(x) / WordBits] >> (unsigned(x) % WordBits)) & 1;
+    }
+    void setDark(int x, int y)
+    {
+        rowWords(y)[unsigned(x) / WordBits] |= Word(1) << (unsigned(x) % WordBits);
+    }
+    void setLight(int x, int y)
+    {
+        rowWords(y)[unsigned(x) / WordBits] &= ~(Word(1) << (unsigned(x) % WordBits));
+    }
     void setModule(int x, int y, bool dark) { dark ? setDark(x, y) : setLight(x, y); }
 
     /** The words of row @p y, wordsPerRow() of them; bits beyond width() are 0. */
-    Word *rowWords(int y) { return m_words.get() + std::size_t(y) * std::size_t(m_stride); }
+    Word *rowWords(int y) { return m_words.get() + std::size_t(unsigned(y)) * unsigned(m_stride); }
     const Word *rowWords(int y) const
     {
-        return m_words.get() + std::size_t(y) * std::size_t(m_stride);
+        return m_words.get() + std::size_t(unsigned(y)) * unsigned(m_stride);
     }
     int wordsPerRow() const { return m_stride; }
 
@@ -112,39 +139,6 @@ private:
     int m_rowHeight = 1;
     Kind m_kind = NoSymbol;
 };
-
-template<typename IsDark>
-Symbol Symbol::fromCells(Kind kind, int width, int height, int margin, IsDark isDark)
-{
-    const bool rowKind = kind == Row;
-    const int top = rowKind ? 0 : margin;
-    bool marginLight =
-        margin > 0 && width > 2 * margin && (rowKind ? height == 1 : height > 2 * margin);
-    for (int y = 0; marginLight && y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool inMargin = x < margin || x >= width - margin || y < top || y >= height - top;
-            if (inMargin && isDark(x, y)) {
-                marginLight = false;
-                break;
-            }
-        }
-    }
-    const int quiet = marginLight ? margin : 0;
-    const int skip = marginLight ? top : 0;
-    Symbol symbol = allocate(kind, width - 2 * quiet, rowKind ? 1 : height - 2 * skip, quiet);
-    if (symbol.isNull()) {
-        return symbol;
-    }
-    for (int y = 0; y < symbol.m_height; ++y) {
-        Word *words = symbol.rowWords(y);
-        for (int x = 0; x < symbol.m_width; ++x) {
-            if (isDark(x + quiet, y + skip)) {
-                words[x / WordBits] |= Word(1) << (x % WordBits);
-            }
-        }
-    }
-    return symbol;
-}
 
 } // namespace Zolvar
 

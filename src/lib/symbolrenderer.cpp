@@ -9,6 +9,10 @@
 #include <cstring>
 #include <iterator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace Zolvar;
 
 namespace {
@@ -59,32 +63,61 @@ constexpr uint divideBy255(uint x)
     return (x + (x >> 8) + 0x80) >> 8;
 }
 
-// Four pixels for each value of four modules, the leftmost module in bit 0.
-struct NibblePixels
+#ifdef __SSE2__
+// The pixels of sixteen modules, the first in bit 0 of @p modules: each 32-bit lane whose
+// module is dark turns the space into the bar.
+inline void expandSixteen(unsigned modules, QRgb *out, __m128i spaces, __m128i change)
 {
-    QRgb pixels[16][4];
-
-    NibblePixels(QRgb bar, QRgb space)
-    {
-        for (int n = 0; n < 16; ++n) {
-            for (int k = 0; k < 4; ++k) {
-                pixels[n][k] = ((n >> k) & 1) ? bar : space;
-            }
-        }
+    const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    // The low byte of the modules in bytes 0 to 7, the high one in 8 to 15, then one byte per
+    // module: 0xFF for a dark one.
+    __m128i bytes = _mm_cvtsi32_si128(int(modules));
+    bytes = _mm_unpacklo_epi8(bytes, bytes);
+    bytes = _mm_unpacklo_epi16(bytes, bytes);
+    bytes = _mm_unpacklo_epi32(bytes, bytes);
+    const __m128i dark = _mm_cmpeq_epi8(_mm_and_si128(bytes, bit), bit);
+    // Widened to one 32-bit lane per module, four modules a store.
+    const __m128i low = _mm_unpacklo_epi8(dark, dark);
+    const __m128i high = _mm_unpackhi_epi8(dark, dark);
+    const __m128i lanes[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                              _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+    for (int i = 0; i < 4; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i),
+                         _mm_xor_si128(spaces, _mm_and_si128(lanes[i], change)));
     }
-};
+}
+#endif
 
-void expandModules(const Symbol::Word *words, int width, QRgb *out, const NibblePixels &table)
+// The pixels of @p width modules from @p words into @p out: @p bar for a dark one, @p space for
+// a light one.
+void expandModules(const Symbol::Word *words, int width, QRgb *out, QRgb bar, QRgb space)
 {
     int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const unsigned nibble =
-            unsigned(words[x / Symbol::WordBits] >> (x % Symbol::WordBits)) & 15;
-        std::memcpy(out + x, table.pixels[nibble], sizeof table.pixels[nibble]);
+#ifdef __SSE2__
+    const __m128i spaces = _mm_set1_epi32(int(space));
+    const __m128i change = _mm_set1_epi32(int(bar ^ space));
+    for (; x + 16 <= width; x += 16) {
+        const auto modules =
+            unsigned(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits));
+        expandSixteen(modules & 0xFFFFu, out + x, spaces, change);
     }
+    // A long rest through a buffer, as the row may end at the end of the image.
+    if (width - x >= 8) {
+        QRgb rest[16];
+        expandSixteen(
+            unsigned(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits))
+                & 0xFFFFu,
+            rest, spaces, change);
+        std::memcpy(out + x, rest, std::size_t(width - x) * sizeof(QRgb));
+        return;
+    }
+#endif
+    // The rest one by one, without a branch: the space, changed into the bar where dark.
+    const QRgb flip = bar ^ space;
     for (; x < width; ++x) {
-        const bool dark = (words[x / Symbol::WordBits] >> (x % Symbol::WordBits)) & 1;
-        out[x] = table.pixels[dark ? 1 : 0][0];
+        const auto dark =
+            QRgb(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits)) & 1;
+        out[x] = space ^ (flip & (0u - dark));
     }
 }
 
@@ -135,7 +168,6 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
     if (image.isNull()) {
         return QImage(); // out of memory
     }
-    const NibblePixels table(colours.bar, colours.space);
     const int width = image.width();
     const int quiet = symbol.quietZone();
     const bool row = symbol.kind() == Symbol::Row;
@@ -154,7 +186,8 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
             continue;
         }
         std::fill_n(line, quiet, colours.space);
-        expandModules(symbol.rowWords(symbolRow), symbol.width(), line + quiet, table);
+        expandModules(symbol.rowWords(symbolRow), symbol.width(), line + quiet, colours.bar,
+                      colours.space);
         std::fill_n(line + quiet + symbol.width(), quiet, colours.space);
     }
     return image;

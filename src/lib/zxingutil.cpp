@@ -66,11 +66,10 @@ Zolvar::Symbol Zolvar::ZXingUtil::toSymbol(const ZXing::BitMatrix &matrix, int m
     if (width <= 0 || height <= 0) {
         return Symbol();
     }
-    const std::uint8_t *const cells = matrix.row(0).begin();
+    // Rows follow each other without a gap.
+    const Symbol::Cells cells {matrix.row(0).begin(), width};
     return Symbol::fromCells(height == 1 ? Symbol::Row : Symbol::Matrix, width, height, margin,
-                             [cells, width](int x, int y) {
-                                 return cells[std::size_t(y) * std::size_t(width) + x] != 0;
-                             });
+                             cells);
 }
 
 QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &foreground,
