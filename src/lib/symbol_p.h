@@ -79,7 +79,10 @@ public:
      * no quiet zone. A Row is read from the first row of cells.
      */
     static Symbol fromCells(Kind kind, int width, int height, int margin, const Cells &cells);
-    /** Sets the bits of the dark ones of the @p count cells of row @p y from column @p x on. */
+    /**
+     * Sets in symbol row @p row, from its first module on, the dark ones of the @p count cells
+     * of cell row @p y from column @p x on.
+     */
     void setRowFromCells(int row, const Cells &cells, int x, int y, int count);
 
     bool isNull() const { return m_kind == NoSymbol; }
