@@ -3,11 +3,11 @@
 
 #include <QRectF>
 #include <QString>
-#include <QVector>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Zolvar {
 
@@ -124,8 +124,8 @@ public:
     int wordsPerRow() const { return m_stride; }
 
     /** Text to draw with the symbol; none yet for any symbology. */
-    const QVector<SymbolText> &texts() const { return m_texts; }
-    void addText(const SymbolText &text) { m_texts.append(text); }
+    const std::vector<SymbolText> &texts() const { return m_texts; }
+    void addText(const SymbolText &text) { m_texts.push_back(text); }
 
     /** Whether a natural image of @p width × @p height pixels can be a QImage of 32 bits. */
     static bool fitsImage(std::int64_t width, std::int64_t height);
@@ -134,7 +134,7 @@ private:
     static Symbol allocate(Kind kind, int width, int height, int quietZone);
 
     std::unique_ptr<Word[]> m_words;
-    QVector<SymbolText> m_texts;
+    std::vector<SymbolText> m_texts;
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;
