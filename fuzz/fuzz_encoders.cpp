@@ -8,6 +8,8 @@
 //   the data without its bytes from 0x80 upward, which the encoder leaves out (leaving only
 //   start, check symbol and stop when nothing else remains).
 #include "aztecbarcode_p.h"
+#include "aztecencoder_p.h"
+#include "azteclayout_p.h"
 #include "aztecmessage.h"
 #include "bitstring.h"
 #include "code128barcode_p.h"
@@ -35,7 +37,7 @@ namespace {
 
 void checkAztec(const QByteArray &data)
 {
-    const BitVector message = AztecBarcode::aztecEncode(data);
+    const BitVector message = AztecCode::aztecEncode(data);
     std::vector<bool> bits;
     bits.reserve(size_t(message.size()));
     for (const bool bit : message) {
@@ -65,7 +67,7 @@ void checkAztec(const QByteArray &data)
         return;
     }
     // The encoder's own layout tells how many padding bits end the last code word.
-    if (AztecBarcode::chooseLayout(message).paddingBits >= 4) {
+    if (AztecCode::chooseLayout(message).paddingBits >= 4) {
         return;
     }
     const QImage scaled = image.scaled(image.size() * (image.width() > 100 ? 3 : 4));

@@ -1,13 +1,16 @@
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
+#include "symbolrenderer_p.h"
 #include "tables.h"
 #include "zolvar.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace Zolvar;
 
@@ -92,6 +95,13 @@ private slots:
     void replicationIsExact_data();
     void replicationIsExact();
     void factoryRejectsUnknownTypes();
+    void colourChangeKeepsSymbol_data();
+    void colourChangeKeepsSymbol();
+    void undrawableSymbolIsNotRemembered();
+    void blendMatchesRasterEngine_data();
+    void blendMatchesRasterEngine();
+    void paintWithoutSymbol_data();
+    void paintWithoutSymbol();
 };
 
 void TestAbstractBarcode::emptyBarcode_data()
@@ -381,6 +391,145 @@ void TestAbstractBarcode::factoryRejectsUnknownTypes()
     QCOMPARE(createBarcode(Null), nullptr);
     QCOMPARE(createBarcode(BarcodeType(9)), nullptr);
     QCOMPARE(createBarcode(BarcodeType(0xFFFFFFFFu)), nullptr);
+}
+
+void TestAbstractBarcode::colourChangeKeepsSymbol_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("data");
+    for (const TestUtil::SymbologySample &sample : TestUtil::symbologySamples()) {
+        QTest::newRow(sample.name) << int(sample.type) << QByteArray(sample.data);
+    }
+}
+
+void TestAbstractBarcode::colourChangeKeepsSymbol()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, data);
+
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType(type)));
+    const AbstractBarcodePrivate *d = AbstractBarcodePrivate::get(barcode.get());
+    barcode->setData(QString::fromLatin1(data));
+    QCOMPARE(d->m_encoderRuns, 0);
+    const QImage black = barcode->toImage(barcode->trueMinimumSize());
+    QVERIFY(!black.isNull());
+    QCOMPARE(d->m_encoderRuns, 1);
+
+    // New colours draw the cached symbol again, exactly as a barcode made in them draws.
+    const QColor foreground(0x20, 0x40, 0xA0);
+    const QColor background(0xF0, 0xE0, 0x10);
+    barcode->setForegroundColor(foreground);
+    barcode->setBackgroundColor(background);
+    const QImage coloured = barcode->toImage(barcode->trueMinimumSize());
+    QCOMPARE(d->m_encoderRuns, 1);
+    QVERIFY(coloured != black);
+    const std::unique_ptr<AbstractBarcode> fresh(createBarcode(BarcodeType(type)));
+    fresh->setForegroundColor(foreground);
+    fresh->setBackgroundColor(background);
+    fresh->setData(QString::fromLatin1(data));
+    QCOMPARE(coloured, fresh->toImage(fresh->trueMinimumSize()));
+
+    // paint() draws from the same symbol, in the same colours.
+    QImage painted(coloured.size(), QImage::Format_ARGB32);
+    painted.fill(0);
+    {
+        QPainter painter(&painted);
+        QVERIFY(barcode->paint(&painter, QRectF(QPointF(0, 0), QSizeF(coloured.size())), 1));
+    }
+    QCOMPARE(painted, coloured.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(d->m_encoderRuns, 1);
+
+    // New data is encoded again, the same data too.
+    barcode->setData(QString::fromLatin1(data));
+    barcode->trueMinimumSize();
+    QCOMPARE(d->m_encoderRuns, 2);
+}
+
+void TestAbstractBarcode::undrawableSymbolIsNotRemembered()
+{
+    // Letters are no EAN-13: every query gives nothing, without reaching the encoder, and a
+    // colour change brings nothing back.
+    const std::unique_ptr<AbstractBarcode> barcode(createBarcode(EAN13));
+    const AbstractBarcodePrivate *d = AbstractBarcodePrivate::get(barcode.get());
+    barcode->setData(QStringLiteral("letters"));
+    QVERIFY(barcode->toImage(QSizeF(500, 100)).isNull());
+    QCOMPARE(barcode->trueMinimumSize(), QSizeF(0, 0));
+    barcode->setForegroundColor(Qt::red);
+    QCOMPARE(barcode->minimumSize(), QSizeF(-1, -1));
+    QCOMPARE(d->m_encoderRuns, 0);
+    // Nothing of the refused data is kept: drawable data is encoded and drawn.
+    barcode->setData(QStringLiteral("400638133393"));
+    QVERIFY(!barcode->toImage(QSizeF(500, 100)).isNull());
+    QCOMPARE(d->m_encoderRuns, 1);
+}
+
+void TestAbstractBarcode::blendMatchesRasterEngine_data()
+{
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("grey on white") << QColor(0x80, 0x80, 0x80) << QColor(Qt::white);
+    QTest::newRow("green on yellow") << QColor(0, 128, 0) << QColor(255, 255, 0);
+    QTest::newRow("odd channels") << QColor(0x13, 0xC7, 0x6E) << QColor(0xF1, 0x02, 0x9B);
+    QTest::newRow("black on black") << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black);
+    // The background's own alpha plays no part: the image it is blended into has none.
+    QTest::newRow("over translucent") << QColor(0xA0, 0x30, 0x50) << QColor(0x40, 0x90, 0xE0, 0x20);
+}
+
+void TestAbstractBarcode::blendMatchesRasterEngine()
+{
+    QFETCH(QColor, foreground);
+    QFETCH(QColor, background);
+
+    // Every alpha of the foreground, against what a painter leaves in an RGB32 pixel.
+    for (int alpha = 0; alpha <= 255; ++alpha) {
+        QColor colour = foreground;
+        colour.setAlpha(alpha);
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(background);
+        {
+            QPainter painter(&pixel);
+            painter.setPen(colour);
+            painter.drawPoint(0, 0);
+        }
+        QCOMPARE(QString::number(blendOver(colour, background), 16),
+                 QString::number(pixel.pixel(0, 0), 16));
+    }
+}
+
+void TestAbstractBarcode::paintWithoutSymbol_data()
+{
+    QTest::addColumn<int>("dimension");
+    QTest::addColumn<QSize>("natural");
+    QTest::addColumn<qreal>("module");
+    QTest::addColumn<QSizeF>("target");
+
+    QTest::newRow("linear") << int(AbstractBarcode::OneDimension) << QSize(31, 1) << 2.0
+                            << QSizeF(62, 17);
+    QTest::newRow("matrix") << int(AbstractBarcode::TwoDimensions) << QSize(9, 9) << 3.0
+                            << QSizeF(27, 27);
+}
+
+void TestAbstractBarcode::paintWithoutSymbol()
+{
+    QFETCH(int, dimension);
+    QFETCH(QSize, natural);
+    QFETCH(qreal, module);
+    QFETCH(QSizeF, target);
+
+    // A symbology outside the library has only its image: paint() draws that.
+    FakeBarcode barcode(static_cast<AbstractBarcode::Dimensions>(dimension), natural);
+    barcode.setForegroundColor(Qt::darkGreen);
+    barcode.setData(QStringLiteral("x"));
+    QImage painted(target.toSize(), QImage::Format_ARGB32);
+    painted.fill(qRgb(255, 0, 255));
+    {
+        QPainter painter(&painted);
+        QVERIFY(barcode.paint(&painter, QRectF(QPointF(0, 0), target), module));
+    }
+    QCOMPARE(painted, barcode.toImage(target));
+    QCOMPARE(barcode.paintCount, 1);
 }
 
 QTEST_GUILESS_MAIN(TestAbstractBarcode)

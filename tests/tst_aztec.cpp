@@ -1,5 +1,9 @@
 #include "aztecbarcode_p.h"
+#include "aztecencoder_p.h"
+#include "azteclayout_p.h"
+#include "aztecpainter_p.h"
 #include "bitvector_p.h"
+#include "symbol_p.h"
 #include "testutil.h"
 #include "zolvar.h"
 
@@ -30,6 +34,11 @@ int fullSize(int layers)
 bool isDark(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 128;
+}
+
+bool isDark(const Symbol &symbol, int x, int y)
+{
+    return symbol.isDark(x, y);
 }
 
 QByteArray modules(const QImage &image)
@@ -67,11 +76,11 @@ QByteArray dataOfBits(int bits)
 QByteArray fillTo(const QByteArray &unit, int maxBits)
 {
     QByteArray data;
-    while (AztecBarcode::aztecEncode(data + unit).size() <= maxBits) {
+    while (AztecCode::aztecEncode(data + unit).size() <= maxBits) {
         data += unit;
     }
     for (const char c : unit) {
-        if (AztecBarcode::aztecEncode(data + c).size() > maxBits) {
+        if (AztecCode::aztecEncode(data + c).size() > maxBits) {
             break;
         }
         data += c;
@@ -85,12 +94,12 @@ QByteArray fillTo(const QByteArray &unit, int maxBits)
 // padding below four bits, clear of that reader fault.
 QByteArray clearOfReaderPadding(const QByteArray &data)
 {
-    const int bits = AztecBarcode::aztecEncode(data).size();
+    const int bits = AztecCode::aztecEncode(data).size();
     for (int trimmed = 0; trimmed < 8 && trimmed < data.size(); ++trimmed) {
         for (const char *suffix : {"", "A", "AB", "ABC"}) {
             const QByteArray candidate = data.left(data.size() - trimmed) + suffix;
-            const BitVector message = AztecBarcode::aztecEncode(candidate);
-            if (message.size() <= bits && AztecBarcode::chooseLayout(message).paddingBits < 4) {
+            const BitVector message = AztecCode::aztecEncode(candidate);
+            if (message.size() <= bits && AztecCode::chooseLayout(message).paddingBits < 4) {
                 return candidate;
             }
         }
@@ -251,7 +260,7 @@ void TestAztec::layoutChoice()
     QFETCH(int, codeWords);
     QFETCH(int, paddingBits);
 
-    const AztecBarcode::Layout layout = AztecBarcode::chooseLayout(message);
+    const AztecCode::Layout layout = AztecCode::chooseLayout(message);
     QCOMPARE(layout.layerCount, layers);
     if (layers == 0) {
         QVERIFY(layout.isNull());
@@ -261,7 +270,7 @@ void TestAztec::layoutChoice()
     QCOMPARE(layout.codeWordSize, codeWordSize);
     QCOMPARE(layout.dataCodeWords(), codeWords);
     QCOMPARE(layout.paddingBits, paddingBits);
-    QCOMPARE(layout.codeWords, AztecBarcode::bitStuffAndPad(message, codeWordSize));
+    QCOMPARE(layout.codeWords, AztecCode::bitStuffAndPad(message, codeWordSize));
     QCOMPARE(layout.size(), compact ? compactSize(layers) : fullSize(layers));
     // At least one check word is left.
     QVERIFY(layout.capacity() / codeWordSize > codeWords);
@@ -292,7 +301,7 @@ void TestAztec::sizeBoundaries()
     QFETCH(int, size);
 
     const QByteArray data = dataOfBits(bits);
-    QCOMPARE(AztecBarcode::aztecEncode(data).size(), bits);
+    QCOMPARE(AztecCode::aztecEncode(data).size(), bits);
 
     AztecBarcode barcode;
     barcode.setData(QString::fromLatin1(data));
@@ -449,13 +458,11 @@ void TestAztec::dataLayersFillDistinctModules()
     }
     const int canvasSize = compact ? 27 : 151;
     const int c = canvasSize / 2;
-    const QRgb dark = qRgb(0, 0, 0);
-    QImage canvas(canvasSize, canvasSize, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
+    Symbol canvas = Symbol::matrix(canvasSize, canvasSize, 0);
     if (compact) {
-        AztecBarcode::paintCompactData(&canvas, ones, layers, dark);
+        AztecCode::paintCompactData(&canvas, ones, layers);
     } else {
-        AztecBarcode::paintFullData(&canvas, ones, layers, dark);
+        AztecCode::paintFullData(&canvas, ones, layers);
     }
 
     const int symbolSize = compact ? compactSize(layers) : fullSize(layers);
@@ -480,9 +487,8 @@ void TestAztec::dataLayersFillDistinctModules()
 
 void TestAztec::fullGrid()
 {
-    QImage canvas(151, 151, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    AztecBarcode::paintFullGrid(&canvas, qRgb(0, 0, 0), qRgb(255, 255, 255));
+    Symbol canvas = Symbol::matrix(151, 151, 0);
+    AztecCode::paintFullGrid(&canvas);
 
     for (const int line : {11, 27, 43, 59, 91, 107, 123, 139}) {
         for (int t = 0; t < 151; ++t) {
@@ -506,7 +512,7 @@ void TestAztec::fullGrid()
     for (int i = 0; i < 40; ++i) {
         ones.appendBit(true);
     }
-    AztecBarcode::paintFullModeMessage(&canvas, ones, qRgb(0, 0, 0));
+    AztecCode::paintFullModeMessage(&canvas, ones);
     QVERIFY(!isDark(canvas, 75, 68));
     QVERIFY(!isDark(canvas, 82, 75));
     QVERIFY(!isDark(canvas, 75, 82));

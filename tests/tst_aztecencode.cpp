@@ -1,4 +1,5 @@
-#include "aztecbarcode_p.h"
+#include "aztecencoder_p.h"
+#include "azteclayout_p.h"
 #include "aztecmessage.h"
 #include "bitstring.h"
 #include "bitvector_p.h"
@@ -21,6 +22,15 @@ BitVector fromCodes(const QByteArray &codes)
         v.appendMSB(parts.at(0).toInt(), parts.at(1).toInt());
     }
     return v;
+}
+
+QByteArrayList captured;
+
+void captureMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "ovx.zolvar") == 0) {
+        captured.append(message.toUtf8());
+    }
 }
 
 QByteArray repeated(const QByteArray &unit, int count)
@@ -47,6 +57,8 @@ private slots:
     void stuffedWordsAreNeverUniform();
     void messageDecodesToData_data();
     void messageDecodesToData();
+    void traces_data();
+    void traces();
 };
 
 void TestAztecEncode::encode_data()
@@ -103,7 +115,7 @@ void TestAztecEncode::encode()
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, codes);
 
-    QCOMPARE(TestUtil::bitString(AztecBarcode::aztecEncode(data)),
+    QCOMPARE(TestUtil::bitString(AztecCode::aztecEncode(data)),
              TestUtil::bitString(fromCodes(codes)));
 }
 
@@ -131,9 +143,8 @@ void TestAztecEncode::stuffing()
     QFETCH(int, width);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(
-        TestUtil::bitString(AztecBarcode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
-        TestUtil::bitString(TestUtil::fromBitString(expected)));
+    QCOMPARE(TestUtil::bitString(AztecCode::bitStuffAndPad(TestUtil::fromBitString(input), width)),
+             TestUtil::bitString(TestUtil::fromBitString(expected)));
 }
 
 void TestAztecEncode::stuffedWordsAreNeverUniform_data()
@@ -155,7 +166,7 @@ void TestAztecEncode::stuffedWordsAreNeverUniform()
             for (int i = 0; i < length; ++i) {
                 input.appendBit(bit);
             }
-            const BitVector out = AztecBarcode::bitStuffAndPad(input, width);
+            const BitVector out = AztecCode::bitStuffAndPad(input, width);
             QCOMPARE(out.size() % width, 0);
             QVERIFY(out.size() >= length);
             for (int i = 0; i < out.size(); i += width) {
@@ -197,7 +208,7 @@ void TestAztecEncode::messageDecodesToData()
 {
     QFETCH(QByteArray, data);
 
-    const BitVector message = AztecBarcode::aztecEncode(data);
+    const BitVector message = AztecCode::aztecEncode(data);
     std::vector<bool> bits;
     for (const bool bit : message) {
         bits.push_back(bit);
@@ -210,6 +221,45 @@ void TestAztecEncode::messageDecodesToData()
     bits.pop_back();
     TestUtil::decodeAztecMessage(bits, &ok);
     QVERIFY(!ok);
+}
+
+void TestAztecEncode::traces_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArrayList>("messages");
+
+    QTest::newRow("binary run") << QByteArray("\x80\x81")
+                                << QByteArrayList {"latch 31 5", "binary length 2",
+                                                   "binary data 128", "binary data 129"};
+    QTest::newRow("forward search")
+        << QByteArray("X Y")
+        << QByteArrayList {"25 5", "special resolved to current mode by forward search", "1 5",
+                           "26 5"};
+    QTest::newRow("backward search") << QByteArray(".5")
+                                     << QByteArrayList {"special resolved by backward search",
+                                                        "1 5 false 1", "latch 30 5", "13 4", "7 4"};
+    // Upper (1) to Punct (4) for one code, the data ending after it.
+    QTest::newRow("shift") << QByteArray("K!")
+                           << QByteArrayList {"12 5", "1 4 true 1", "shift 0 5", "6 5"};
+}
+
+void TestAztecEncode::traces()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArrayList, messages);
+
+    // The decisions are traced only while the category's debug output is on.
+    captured.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    AztecCode::aztecEncode(data);
+    QLoggingCategory::setFilterRules(QStringLiteral("ovx.zolvar.debug=true"));
+    const BitVector traced = AztecCode::aztecEncode(data);
+    QLoggingCategory::setFilterRules(QString());
+    const BitVector quiet = AztecCode::aztecEncode(data);
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(captured, messages);
+    QCOMPARE(traced, quiet);
 }
 
 QTEST_APPLESS_MAIN(TestAztecEncode)

@@ -1,8 +1,9 @@
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
-#include "encodability_p.h"
+#include "encodability.h"
 #include "modulepainter_p.h"
 #include "pdf417barcode_p.h"
+#include "symbolrenderer_p.h"
 
 #include <QByteArray>
 #include <QPainter>
@@ -38,18 +39,44 @@ bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
     return !(m_cache.width() <= size.width()) || !(m_cache.height() <= size.height());
 }
 
+void AbstractBarcodePrivate::setSymbology(BarcodeType type, SymbolEncoder encoder)
+{
+    m_type = type;
+    m_encoder = encoder;
+}
+
+SymbolColours AbstractBarcodePrivate::colours() const
+{
+    return symbolColours(m_type, m_foreground, m_background);
+}
+
+QImage AbstractBarcodePrivate::paintThroughSymbol() const
+{
+    ++m_encoderRuns;
+    return renderSymbol(m_encoder(*q), colours());
+}
+
 void AbstractBarcodePrivate::recompute() const
 {
     if (!m_cache.isNull() || isEmpty()) {
         return;
     }
-    // Data beyond what the symbology can hold never reaches its encoder, which could take long.
-    // A class of an application's own has no type and decides alone.
-    const BarcodeType type = barcodeTypeOf(*q);
-    if (type != Null && !checkEncodable(type, m_data).isEncodable()) {
+    if (!m_encoder) {
+        // A class of an application's own decides alone.
+        m_cache = q->paintImage(QSizeF());
         return;
     }
-    m_cache = q->paintImage(QSizeF());
+    // A symbol that could not be made is not remembered either: the next query encodes again.
+    if (m_symbol.isNull()) {
+        // Data beyond what the symbology can hold never reaches its encoder, which could take
+        // long.
+        if (!checkEncodable(m_type, m_data).isEncodable()) {
+            return;
+        }
+        ++m_encoderRuns;
+        m_symbol = m_encoder(*q);
+    }
+    m_cache = renderSymbol(m_symbol, colours());
 }
 
 namespace {
@@ -195,14 +222,14 @@ void AbstractBarcode::setData(const QString &data)
 {
     Q_D(AbstractBarcode);
     d->m_data = data;
-    d->m_cache = QImage();
+    d->dropSymbol();
 }
 
 void AbstractBarcode::setData(const QByteArray &data)
 {
     Q_D(AbstractBarcode);
     d->m_data = data;
-    d->m_cache = QImage();
+    d->dropSymbol();
 }
 
 QImage AbstractBarcode::toImage(const QSizeF &size)
@@ -299,8 +326,11 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
     }
     const QPointF origin(target.x() + (target.width() - width) / 2,
                          target.y() + (target.height() - height) / 2);
-    drawNaturalImage(painter, d->m_cache, storedPixel(d->m_background, d->m_cache.format()), origin,
-                     moduleSize, moduleHeight);
+    if (d->m_symbol.isNull()) {
+        drawNaturalImage(painter, d->m_cache, origin, moduleSize, moduleHeight);
+    } else {
+        drawSymbol(painter, d->m_symbol, d->colours(), origin, moduleSize, moduleHeight);
+    }
     return true;
 }
 
@@ -321,7 +351,7 @@ void AbstractBarcode::setForegroundColor(const QColor &foregroundcolor)
     Q_D(AbstractBarcode);
     if (foregroundcolor != d->m_foreground) {
         d->m_foreground = foregroundcolor;
-        d->m_cache = QImage();
+        d->dropImage();
     }
 }
 
@@ -330,7 +360,7 @@ void AbstractBarcode::setBackgroundColor(const QColor &backgroundcolor)
     Q_D(AbstractBarcode);
     if (backgroundcolor != d->m_background) {
         d->m_background = backgroundcolor;
-        d->m_cache = QImage();
+        d->dropImage();
     }
 }
 

@@ -2,6 +2,8 @@
 #define ZOLVAR_ABSTRACTBARCODE_P_H
 
 #include "abstractbarcode.h"
+#include "symbol_p.h"
+#include "zolvar.h"
 
 #include <QColor>
 #include <QImage>
@@ -9,21 +11,57 @@
 
 namespace Zolvar {
 
+struct SymbolColours;
+
+/** How a symbology of the library turns the barcode's data into its symbol. */
+using SymbolEncoder = Symbol (*)(const AbstractBarcode &barcode);
+
 class AbstractBarcodePrivate
 {
 public:
     explicit AbstractBarcodePrivate(AbstractBarcode *barcode);
 
+    static AbstractBarcodePrivate *get(AbstractBarcode *barcode) { return barcode->d.get(); }
+    static const AbstractBarcodePrivate *get(const AbstractBarcode *barcode)
+    {
+        return barcode->d.get();
+    }
+
+    /**
+     * Called by the constructor of a symbology of the library: the barcode caches the symbol
+     * that @p encoder makes and draws it in the colour rule of @p type, so that a colour change
+     * draws again without encoding again. Without it the natural image comes from paintImage().
+     */
+    void setSymbology(BarcodeType type, SymbolEncoder encoder);
+    /**
+     * The natural image of a symbology of the library, freshly encoded and drawn, the caches left
+     * alone: what its paintImage() returns.
+     */
+    QImage paintThroughSymbol() const;
+
     bool isEmpty() const;
     bool sizeTooSmall(const QSizeF &size) const;
     // Fills the cache on demand, so the const size queries may call it.
     void recompute() const;
+    SymbolColours colours() const;
+    void dropImage() { m_cache = QImage(); }
+    void dropSymbol()
+    {
+        m_cache = QImage();
+        m_symbol = Symbol();
+    }
 
     QVariant m_data;
     mutable QImage m_cache;
+    // The symbol the cache was drawn from; null for a symbology outside the library.
+    mutable Symbol m_symbol;
     QColor m_foreground = Qt::black;
     QColor m_background = Qt::white;
     AbstractBarcode::Dimensions m_dimension = AbstractBarcode::NoDimensions;
+    BarcodeType m_type = Null;
+    SymbolEncoder m_encoder = nullptr;
+    // How often the encoder ran, for the tests of the cache.
+    mutable int m_encoderRuns = 0;
     AbstractBarcode *q;
 };
 

@@ -2,14 +2,12 @@
 #define ZOLVAR_BARCODEUTIL_P_H
 
 #include <QList>
-#include <QRgb>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-class QImage;
 class QString;
 
 namespace Zolvar {
@@ -18,7 +16,9 @@ class AbstractBarcode;
 
 /**
  * The modules of a linear symbol from left to right, 1 for a bar and 0 for a space, without
- * quiet zones: what Code 39, Code 93 and Code 128 encode into and paintModuleRow() draws.
+ * quiet zones: what Code 39, Code 93 and Code 128 encode into, written left to right by a
+ * Writer and then taken over by a Symbol. A bit store like the Symbol's: module i is bit
+ * i % 64 of word i / 64.
  */
 class ModuleRow
 {
@@ -32,14 +32,53 @@ public:
     /** Whether the natural image of @p size modules, quiet zones included, fits a QImage. */
     static bool fitsImage(std::int64_t size);
 
-    bool isNull() const { return !m_modules && m_size != 0; }
+    bool isNull() const { return !m_words && m_size != 0; }
     int size() const { return m_size; }
-    std::uint8_t *data() { return m_modules.get(); }
-    const std::uint8_t *constData() const { return m_modules.get(); }
-    bool at(int index) const { return m_modules[index] != 0; }
+    bool at(int index) const { return (m_words[std::size_t(index) / 64] >> (index % 64)) & 1; }
+
+    /**
+     * Writes modules into a row from its first one on, keeping the word being filled in a
+     * register; the row holds what was written once the writer is gone.
+     */
+    class Writer
+    {
+    public:
+        explicit Writer(ModuleRow &row)
+            : m_next(row.m_words.get())
+        { }
+        ~Writer()
+        {
+            if (m_bits != 0) {
+                *m_next = m_pending;
+            }
+        }
+        Writer(const Writer &) = delete;
+        Writer &operator=(const Writer &) = delete;
+
+        /**
+         * The @p count modules of @p modules (at most 32, the leftmost in bit 0, nothing above
+         * them) after those written so far. The row must have room for them.
+         */
+        void append(std::uint32_t modules, int count)
+        {
+            m_pending |= std::uint64_t(modules) << m_bits;
+            m_bits += count;
+            if (m_bits >= 64) {
+                *m_next++ = m_pending;
+                m_bits -= 64;
+                m_pending = m_bits != 0 ? std::uint64_t(modules) >> (count - m_bits) : 0;
+            }
+        }
+
+    private:
+        std::uint64_t *m_next;
+        std::uint64_t m_pending = 0;
+        int m_bits = 0;
+    };
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_modules;
+    friend class Symbol;
+    std::unique_ptr<std::uint64_t[]> m_words;
     int m_size = 0;
 };
 
@@ -72,16 +111,17 @@ QList<bool> barSequence(const char *str);
 QString linearText(const AbstractBarcode &barcode);
 
 /**
- * Pixels for @p count modules from @p modules: @p bar where a module is not 0, @p space where it
- * is. The matrix and row painters all go through this one loop, written so that it vectorises.
+ * @p count modules of a table pattern, the leftmost in the highest of its bits, turned so that
+ * the leftmost is in bit 0, as ModuleRow::append() takes them.
  */
-void paintModules(const std::uint8_t *modules, int count, QRgb *pixels, QRgb bar, QRgb space);
-
-/**
- * The natural image of @p modules: Format_ARGB32, one pixel high, quiet zones and spaces in
- * @p space, bars in @p bar. Null for a null row or when the image cannot be had.
- */
-QImage paintModuleRow(const ModuleRow &modules, QRgb bar, QRgb space);
+constexpr std::uint32_t leftmostFirst(std::uint32_t pattern, int count)
+{
+    std::uint32_t turned = 0;
+    for (int i = 0; i < count; ++i) {
+        turned |= ((pattern >> (count - 1 - i)) & 1u) << i;
+    }
+    return turned;
+}
 
 } // namespace BarCodeUtil
 } // namespace Zolvar

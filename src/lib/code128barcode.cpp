@@ -1,7 +1,9 @@
 #include "code128barcode_p.h"
 
+#include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
 #include "logging_p.h"
+#include "symbol_p.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -188,30 +190,27 @@ std::uint8_t symbolForCharacter(const QByteArray &data, int index, CodeSet set)
     return 0;
 }
 
-// The eleven modules of every symbol value and the thirteen of the stop pattern, bars as 1.
-struct Code128Modules
-{
-    std::uint8_t modules[StopPatternSize];
-};
+// The eleven modules of every symbol value and the thirteen of the stop pattern, the only one
+// wider than eleven, bars as 1 and the leftmost in bit 0.
+constexpr auto code128_modules =
+    BarCodeUtil::convertTable<std::uint32_t>(code128_symbols, [](std::uint16_t pattern) {
+        const bool stop = pattern >= 1u << SymbolSize;
+        return BarCodeUtil::leftmostFirst(pattern, stop ? StopPatternSize : SymbolSize);
+    });
 
-constexpr std::array<Code128Modules, std::size(code128_symbols)> modulesOfSymbols()
+Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
-    std::array<Code128Modules, std::size(code128_symbols)> result {};
-    for (std::size_t value = 0; value < result.size(); ++value) {
-        const unsigned width = value == StopPattern ? StopPatternSize : SymbolSize;
-        for (unsigned i = 0; i < width; ++i) {
-            result[value].modules[i] = (code128_symbols[value] >> (width - 1 - i)) & 1;
-        }
-    }
-    return result;
+    return Symbol::row(Code128Barcode::encode(BarCodeUtil::linearText(barcode).toLatin1()),
+                       BarCodeUtil::QuietZone);
 }
-constexpr auto code128_modules = modulesOfSymbols();
 
 } // namespace
 
 Code128Barcode::Code128Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
-{ }
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(Code128, encodeSymbol);
+}
 
 Code128Barcode::~Code128Barcode() = default;
 
@@ -276,18 +275,18 @@ ModuleRow Code128Barcode::encode(const QByteArray &data)
     if (row.isNull()) {
         return row;
     }
-    std::uint8_t *out = row.data();
-    for (const std::uint8_t symbol : symbols) {
-        out = std::copy_n(code128_modules[symbol].modules, int(SymbolSize), out);
+    {
+        ModuleRow::Writer out(row);
+        for (const std::uint8_t symbol : symbols) {
+            out.append(code128_modules[symbol], SymbolSize);
+        }
+        out.append(code128_modules[StopPattern], StopPatternSize);
     }
-    std::copy_n(code128_modules[StopPattern].modules, int(StopPatternSize), out);
     return row;
 }
 
 QImage Code128Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
-    const ModuleRow modules = encode(BarCodeUtil::linearText(*this).toLatin1());
-    // Bars are drawn opaque even for a translucent foreground; the spaces keep the background's.
-    return BarCodeUtil::paintModuleRow(modules, foregroundColor().rgb(), backgroundColor().rgba());
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

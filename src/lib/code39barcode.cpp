@@ -1,14 +1,16 @@
 #include "code39barcode_p.h"
 
+#include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "symbol_p.h"
 
 #include <QChar>
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 using namespace Zolvar;
 
@@ -50,30 +52,25 @@ enum {
     NoSymbol = -1,
 };
 
-// A character's modules, bars as 1, followed by the narrow space that separates it from the
-// next one (the stop character uses only the first CharacterWidth).
-struct Code39Modules
+// A character's modules, bars as 1 and the leftmost in bit 0, followed by the narrow space that
+// separates it from the next one (the stop character uses only the first CharacterWidth).
+constexpr std::uint32_t modulesOf(const char *elements)
 {
-    std::uint8_t modules[CharacterWidth + NarrowWidth];
-};
-
-constexpr Code39Modules modulesOf(const char *elements)
-{
-    Code39Modules result {};
+    std::uint32_t modules = 0;
     int x = 0;
     for (int i = 0; i < 9; ++i) {
         const int width = elements[i] == '1' ? WideWidth : NarrowWidth;
-        for (int j = 0; j < width; ++j) {
-            result.modules[x++] = i % 2 == 0 ? 1 : 0;
+        for (int j = 0; j < width; ++j, ++x) {
+            modules |= std::uint32_t(i % 2 == 0 ? 1 : 0) << x;
         }
     }
-    return result;
+    return modules;
 }
 
-constexpr auto code39_modules = BarCodeUtil::convertTable<Code39Modules>(
+constexpr auto code39_modules = BarCodeUtil::convertTable<std::uint32_t>(
     code39_symbols, [](const auto &symbol) { return modulesOf(symbol.elements); });
 
-constexpr Code39Modules code39_start_stop_modules = modulesOf(code39_start_stop);
+constexpr std::uint32_t code39_start_stop_modules = modulesOf(code39_start_stop);
 
 // Index into code39_symbols of each ASCII character, NoSymbol where Code 39 lacks it.
 constexpr std::array<std::int8_t, 128> asciiIndex()
@@ -105,37 +102,46 @@ int symbolFor(QChar c)
     return code39_ascii_index[u];
 }
 
-} // namespace
-
-Code39Barcode::Code39Barcode()
-    : AbstractBarcode(AbstractBarcode::OneDimension)
-{ }
-
-Code39Barcode::~Code39Barcode() = default;
-
-QImage Code39Barcode::paintImage(const QSizeF &size)
+Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
-    Q_UNUSED(size)
-    const QString text = BarCodeUtil::linearText(*this);
+    const QString text = BarCodeUtil::linearText(barcode);
 
     std::int64_t characters = 0;
     for (const QChar c : text) {
         characters += symbolFor(c) != NoSymbol ? 1 : 0;
     }
     // Start and stop frame the characters; every character but the stop brings its gap.
-    const std::int64_t gapped = CharacterWidth + NarrowWidth;
+    const int gapped = CharacterWidth + NarrowWidth;
     ModuleRow row(gapped * (characters + 1) + CharacterWidth);
     if (row.isNull()) {
-        return QImage();
+        return Symbol();
     }
-    std::uint8_t *out = row.data();
-    out = std::copy_n(code39_start_stop_modules.modules, gapped, out);
-    for (const QChar c : text) {
-        const int symbol = symbolFor(c);
-        if (symbol != NoSymbol) {
-            out = std::copy_n(code39_modules[std::size_t(symbol)].modules, gapped, out);
+    {
+        ModuleRow::Writer out(row);
+        out.append(code39_start_stop_modules, gapped);
+        for (const QChar c : text) {
+            const int symbol = symbolFor(c);
+            if (symbol != NoSymbol) {
+                out.append(code39_modules[std::size_t(symbol)], gapped);
+            }
         }
+        out.append(code39_start_stop_modules, CharacterWidth);
     }
-    std::copy_n(code39_start_stop_modules.modules, int(CharacterWidth), out);
-    return BarCodeUtil::paintModuleRow(row, foregroundColor().rgba(), backgroundColor().rgba());
+    return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
+}
+
+} // namespace
+
+Code39Barcode::Code39Barcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(Code39, encodeSymbol);
+}
+
+Code39Barcode::~Code39Barcode() = default;
+
+QImage Code39Barcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

@@ -1,13 +1,15 @@
 #include "code93barcode_p.h"
 
+#include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "symbol_p.h"
 
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 using namespace Zolvar;
 
@@ -123,22 +125,17 @@ constexpr std::array<Code93Codes, 128> asciiCodes()
 }
 constexpr std::array<Code93Codes, 128> code93_ascii_codes = asciiCodes();
 
-// The nine modules of every symbol value, bars as 1.
-struct Code93Modules
+// The nine modules of every symbol value, bars as 1 and the leftmost in bit 0.
+constexpr std::uint32_t modulesOf(const char *table)
 {
-    std::uint8_t modules[SymbolWidth];
-};
-
-constexpr Code93Modules modulesOf(const char *table)
-{
-    Code93Modules result {};
+    std::uint32_t modules = 0;
     for (int i = 0; i < SymbolWidth; ++i) {
-        result.modules[i] = table[i] == '1' ? 1 : 0;
+        modules |= std::uint32_t(table[i] == '1' ? 1 : 0) << i;
     }
-    return result;
+    return modules;
 }
 
-constexpr auto code93_modules = BarCodeUtil::convertTable<Code93Modules>(
+constexpr auto code93_modules = BarCodeUtil::convertTable<std::uint32_t>(
     code93_symbols, [](const auto &symbol) { return modulesOf(symbol.modules); });
 
 // The check characters weight the values from the right, 1, 2, … up to a wrap, then 1 again.
@@ -163,18 +160,9 @@ private:
     int m_weight;
 };
 
-} // namespace
-
-Code93Barcode::Code93Barcode()
-    : AbstractBarcode(AbstractBarcode::OneDimension)
-{ }
-
-Code93Barcode::~Code93Barcode() = default;
-
-QImage Code93Barcode::paintImage(const QSizeF &size)
+Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
-    Q_UNUSED(size)
-    const QString text = BarCodeUtil::linearText(*this);
+    const QString text = BarCodeUtil::linearText(barcode);
 
     // Characters beyond 7-bit ASCII add nothing.
     std::int64_t values = 0;
@@ -187,39 +175,56 @@ QImage Code93Barcode::paintImage(const QSizeF &size)
     // Start, the values, C, K and stop; the termination bar closes the last space of the stop.
     ModuleRow row(SymbolWidth * (values + 4) + 1);
     if (row.isNull()) {
-        return QImage();
+        return Symbol();
     }
 
-    std::uint8_t *out = row.data();
-    // K covers C as well, which comes last with weight 1.
-    CheckSum c(values, CheckWrapC);
-    CheckSum k(values + 1, CheckWrapK);
-    auto write = [&out](int value) {
-        out = std::copy_n(code93_modules[std::size_t(value)].modules, int(SymbolWidth), out);
-    };
-    auto writeValue = [&](int value) {
-        c.add(value);
-        k.add(value);
-        write(value);
-    };
-    write(StartStop);
-    for (const QChar ch : text) {
-        const ushort u = ch.unicode();
-        if (u >= 128) {
-            continue;
+    {
+        ModuleRow::Writer out(row);
+        // K covers C as well, which comes last with weight 1.
+        CheckSum c(values, CheckWrapC);
+        CheckSum k(values + 1, CheckWrapK);
+        auto write = [&out](int value) {
+            out.append(code93_modules[std::size_t(value)], SymbolWidth);
+        };
+        auto writeValue = [&](int value) {
+            c.add(value);
+            k.add(value);
+            write(value);
+        };
+        write(StartStop);
+        for (const QChar ch : text) {
+            const ushort u = ch.unicode();
+            if (u >= 128) {
+                continue;
+            }
+            const Code93Codes codes = code93_ascii_codes[u];
+            if (codes.shift != NoShift) {
+                writeValue(codes.shift);
+            }
+            writeValue(codes.value);
         }
-        const Code93Codes codes = code93_ascii_codes[u];
-        if (codes.shift != NoShift) {
-            writeValue(codes.shift);
-        }
-        writeValue(codes.value);
+        const int checkC = c.value();
+        k.add(checkC);
+        write(checkC);
+        write(k.value());
+        write(StartStop);
+        out.append(1, 1);
     }
-    const int checkC = c.value();
-    k.add(checkC);
-    write(checkC);
-    write(k.value());
-    write(StartStop);
-    *out = 1;
+    return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
+}
 
-    return BarCodeUtil::paintModuleRow(row, foregroundColor().rgba(), backgroundColor().rgba());
+} // namespace
+
+Code93Barcode::Code93Barcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(Code93, encodeSymbol);
+}
+
+Code93Barcode::~Code93Barcode() = default;
+
+QImage Code93Barcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

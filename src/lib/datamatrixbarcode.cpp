@@ -1,7 +1,9 @@
 #include "datamatrixbarcode_p.h"
 
+#include "abstractbarcode_p.h"
+#include "symbol_p.h"
+
 #include <QByteArray>
-#include <QColor>
 #include <QString>
 
 #include <dmtx.h>
@@ -25,38 +27,28 @@ struct DmtxEncodeDeleter
 };
 using DmtxEncode_ptr = std::unique_ptr<DmtxEncode, DmtxEncodeDeleter>;
 
-// The encoder draws dark modules with 0 in every colour byte, light ones with 255.
-bool isLightPixel(const unsigned char *rgbx)
+// The encoder draws dark modules with 0 in every colour byte of its RGBX pixels, light ones with
+// 255; the green byte decides.
+enum {
+    GreenByte = 1,
+};
+
+Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
-    return rgbx[1] != 0;
-}
-
-} // namespace
-
-DataMatrixBarcode::DataMatrixBarcode()
-    : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{ }
-
-DataMatrixBarcode::~DataMatrixBarcode() = default;
-
-QImage DataMatrixBarcode::paintImage(const QSizeF &size)
-{
-    Q_UNUSED(size)
-
     QByteArray message;
-    const QString text = data();
+    const QString text = barcode.data();
     if (!text.isEmpty()) {
         if (text.size() > MaxTextLength) {
-            return QImage();
+            return Symbol();
         }
         message = text.trimmed().toUtf8();
     } else {
-        message = byteArrayData();
+        message = barcode.byteArrayData();
     }
 
     const DmtxEncode_ptr encoder(dmtxEncodeCreate());
     if (!encoder) {
-        return QImage();
+        return Symbol();
     }
     dmtxEncodeSetProp(encoder.get(), DmtxPropPixelPacking, DmtxPack32bppRGBX);
     dmtxEncodeSetProp(encoder.get(), DmtxPropModuleSize, ModuleSize);
@@ -64,34 +56,31 @@ QImage DataMatrixBarcode::paintImage(const QSizeF &size)
     if (dmtxEncodeDataMatrix(encoder.get(), message.size(),
                              reinterpret_cast<unsigned char *>(message.data()))
         == DmtxFail) {
-        return QImage();
+        return Symbol();
     }
 
     const DmtxImage *picture = encoder->image;
-    if (!picture || !picture->pxl || picture->width <= 0 || picture->height <= 0) {
-        return QImage();
+    if (!picture || !picture->pxl || picture->width <= 0 || picture->height <= 0
+        || picture->rowSizeBytes < 4 * picture->width) {
+        return Symbol();
     }
-    const int width = picture->width;
-    const int height = picture->height;
-    const int stride = picture->rowSizeBytes;
+    // The encoder's margin is the symbol's quiet zone.
+    const Symbol::Cells cells {picture->pxl + GreenByte, picture->rowSizeBytes, 4, 0xFF, true};
+    return Symbol::fromCells(Symbol::Matrix, picture->width, picture->height, MarginSize, cells);
+}
 
-    if (foregroundColor() == QColor(Qt::black) && backgroundColor() == QColor(Qt::white)) {
-        // Bytes R, G, B, X of 0 or 255 with X = 255 read as opaque black or white ARGB32 pixels.
-        return QImage(picture->pxl, width, height, stride, QImage::Format_ARGB32).copy();
-    }
+} // namespace
 
-    QImage image(width, height, QImage::Format_ARGB32);
-    if (image.isNull()) {
-        return QImage();
-    }
-    const QRgb dark = foregroundColor().rgba();
-    const QRgb light = backgroundColor().rgba();
-    for (int y = 0; y < height; ++y) {
-        const unsigned char *source = picture->pxl + y * stride;
-        auto *target = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            target[x] = isLightPixel(source + 4 * x) ? light : dark;
-        }
-    }
-    return image;
+DataMatrixBarcode::DataMatrixBarcode()
+    : AbstractBarcode(AbstractBarcode::TwoDimensions)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(DataMatrix, encodeSymbol);
+}
+
+DataMatrixBarcode::~DataMatrixBarcode() = default;
+
+QImage DataMatrixBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

@@ -1,5 +1,4 @@
 #include "encodability.h"
-#include "encodability_p.h"
 
 #include "aztecbarcode_p.h"
 #include "code128barcode_p.h"
@@ -446,32 +445,3 @@ QString Zolvar::barcodeTypeName(BarcodeType type)
     return QString::fromLatin1(typeText(type).name);
 }
 
-BarcodeType Zolvar::barcodeTypeOf(const AbstractBarcode &barcode)
-{
-    const AbstractBarcode *b = &barcode;
-    if (dynamic_cast<const QRCodeBarcode *>(b)) {
-        return QRCode;
-    }
-    if (dynamic_cast<const DataMatrixBarcode *>(b)) {
-        return DataMatrix;
-    }
-    if (dynamic_cast<const AztecBarcode *>(b)) {
-        return Aztec;
-    }
-    if (dynamic_cast<const Code39Barcode *>(b)) {
-        return Code39;
-    }
-    if (dynamic_cast<const Code93Barcode *>(b)) {
-        return Code93;
-    }
-    if (dynamic_cast<const Code128Barcode *>(b)) {
-        return Code128;
-    }
-    if (dynamic_cast<const Pdf417Barcode *>(b)) {
-        return PDF417;
-    }
-    if (dynamic_cast<const ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13> *>(b)) {
-        return EAN13;
-    }
-    return Null;
-}

@@ -1,12 +1,56 @@
 #include "modulepainter_p.h"
 
+#include "symbol_p.h"
+#include "symbolrenderer_p.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QRectF>
+#include <QVector>
+#include <QtAlgorithms>
 
 using namespace Zolvar;
 
 namespace {
+
+// The first position from @p from on, below @p width, whose module is dark (@p dark true) or
+// light; @p width when there is none.
+int nextModule(const Symbol::Word *words, int from, int width, bool dark)
+{
+    const int wordCount = (width + Symbol::WordBits - 1) / Symbol::WordBits;
+    int index = from / Symbol::WordBits;
+    if (index >= wordCount) {
+        return width;
+    }
+    Symbol::Word word = dark ? words[index] : ~words[index];
+    word &= ~Symbol::Word(0) << (from % Symbol::WordBits);
+    while (word == 0) {
+        if (++index == wordCount) {
+            return width;
+        }
+        word = dark ? words[index] : ~words[index];
+    }
+    const int found = index * Symbol::WordBits + int(qCountTrailingZeroBits(word));
+    return found < width ? found : width;
+}
+
+class PainterState
+{
+public:
+    explicit PainterState(QPainter *painter)
+        : m_painter(painter)
+    {
+        m_painter->save();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setPen(Qt::NoPen);
+    }
+    ~PainterState() { m_painter->restore(); }
+    PainterState(const PainterState &) = delete;
+    PainterState &operator=(const PainterState &) = delete;
+
+private:
+    QPainter *m_painter;
+};
 
 // Rows are read as 32-bit ARGB words; the natural images of every symbology already are.
 QImage asArgb(const QImage &image)
@@ -19,61 +63,62 @@ QImage asArgb(const QImage &image)
 
 } // namespace
 
-QRgb Zolvar::storedPixel(const QColor &colour, QImage::Format format)
+void Zolvar::drawSymbol(QPainter *painter, const Symbol &symbol, const SymbolColours &colours,
+                        const QPointF &origin, qreal moduleWidth, qreal moduleHeight)
 {
-    QImage probe(1, 1, format);
-    probe.fill(colour);
-    return probe.pixel(0, 0);
+    const PainterState state(painter);
+    // A fully transparent background adds nothing to any device, so vector output leaves it out.
+    if (qAlpha(colours.space) != 0) {
+        painter->fillRect(QRectF(origin.x(), origin.y(), symbol.naturalWidth() * moduleWidth,
+                                 symbol.naturalHeight() * moduleHeight),
+                          QColor::fromRgba(colours.space));
+    }
+    // Bars in the colour of the spaces would change nothing.
+    if (colours.bar == colours.space) {
+        return;
+    }
+    const bool row = symbol.kind() == Symbol::Row;
+    const int quiet = symbol.quietZone();
+    const qreal runHeight = (row ? symbol.rowHeight() : 1) * moduleHeight;
+    const qreal top = origin.y() + (row ? 0 : quiet * moduleHeight);
+    const qreal left = origin.x() + quiet * moduleWidth;
+    // All runs go out in one call, which vector devices write as one group.
+    QVector<QRectF> rects;
+    for (int y = 0; y < symbol.height(); ++y) {
+        const Symbol::Word *words = symbol.rowWords(y);
+        int x = nextModule(words, 0, symbol.width(), true);
+        while (x < symbol.width()) {
+            const int end = nextModule(words, x, symbol.width(), false);
+            rects.append(QRectF(left + x * moduleWidth, top + y * runHeight,
+                                (end - x) * moduleWidth, runHeight));
+            x = nextModule(words, end, symbol.width(), true);
+        }
+    }
+    painter->setBrush(QColor::fromRgba(colours.bar));
+    painter->drawRects(rects);
 }
 
-QVector<ModuleRun> Zolvar::darkRuns(const QImage &natural, QRgb light)
+void Zolvar::drawNaturalImage(QPainter *painter, const QImage &natural, const QPointF &origin,
+                              qreal moduleWidth, qreal moduleHeight)
 {
-    QVector<ModuleRun> runs;
+    const PainterState state(painter);
     const QImage image = asArgb(natural);
     const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         int x = 0;
         while (x < width) {
-            const QRgb pixel = row[x];
+            const QRgb pixel = line[x];
             int end = x + 1;
-            while (end < width && row[end] == pixel) {
+            while (end < width && line[end] == pixel) {
                 ++end;
             }
-            if (pixel != light) {
-                runs.append(ModuleRun {y, x, end - x, pixel});
-            }
+            painter->fillRect(QRectF(origin.x() + x * moduleWidth, origin.y() + y * moduleHeight,
+                                     (end - x) * moduleWidth, moduleHeight),
+                              QColor::fromRgba(image.format() == QImage::Format_RGB32
+                                                   ? pixel | 0xff000000u
+                                                   : pixel));
             x = end;
         }
     }
-    return runs;
-}
-
-void Zolvar::drawNaturalImage(QPainter *painter, const QImage &natural, QRgb light,
-                              const QPointF &origin, qreal moduleWidth, qreal moduleHeight)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
-    // A fully transparent background adds nothing to any device, so vector output leaves it out.
-    if (qAlpha(light) != 0) {
-        painter->fillRect(QRectF(origin.x(), origin.y(), natural.width() * moduleWidth,
-                                 natural.height() * moduleHeight),
-                          QColor::fromRgba(light));
-    }
-    // Runs of one colour go out in one call, which vector devices write as one group.
-    const QVector<ModuleRun> runs = darkRuns(natural, light);
-    QVector<QRectF> rects;
-    for (int i = 0; i < runs.size();) {
-        const QRgb pixel = runs.at(i).pixel;
-        rects.clear();
-        for (; i < runs.size() && runs.at(i).pixel == pixel; ++i) {
-            const ModuleRun &run = runs.at(i);
-            rects.append(QRectF(origin.x() + run.x * moduleWidth, origin.y() + run.y * moduleHeight,
-                                run.length * moduleWidth, moduleHeight));
-        }
-        painter->setBrush(QColor::fromRgba(pixel));
-        painter->drawRects(rects);
-    }
-    painter->restore();
 }

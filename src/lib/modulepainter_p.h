@@ -3,38 +3,30 @@
 
 #include <QImage>
 #include <QRgb>
-#include <QVector>
 
 class QPainter;
-class QRectF;
+class QPointF;
 
 namespace Zolvar {
 
-/** A horizontal run of equal pixels of a natural image: row, first column, length, value. */
-struct ModuleRun
-{
-    int y;
-    int x;
-    int length;
-    QRgb pixel;
-};
+class Symbol;
+struct SymbolColours;
 
 /**
- * Every maximal run of equal pixels along the rows of @p natural that differ from the light
- * value @p light (the background as stored in the image's format), in row order.
+ * Paints @p symbol onto @p painter with the top-left corner of its natural image at @p origin:
+ * one background rectangle of the whole natural image (quiet zone included) in the space
+ * colour, then one filled rectangle per run of dark modules along a row in the bar colour, each
+ * module @p moduleWidth × @p moduleHeight painter units. Antialiasing is off while painting, so
+ * edges shared by runs of adjacent rows neither overlap nor leave a seam.
  */
-QVector<ModuleRun> darkRuns(const QImage &natural, QRgb light);
-
-/** The pixel value that @p colour takes when stored in an image of @p format. */
-QRgb storedPixel(const QColor &colour, QImage::Format format);
+void drawSymbol(QPainter *painter, const Symbol &symbol, const SymbolColours &colours,
+                const QPointF &origin, qreal moduleWidth, qreal moduleHeight);
 
 /**
- * Paints @p natural onto @p painter with its top-left corner at @p origin: one background
- * rectangle of the whole image in @p light, then one filled rectangle per dark run, each module
- * @p moduleWidth × @p moduleHeight painter units. Antialiasing is off while painting, so edges
- * shared by runs of adjacent rows neither overlap nor leave a seam.
+ * Paints a natural image that comes without a symbol (a symbology outside the library): one
+ * filled rectangle per run of equal pixels along a row, in that pixel's colour.
  */
-void drawNaturalImage(QPainter *painter, const QImage &natural, QRgb light, const QPointF &origin,
+void drawNaturalImage(QPainter *painter, const QImage &natural, const QPointF &origin,
                       qreal moduleWidth, qreal moduleHeight);
 
 } // namespace Zolvar

@@ -1,5 +1,7 @@
 #include "pdf417barcode_p.h"
 
+#include "abstractbarcode_p.h"
+#include "symbol_p.h"
 #include "zxingutil_p.h"
 
 #include <QByteArray>
@@ -20,23 +22,14 @@ enum {
     Margin = 2,
 };
 
-} // namespace
-
-Pdf417Barcode::Pdf417Barcode()
-    : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{ }
-
-Pdf417Barcode::~Pdf417Barcode() = default;
-
-QImage Pdf417Barcode::paintImage(const QSizeF &size)
+Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
-    Q_UNUSED(size)
-    const QString text = data();
+    const QString text = barcode.data();
     const bool isText = !text.isEmpty();
 
     // The same wide string as the linear ZXing codes: one element per code point or per byte.
     const std::wstring content =
-        isText ? ZXingUtil::toStdWString(text) : ZXingUtil::toStdWString(byteArrayData());
+        isText ? ZXingUtil::toStdWString(text) : ZXingUtil::toStdWString(barcode.byteArrayData());
     const bool beyondLatin1 =
         isText && std::any_of(content.cbegin(), content.cend(), [](wchar_t c) { return c > 0xFF; });
 
@@ -52,9 +45,24 @@ QImage Pdf417Barcode::paintImage(const QSizeF &size)
     }
     try {
         // Smaller than any symbol, and wider than high: the writer returns its smallest symbol.
-        const ZXing::BitMatrix matrix = writer.encode(content, 4, 1);
-        return ZXingUtil::toImage(matrix, foregroundColor(), backgroundColor());
+        return ZXingUtil::toSymbol(writer.encode(content, 4, 1), Margin);
     } catch (const std::invalid_argument &) {
-        return QImage();
+        return Symbol();
     }
+}
+
+} // namespace
+
+Pdf417Barcode::Pdf417Barcode()
+    : AbstractBarcode(AbstractBarcode::TwoDimensions)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(PDF417, encodeSymbol);
+}
+
+Pdf417Barcode::~Pdf417Barcode() = default;
+
+QImage Pdf417Barcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

@@ -1,7 +1,9 @@
 #include "qrcodebarcode_p.h"
 
+#include "abstractbarcode_p.h"
+#include "symbol_p.h"
+
 #include <QByteArray>
-#include <QColor>
 #include <QString>
 
 #include <qrencode.h>
@@ -72,20 +74,10 @@ void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data)
     code.reset(QRcode_encodeInput(input.get()));
 }
 
-} // namespace
-
-QRCodeBarcode::QRCodeBarcode()
-    : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{ }
-
-QRCodeBarcode::~QRCodeBarcode() = default;
-
-QImage QRCodeBarcode::paintImage(const QSizeF &size)
+Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
-    Q_UNUSED(size)
-
     QRcode_ptr code;
-    const QString text = data();
+    const QString text = barcode.data();
     if (!text.isEmpty()) {
         const QByteArray utf8 = text.trimmed().toUtf8();
         // A NUL would end the string that libqrencode parses and silently drop the rest.
@@ -95,7 +87,7 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
             qrEncodeString(code, utf8);
         }
     } else {
-        const QByteArray bytes = byteArrayData();
+        const QByteArray bytes = barcode.byteArrayData();
         if (hasControlByte(bytes)) {
             qrEncodeBinary(code, bytes);
         } else {
@@ -103,27 +95,34 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
         }
     }
     if (!code || code->width <= 0 || !code->data) {
-        return QImage();
+        return Symbol();
     }
 
     const int width = code->width;
-    const int side = width + 2 * QuietZone;
-    QImage image(side, side, QImage::Format_ARGB32);
-    if (image.isNull()) {
-        return QImage();
+    Symbol symbol = Symbol::matrix(width, width, QuietZone);
+    if (symbol.isNull()) {
+        return symbol;
     }
-    const QRgb dark = foregroundColor().rgba();
-    const QRgb light = backgroundColor().rgba();
-    image.fill(light);
-    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
-    const int stride = image.bytesPerLine() / int(sizeof(QRgb));
+    // Bit 0 is the module's colour; the other bits say what part of the symbol it is.
+    const Symbol::Cells cells {code->data, width, 1, 0x01, false};
     for (int y = 0; y < width; ++y) {
-        const unsigned char *modules = code->data + y * width;
-        QRgb *target = pixels + qsizetype(y + QuietZone) * stride + QuietZone;
-        // Bit 0 is the module's colour; the other bits say what part of the symbol it is.
-        for (int x = 0; x < width; ++x) {
-            target[x] = (modules[x] & 1) ? dark : light;
-        }
+        symbol.setRowFromCells(y, cells, 0, y, width);
     }
-    return image;
+    return symbol;
+}
+
+} // namespace
+
+QRCodeBarcode::QRCodeBarcode()
+    : AbstractBarcode(AbstractBarcode::TwoDimensions)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(QRCode, encodeSymbol);
+}
+
+QRCodeBarcode::~QRCodeBarcode() = default;
+
+QImage QRCodeBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

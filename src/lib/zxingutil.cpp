@@ -1,6 +1,7 @@
 #include "zxingutil_p.h"
 
-#include "barcodeutil_p.h"
+#include "symbol_p.h"
+#include "symbolrenderer_p.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,26 +56,25 @@ std::wstring Zolvar::ZXingUtil::toStdWString(const QVariant &data)
     }
 }
 
-QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &foreground,
-                                  const QColor &background)
+Zolvar::Symbol Zolvar::ZXingUtil::toSymbol(const ZXing::BitMatrix &matrix, int margin)
 {
-    const int width = matrix.width();
-    const int height = matrix.height();
-    QImage image(width, height, QImage::Format_ARGB32);
-    if (image.isNull()) {
-        return image;
-    }
-    // rgb() forces the alpha to 255: these symbols are always drawn opaque.
-    const QRgb dark = foreground.rgb();
-    const QRgb light = background.rgb();
     // The matrix keeps one byte per module, 0 for a light one.
     static_assert(std::is_same<decltype(matrix.row(0).begin()), const std::uint8_t *>::value,
                   "ZXing keeps its modules as bytes");
-    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
-    const int stride = image.bytesPerLine() / int(sizeof(QRgb));
-    for (int y = 0; y < height; ++y) {
-        BarCodeUtil::paintModules(matrix.row(y).begin(), width, pixels + qsizetype(y) * stride,
-                                  dark, light);
+    const int width = matrix.width();
+    const int height = matrix.height();
+    if (width <= 0 || height <= 0) {
+        return Symbol();
     }
-    return image;
+    // Rows follow each other without a gap.
+    const Symbol::Cells cells {matrix.row(0).begin(), width};
+    return Symbol::fromCells(height == 1 ? Symbol::Row : Symbol::Matrix, width, height, margin,
+                             cells);
+}
+
+QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &foreground,
+                                  const QColor &background)
+{
+    // PDF417 and EAN-13, the codes of ZXing's writer, share their colour rule.
+    return renderSymbol(toSymbol(matrix, 0), symbolColours(PDF417, foreground, background));
 }

@@ -1,0 +1,23 @@
+#ifndef ZOLVAR_AZTECENCODER_P_H
+#define ZOLVAR_AZTECENCODER_P_H
+
+#include "bitvector_p.h"
+
+class QByteArray;
+
+namespace Zolvar {
+
+/** The steps from data to an Aztec symbol: data encoding, layout, painting. */
+namespace AztecCode {
+
+/**
+ * The message bit stream for @p data: each byte (or pair of bytes) as a character code of one
+ * of the character modes or as a byte of a binary run, with the latches and shifts between
+ * them. Empty data gives an empty stream.
+ */
+BitVector aztecEncode(const QByteArray &data);
+
+} // namespace AztecCode
+} // namespace Zolvar
+
+#endif

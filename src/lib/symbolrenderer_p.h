@@ -1,0 +1,45 @@
+#ifndef ZOLVAR_SYMBOLRENDERER_P_H
+#define ZOLVAR_SYMBOLRENDERER_P_H
+
+#include "zolvar.h"
+
+#include <QImage>
+#include <QRgb>
+
+class QColor;
+
+namespace Zolvar {
+
+class Symbol;
+
+/** The pixel values a symbology draws a symbol in, and the format of its natural image. */
+struct SymbolColours
+{
+    QRgb bar;
+    QRgb space;
+    QImage::Format format;
+};
+
+/**
+ * The two colours as the symbology of @p type stores them: its colour rule, one line each in a
+ * table, since the symbologies differ on purpose (opaque bars, opaque everything, an image
+ * without alpha).
+ */
+SymbolColours symbolColours(BarcodeType type, const QColor &foreground, const QColor &background);
+
+/**
+ * The natural image of @p symbol: one pixel per module, the quiet zone and light modules in
+ * @p colours.space, dark ones in @p colours.bar. Null for a null symbol or when the image cannot
+ * be had.
+ */
+QImage renderSymbol(const Symbol &symbol, const SymbolColours &colours);
+
+/**
+ * @p foreground drawn over the opaque @p background as Qt's raster engine blends one pixel: the
+ * colour premultiplied at 16 bits a channel and rounded to 8, then source-over at 8 bits.
+ */
+QRgb blendOver(const QColor &foreground, const QColor &background);
+
+} // namespace Zolvar
+
+#endif
