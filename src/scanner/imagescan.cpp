@@ -1,5 +1,6 @@
 #include "imagescan.h"
 
+#include "zbarreader_p.h"
 #include "zxingreader_p.h"
 
 namespace Zolvar {
@@ -119,6 +120,22 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
     for (const ZXing::Result &result : found) {
         if (result.isValid()) {
             results.append(ZXingReader::toScanResult(result, readable.height(), false));
+        }
+    }
+    if (results.isEmpty() && (options & ImageScanOption::SecondReader)) {
+        Format::BarcodeFormats second = ZbarReader::formatsToRead(formats);
+        if (options & ImageScanOption::EanAddOnRequire) {
+            // zbar reports an add-on apart from its code, never with it.
+            second &=
+                ~Format::BarcodeFormats(Format::EAN8 | Format::EAN13 | Format::UPCA | Format::UPCE);
+        }
+        if (second) {
+            // A reader of its own: zbar's scanner must not be shared between threads.
+            ZbarReader reader;
+            results = reader.read(*view,
+                                  {second, hints.maxNumberOfSymbols(),
+                                   bool(options & ImageScanOption::Code39Extended)},
+                                  readable.height(), false);
         }
     }
     return results;

@@ -21,6 +21,7 @@ void VideoScannerPrivate::newFrame(const QVideoFrame &frame, bool verticallyFlip
     VideoScannerFrame scannerFrame(
         frame, verticallyFlipped,
         Format::BarcodeFormats(m_formats.load(std::memory_order_relaxed)));
+    scannerFrame.setSecondReader(m_secondReader.load(std::memory_order_relaxed));
     // Only this thread has the GL context a texture frame needs; every other frame is mapped by
     // the worker.
     if (scannerFrame.copyRequired()) {

@@ -66,6 +66,9 @@ public:
 
     Format::BarcodeFormats formats() const { return m_formats; }
     bool isVerticallyFlipped() const { return m_verticallyFlipped; }
+    /** The second reader (zbar) may be asked when ZXing finds nothing. */
+    bool secondReader() const { return m_secondReader; }
+    void setSecondReader(bool enabled) { m_secondReader = enabled; }
 
 private:
     QVideoFrame m_frame;
@@ -73,6 +76,7 @@ private:
     QImage m_image;
     Format::BarcodeFormats m_formats;
     bool m_verticallyFlipped = false;
+    bool m_secondReader = false;
     // Set once the render thread has taken the pixels (copied, converted, or found none): the
     // worker must then never map the frame itself.
     bool m_taken = false;

@@ -1,5 +1,6 @@
 #include "videoscannerworker_p.h"
 
+#include "zbarreader_p.h"
 #include "zxingreader_p.h"
 
 namespace Zolvar {
@@ -86,11 +87,40 @@ VideoScannerWorker::VideoScannerWorker(QObject *parent)
             Qt::QueuedConnection);
 }
 
+VideoScannerWorker::~VideoScannerWorker() = default;
+
+ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
+                                          const VideoScannerFrame &frame)
+{
+    const Format::BarcodeFormats formats = ZbarReader::formatsToRead(frame.formats());
+    if (!formats) {
+        return ScanResult();
+    }
+    ScanResult result;
+    if (m_secondReaderNextEmptyFrame) {
+        if (!m_secondReader) {
+            m_secondReader = std::make_unique<ZbarReader>();
+        }
+        const QVector<ScanResult> found = m_secondReader->read(
+            view, {formats, 1, false}, frame.height(), frame.isVerticallyFlipped());
+        if (!found.isEmpty()) {
+            result = found.first();
+        }
+    }
+    // As with the inverted read: once zbar finds a code, every frame asks it until one finds
+    // none.
+    if (!result.hasContent()) {
+        m_secondReaderNextEmptyFrame = !m_secondReaderNextEmptyFrame;
+    }
+    return result;
+}
+
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
     const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats());
     frame.map();
     ZXing::Result result;
+    ScanResult second;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
         result = ZXingReader::read(*view, hints);
         if (!result.isValid()) {
@@ -103,8 +133,14 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
                 m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
             }
         }
+        if (!result.isValid() && frame.secondReader()) {
+            second = readSecond(*view, frame);
+        }
     }
     frame.unmap();
+    if (second.hasContent()) {
+        return second;
+    }
     return ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped());
 }
 

@@ -7,6 +7,7 @@
 #include "format.h"
 #include "scanresult.h"
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <ZXing/DecodeHints.h>
@@ -62,6 +63,12 @@ ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &h
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
 ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+
+/** The view's luminance, one byte a pixel, rows packed (what zbar reads). */
+std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
+
+/** @p rect of a frame @p frameHeight high, mirrored within it when @p verticallyFlipped. */
+QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped);
 
 /**
  * The scan result of a ZXing result: empty when it is not valid. The bounding rectangle is
