@@ -342,25 +342,37 @@ void TestSecondReader::content_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("text");
-    QTest::newRow("ASCII") << QByteArray("ZOLVAR second reader") << true;
-    QTest::newRow("UTF-8") << QStringLiteral("Gr\u00fc\u00dfe \u2713").toUtf8() << true;
-    QTest::newRow("line breaks and tabs") << QByteArray("one\ttwo\r\nthree") << true;
+    QTest::addColumn<QString>("expected"); // the text; empty for bytes
+    const QString utf8 = QStringLiteral("Gr\u00fc\u00dfe \u2713");
+    const QString kanji = QStringLiteral("\u65e5\u672c\u8a9e");
+    QTest::newRow("ASCII") << QByteArray("ZOLVAR second reader") << true
+                           << QStringLiteral("ZOLVAR second reader");
+    QTest::newRow("UTF-8") << utf8.toUtf8() << true << utf8;
+    QTest::newRow("Shift_JIS") << QByteArray("\x93\xfa\x96\x7b\x8c\xea") << true << kanji;
+    QTest::newRow("ISO-8859-1") << QByteArray("caf\xe9 cr\xe8me") << true
+                                << QStringLiteral("caf\u00e9 cr\u00e8me");
+    QTest::newRow("line breaks") << QByteArray("one\r\ntwo\nthree") << true
+                                 << QStringLiteral("one\r\ntwo\nthree");
+    QTest::newRow("tab") << QByteArray("one\ttwo") << false << QString();
     QTest::newRow("control and high bytes")
-        << QByteArray("\x00\x01\x80\xff\xfe binary", 12) << false;
-    QTest::newRow("escape") << QByteArray("a\x1b[31mred") << false;
-    QTest::newRow("Latin-1, no UTF-8") << QByteArray("caf\xe9 cr\xe8me") << false;
+        << QByteArray("\x00\x01\x80\xff\xfe binary", 12) << false << QString();
+    QTest::newRow("escape") << QByteArray("a\x1b[31mred") << false << QString();
 }
 
-// The rule of ZXing's results: text as text, anything else as the exact bytes.
+// The rule of ZXing's results, checked against ZXing's own results for the same code: text as
+// text, anything else as the exact bytes.
 void TestSecondReader::content()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, text);
+    QFETCH(QString, expected);
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
     barcode->setData(bytes);
     const QImage code = barcode->toImage(barcode->trueMinimumSize() * 3);
     const QImage grey = VideoFrames::picture(code.size() + QSize(40, 40), code, {20, 20})
                             .convertToFormat(QImage::Format_Grayscale8);
+    const QVector<ScanResult> zxing = scanImage(grey);
+    QCOMPARE(zxing.size(), 1);
     ZbarReader reader;
     const QVector<ScanResult> results =
         reader.read(greyView(grey), {Format::QRCode, 1, false}, grey.height(), false);
@@ -368,10 +380,13 @@ void TestSecondReader::content()
     const ScanResult &result = results.first();
     QCOMPARE(result.reader(), QStringLiteral("zbar"));
     QCOMPARE(result.hasText(), text);
+    QCOMPARE(zxing.first().hasText(), text);
     if (text) {
-        QCOMPARE(result.text(), QString::fromUtf8(bytes));
+        QCOMPARE(result.text(), expected);
+        QCOMPARE(zxing.first().text(), expected);
     } else {
         QCOMPARE(result.binaryData(), bytes);
+        QCOMPARE(zxing.first().binaryData(), bytes);
     }
 }
 

@@ -45,33 +45,34 @@ Format::BarcodeFormat formatOf(zbar_symbol_type_t type)
     return Format::NoFormat;
 }
 
-// Text as ZXing gives it: tab, line feed and carriage return are text, other control characters
-// make the content binary.
-bool isText(const QByteArray &bytes)
-{
-    if (!std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
-            const uchar u = uchar(c);
-            return u >= 0x20 || u == '\t' || u == '\n' || u == '\r';
-        })) {
-        return false;
-    }
-    // zbar hands over QR Codes' bytes unconverted (its own conversion guesses and cannot be
-    // undone): text only when they are UTF-8.
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
-}
-
-// The content by the rule of ZXing's results: a QString for text, the bytes otherwise (GS1 codes
-// too).
+// The content by the rule of ZXing's results: the bytes of GS1 codes and of codes with control
+// characters other than line feed and carriage return (ZXing 1.4 counts a tab among them too);
+// otherwise text, in the first of UTF-8, Shift_JIS and ISO-8859-1 (the QR Code's own default)
+// that decodes the bytes. zbar hands over QR Codes' bytes unconverted: its own conversion guesses
+// too, and cannot be undone.
 QVariant contentOf(const zbar_symbol_t *symbol)
 {
     const QByteArray bytes(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
     const bool gs1 = zbar_symbol_get_modifiers(symbol) & (1u << ZBAR_MOD_GS1);
-    if (!gs1 && isText(bytes)) {
-        return QString::fromUtf8(bytes);
+    const bool control = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        return uchar(c) < 0x20 && c != '\n' && c != '\r';
+    });
+    if (gs1 || control) {
+        return bytes;
     }
-    return bytes;
+    for (const char *name : {"UTF-8", "Shift_JIS"}) {
+        if (QTextCodec *codec = QTextCodec::codecForName(name)) {
+            QTextCodec::ConverterState state;
+            const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+            // Qt's Shift_JIS decoder puts in replacement characters without counting them.
+            const bool replaced =
+                qstrcmp(name, "UTF-8") != 0 && text.contains(QChar::ReplacementCharacter);
+            if (state.invalidChars == 0 && state.remainingChars == 0 && !replaced) {
+                return text;
+            }
+        }
+    }
+    return QString::fromLatin1(bytes);
 }
 
 QRect polygonBounds(const zbar_symbol_t *symbol)
