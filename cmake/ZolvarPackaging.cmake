@@ -56,5 +56,5 @@ on Qt Multimedia video), their QML modules, the programs, the headers, the CMake
 the pkg-config files.")
 # What building against the package needs besides a compiler; not needed to run anything.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, cmake | pkg-config")
+    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, cmake | pkg-config")
 include(CPack)
