@@ -148,10 +148,10 @@ void scanImageWith(benchmark::State &state, ImageScanOptions options)
         std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
         barcode->setData(QStringLiteral("https://example.org/zolvar"));
         PhotoLike::Look look;
-        look.contrast = 0.15;
+        look.contrast = 0.2;
         look.noise = 3;
-        image = PhotoLike::render({barcode->toImage(barcode->trueMinimumSize() * 2)}, look,
-                                  QSize(width, height));
+        image = PhotoLike::render({barcode->toImage(barcode->trueMinimumSize() * 2)},
+                                  look, QSize(width, height));
     } else {
         image = picture(width, height, Content(state.range(2)));
     }
