@@ -17,6 +17,9 @@
 #include <QVideoSurfaceFormat>
 #include <QtTest>
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
 #include <memory>
 #include <thread>
 #include <vector>
@@ -123,6 +126,8 @@ private Q_SLOTS:
     void formatsRestrictZbar_data();
     void formatsRestrictZbar();
     void firstOnly();
+    void symbologies_data();
+    void symbologies();
     void content_data();
     void content();
     void pixelLayouts_data();
@@ -336,6 +341,55 @@ void TestSecondReader::firstOnly()
         scanImage(picture, {}, ImageScanOption::SecondReader | ImageScanOption::FirstOnly);
     QCOMPARE(first.size(), 1);
     QVERIFY(texts.contains(first.first().text()));
+}
+
+void TestSecondReader::symbologies_data()
+{
+    QTest::addColumn<int>("written"); // ZXing's format, for its writer
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Format::BarcodeFormats>("formats");
+    using ZXing::BarcodeFormat;
+    const Format::BarcodeFormats every;
+    QTest::newRow("EAN-8") << int(BarcodeFormat::EAN8) << QStringLiteral("96385074") << every;
+    QTest::newRow("EAN-13") << int(BarcodeFormat::EAN13) << Ean << every;
+    QTest::newRow("UPC-A") << int(BarcodeFormat::UPCA) << QStringLiteral("036000291452") << every;
+    QTest::newRow("UPC-E") << int(BarcodeFormat::UPCE) << QStringLiteral("01234565") << every;
+    QTest::newRow("UPC-A, only EAN-13 asked")
+        << int(BarcodeFormat::UPCA) << QStringLiteral("036000291452")
+        << Format::BarcodeFormats(Format::EAN13);
+    QTest::newRow("Code 39") << int(BarcodeFormat::Code39) << QStringLiteral("ZOLVAR-39") << every;
+    QTest::newRow("Code 93") << int(BarcodeFormat::Code93) << QStringLiteral("ZOLVAR-93") << every;
+    QTest::newRow("Code 128") << int(BarcodeFormat::Code128) << QStringLiteral("Zolvar 128")
+                              << every;
+    QTest::newRow("QR Code") << int(BarcodeFormat::QRCode) << QrText << every;
+}
+
+// zbar's types come out as the flags, and the texts, that ZXing gives for the same clean code.
+void TestSecondReader::symbologies()
+{
+    QFETCH(int, written);
+    QFETCH(QString, text);
+    QFETCH(Format::BarcodeFormats, formats);
+    const bool matrix = written == int(ZXing::BarcodeFormat::QRCode);
+    const ZXing::BitMatrix modules =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat(written))
+            .setMargin(10)
+            .encode(text.toStdString(), matrix ? 200 : 400, matrix ? 200 : 120);
+    const auto values = ZXing::ToMatrix<uint8_t>(modules);
+    QImage grey(values.width(), values.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        std::copy_n(values.data() + size_t(y) * size_t(values.width()), values.width(),
+                    grey.scanLine(y));
+    }
+    const QVector<ScanResult> zxing = scanImage(grey, formats);
+    QCOMPARE(zxing.size(), 1);
+    ZbarReader reader;
+    const QVector<ScanResult> results = reader.read(
+        greyView(grey), {ZbarReader::formatsToRead(formats), 1, false}, grey.height(), false);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().format(), zxing.first().format());
+    QCOMPARE(results.first().text(), zxing.first().text());
+    QVERIFY(QRect(QPoint(0, 0), grey.size()).contains(results.first().boundingRect()));
 }
 
 void TestSecondReader::content_data()
