@@ -471,6 +471,7 @@ void TestSecondReader::pixelLayouts()
 void TestSecondReader::hostile_data()
 {
     QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("expected"); // the one code's text; empty for none
     const auto flat = [](int width, int height, int grey) {
         QImage image(width, height, QImage::Format_Grayscale8);
         image.fill(QColor(grey, grey, grey));
@@ -490,32 +491,34 @@ void TestSecondReader::hostile_data()
             stripes.setPixel(x, y, (x / 2) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
         }
     }
-    QTest::newRow("1 x 1") << flat(1, 1, 0);
-    QTest::newRow("1 x 500") << flat(1, 500, 30);
-    QTest::newRow("500 x 1") << flat(500, 1, 30);
-    QTest::newRow("3 x 3") << flat(3, 3, 200);
-    QTest::newRow("flat grey") << flat(1000, 1000, 128);
-    QTest::newRow("flat black") << flat(640, 480, 0);
-    QTest::newRow("noise") << noise;
-    QTest::newRow("stripes, 8 rows") << stripes;
+    QTest::newRow("1 x 1") << flat(1, 1, 0) << QString();
+    QTest::newRow("1 x 500") << flat(1, 500, 30) << QString();
+    QTest::newRow("500 x 1") << flat(500, 1, 30) << QString();
+    QTest::newRow("3 x 3") << flat(3, 3, 200) << QString();
+    QTest::newRow("flat grey") << flat(1000, 1000, 128) << QString();
+    QTest::newRow("flat black") << flat(640, 480, 0) << QString();
+    QTest::newRow("noise") << noise << QString();
+    QTest::newRow("stripes, 8 rows") << stripes << QString();
     // As wide and as tall as the readers take.
-    QTest::newRow("65535 x 4") << flat(0xffff, 4, 90);
-    QTest::newRow("4 x 65535") << flat(4, 0xffff, 90);
-    QTest::newRow("6000 x 5000") << flat(6000, 5000, 250);
+    QTest::newRow("65535 x 4") << flat(0xffff, 4, 90) << QString();
+    QTest::newRow("4 x 65535") << flat(4, 0xffff, 90) << QString();
+    QTest::newRow("6000 x 5000") << flat(6000, 5000, 250) << QString();
     QTest::newRow("a label in a huge picture")
-        << PhotoLike::render({label(EAN13, Ean)}, look(0, 0, 1, 0, false), QSize(4000, 3000));
+        << PhotoLike::render({label(EAN13, Ean)}, look(0, 0, 1, 0, false), QSize(4000, 3000))
+        << Ean;
 }
 
 // Nothing to read, or far too much: a defined result (a label found, or none), no crash.
 void TestSecondReader::hostile()
 {
     QFETCH(QImage, picture);
+    QFETCH(QString, expected);
     const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
-    if (QByteArray(QTest::currentDataTag()) == "a label in a huge picture") {
-        QCOMPARE(results.size(), 1);
-        QCOMPARE(results.first().text(), Ean);
-    } else {
+    if (expected.isEmpty()) {
         QVERIFY2(results.isEmpty(), qPrintable(describe(results)));
+    } else {
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().text(), expected);
     }
 }
 
