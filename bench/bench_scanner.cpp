@@ -127,8 +127,7 @@ void BM_SecondReader(benchmark::State &state)
     VideoScannerWorker worker;
     int found = 0;
     for (auto _ : state) {
-        VideoScannerFrame scannerFrame(frame, false, {});
-        scannerFrame.setSecondReader(true);
+        VideoScannerFrame scannerFrame(frame, false, {}, ImageScanOption::SecondReader);
         found += worker.scanFrame(scannerFrame).hasContent();
     }
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
@@ -150,8 +149,8 @@ void scanImageWith(benchmark::State &state, ImageScanOptions options)
         PhotoLike::Look look;
         look.contrast = 0.2;
         look.noise = 3;
-        image = PhotoLike::render({barcode->toImage(barcode->trueMinimumSize() * 2)},
-                                  look, QSize(width, height));
+        image = PhotoLike::render({barcode->toImage(barcode->trueMinimumSize() * 2)}, look,
+                                  QSize(width, height));
     } else {
         image = picture(width, height, Content(state.range(2)));
     }

@@ -1,7 +1,9 @@
 // scanImage(): still images of codes drawn by the library, in every QImage format Qt has, turned,
-// light on dark, several in one picture, restricted and stopped at the first; bad images; and
-// several threads scanning at once (run under ThreadSanitizer).
+// light on dark, several in one picture, restricted and stopped at the first; bad images; images
+// too large for ZXing's int offsets; the decoded text; the reader options; and several threads
+// scanning at once (run under ThreadSanitizer).
 #include "videoframes.h"
+#include "zxingreader_p.h"
 
 #include <imagescan.h>
 #include <zolvar.h>
@@ -10,9 +12,16 @@
 #include <QTransform>
 #include <QtTest>
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Zolvar;
@@ -61,6 +70,47 @@ QImage copiesOf(const QImage &code, int copies, Qt::Orientation orientation, int
     return image;
 }
 
+// Memory of zero pages that costs nothing until written: a huge image of the test's own.
+class ZeroPages
+{
+public:
+    explicit ZeroPages(size_t size)
+        : m_size(size)
+        , m_data(mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))
+    { }
+    ~ZeroPages()
+    {
+        if (m_data != MAP_FAILED) {
+            munmap(m_data, m_size);
+        }
+    }
+    Q_DISABLE_COPY(ZeroPages)
+
+    uchar *data() const { return m_data == MAP_FAILED ? nullptr : static_cast<uchar *>(m_data); }
+
+private:
+    size_t m_size;
+    void *m_data;
+};
+
+// A GS1-128 code: ZXing's writer makes the leading function 1 of U+00F1.
+QImage gs1Code128(const std::wstring &elements)
+{
+    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::Code128);
+    writer.setMargin(10);
+    const ZXing::BitMatrix matrix = writer.encode(L"\u00f1" + elements, 0, 0);
+    QImage image(matrix.width() * 3, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int x = 0; x < matrix.width(); ++x) {
+        if (matrix.get(x, 0)) {
+            painter.fillRect(x * 3, 0, 3, image.height(), Qt::black);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 class TestImageScan : public QObject
@@ -79,6 +129,16 @@ private Q_SLOTS:
     void formatsAndFirst();
     void binaryContent();
     void boundingRect();
+    void viewBound_data();
+    void viewBound();
+    void largeImages_data();
+    void largeImages();
+    void firstOnlyOfMany_data();
+    void firstOnlyOfMany();
+    void decodedText_data();
+    void decodedText();
+    void readerOptions_data();
+    void readerOptions();
     void threads();
 };
 
@@ -309,6 +369,245 @@ void TestImageScan::boundingRect()
     const QRect barsRect = linear.first().boundingRect();
     QVERIFY(QRect(at / 2, bars.size()).contains(barsRect));
     QCOMPARE(barsRect.height(), bars.height());
+}
+
+// ZXing reaches a view's pixels at int offsets: a view whose last byte lies beyond an int's reach
+// is refused, however many bytes are there. Nothing is read: the bytes are only claimed.
+void TestImageScan::viewBound_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("pixelStride"); // the view's format: Lum for 1, XRGB for 4
+    QTest::addColumn<int>("rowStride");
+    QTest::addColumn<bool>("accepted");
+    // A JPEG declaring 65000 x 65000 pixels, as Qt decodes it (RGB32) and in grey.
+    QTest::newRow("JPEG 65000x65000 RGB32") << 65000 << 65000 << 4 << 65000 * 4 << false;
+    QTest::newRow("JPEG 65000x65000 grey") << 65000 << 65000 << 1 << 65000 << false;
+    // A grey PNG of 65535 x 32769: Qt pads its lines to 65536 bytes; packed it fails as well.
+    QTest::newRow("grey PNG 65535x32769") << 65535 << 32769 << 1 << 65536 << false;
+    QTest::newRow("grey 65535x32769 packed") << 65535 << 32769 << 1 << 65535 << false;
+    // RGB32 of more than 2^31 bytes.
+    QTest::newRow("RGB32 23200x23200") << 23200 << 23200 << 4 << 23200 * 4 << false;
+    // The largest that fit: the last byte at offset INT_MAX - 65536 and INT_MAX.
+    QTest::newRow("grey 65535x32768") << 65535 << 32768 << 1 << 65536 << true;
+    QTest::newRow("last byte at INT_MAX") << 1 << 2 << 1 << INT_MAX << true;
+    QTest::newRow("last byte past INT_MAX") << 2 << 2 << 1 << INT_MAX << false;
+    QTest::newRow("RGB32 23170x23170") << 23170 << 23170 << 4 << 23170 * 4 << true;
+}
+
+void TestImageScan::viewBound()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, pixelStride);
+    QFETCH(int, rowStride);
+    QFETCH(bool, accepted);
+    const ZXing::ImageFormat format =
+        pixelStride == 1 ? ZXing::ImageFormat::Lum : ZXing::ImageFormat::XRGB;
+    // Every byte the view could read is claimed to be there.
+    const qsizetype size = qsizetype(rowStride) * height;
+    static const uchar byte = 0;
+    const std::optional<ZXing::ImageView> view =
+        ZXingReader::imageView(&byte, size, width, height, format, rowStride, pixelStride);
+    QCOMPARE(view.has_value(), accepted);
+    // The same through a pixel layout, as the worker and scanImage() ask.
+    const ZXingReader::PixelLayout layout {0, format, pixelStride};
+    QCOMPARE(ZXingReader::imageView(&byte, size, width, height, layout, rowStride).has_value(),
+             accepted);
+    if (view) {
+        QCOMPARE(view->width(), width);
+        QCOMPARE(view->rowStride(), rowStride);
+    }
+}
+
+// Images beyond scanImage()'s bound, over zero pages that cost no memory, with a QR Code drawn in
+// a part of them: read from a copy scaled down, the rectangle in the image's own pixels.
+void TestImageScan::largeImages_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("scale"); // of the code's modules
+    // Transparent where nothing is drawn: read as white.
+    QTest::newRow("ARGB32 12000x6000, over the pixel bound")
+        << QImage::Format_ARGB32 << QSize(12000, 6000) << 6;
+    QTest::newRow("grey 70000x300, over the edge bound")
+        << QImage::Format_Grayscale8 << QSize(70000, 300) << 6;
+    QTest::newRow("RGB32 23200x23200, over 2^31 bytes")
+        << QImage::Format_RGB32 << QSize(23200, 23200) << 8;
+}
+
+void TestImageScan::largeImages()
+{
+#if defined(__SANITIZE_THREAD__)
+    // Its shadow of every byte read would take gigabytes; the plain and ASan builds run these.
+    QSKIP("ThreadSanitizer shadows the zero pages it reads");
+#endif
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, size);
+    QFETCH(int, scale);
+    const int bytesPerLine =
+        (size.width() * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) / 4 * 4;
+    const ZeroPages pages(size_t(bytesPerLine) * size_t(size.height()));
+    QVERIFY(pages.data());
+    const QImage code = VideoFrames::code(QRCode, Text, scale);
+    // On white, away from the image's origin.
+    const QRect area(QPoint(size.width() / 3, size.height() / 2 - code.height() / 2 - 40),
+                     code.size() + QSize(80, 80));
+    {
+        QImage part(pages.data() + qsizetype(area.top()) * bytesPerLine
+                        + qsizetype(area.left()) * QImage::toPixelFormat(format).bitsPerPixel() / 8,
+                    area.width(), area.height(), bytesPerLine, format);
+        part.fill(Qt::white);
+        QPainter(&part).drawImage(40, 40, code);
+    }
+    const QImage image(static_cast<const uchar *>(pages.data()), size.width(), size.height(),
+                       bytesPerLine, format);
+    QVERIFY(!image.isNull());
+    QElapsedTimer timer;
+    timer.start();
+    const QVector<ScanResult> results = scanImage(image, Format::QRCode);
+    qInfo("%lld ms", timer.elapsed());
+    QCOMPARE(found(results), QStringList {one(Format::QRCode)});
+    const QRect rect = results.first().boundingRect();
+    QVERIFY2(area.contains(rect),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(rect.x())
+                            .arg(rect.y())
+                            .arg(rect.width())
+                            .arg(rect.height())));
+    QVERIFY(rect.width() >= code.width() / 2);
+}
+
+// At most one result with FirstOnly, also where ZXing 1.4 returns several symbols of one read
+// (PDF417); without it, every code.
+void TestImageScan::firstOnlyOfMany_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("formats");
+    QTest::newRow("PDF417") << int(PDF417) << int(Format::PDF417);
+    QTest::newRow("PDF417, every format") << int(PDF417) << 0;
+    QTest::newRow("QR Code") << int(QRCode) << int(Format::QRCode);
+    QTest::newRow("QR Code, every format") << int(QRCode) << 0;
+}
+
+void TestImageScan::firstOnlyOfMany()
+{
+    QFETCH(int, type);
+    QFETCH(int, formats);
+    QImage picture(1400, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QStringList all;
+    {
+        QPainter painter(&picture);
+        for (int i = 0; i < 4; ++i) {
+            const QString text = QStringLiteral("PART %1 OF FOUR").arg(i + 1);
+            const QImage code = VideoFrames::code(type, text);
+            painter.drawImage(40 + (i % 2) * 700, 40 + (i / 2) * 500, code);
+            all.append(one(type == PDF417 ? Format::PDF417 : Format::QRCode, text));
+        }
+    }
+    all.sort();
+    const Format::BarcodeFormats set {Format::BarcodeFormat(formats)};
+    QCOMPARE(found(scanImage(picture, set)), all);
+    const QVector<ScanResult> first = scanImage(picture, set, ImageScanOption::FirstOnly);
+    QCOMPARE(first.size(), 1);
+    QVERIFY(all.contains(found(first).first()));
+}
+
+// Text content is a string; every other content the bytes, with ZXing's own text as the decoded
+// text where it decoded one from a character set, and none for plain binary content.
+void TestImageScan::decodedText_data()
+{
+    QTest::addColumn<QImage>("code");
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("decoded");
+    const QByteArray shiftJis("\x93\xfa\x96\x7b\x8c\xea"); // 日本語
+    const QString japanese = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e");
+    // ZXing guesses Shift_JIS for the bytes alone: text.
+    QTest::newRow("Shift_JIS bytes")
+        << VideoFrames::qrSegments({{QR_MODE_8, shiftJis}}) << true << shiftJis << japanese;
+    QTest::newRow("Shift_JIS in Kanji mode")
+        << VideoFrames::qrSegments({{QR_MODE_KANJI, shiftJis}}) << true << shiftJis << japanese;
+    // Kanji mode and bytes that are no text beside it: ZXing's content type Mixed.
+    const QByteArray tail("a\x00", 2);
+    QTest::newRow("Kanji mode and binary bytes")
+        << VideoFrames::qrSegments({{QR_MODE_KANJI, shiftJis}, {QR_MODE_8, tail}}) << false
+        << shiftJis + tail << japanese + QStringLiteral("a") + QChar(0);
+    const QByteArray binary("\x00\x01\x80\xff\xfe", 5);
+    QTest::newRow("binary") << VideoFrames::qrSegments({{QR_MODE_8, binary}}) << false << binary
+                            << QString();
+    QTest::newRow("GS1-128") << gs1Code128(L"0112345678901231") << false
+                             << QByteArray("0112345678901231")
+                             << QStringLiteral("0112345678901231");
+}
+
+void TestImageScan::decodedText()
+{
+    QFETCH(QImage, code);
+    QFETCH(bool, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, decoded);
+    QVERIFY(!code.isNull());
+    const QVector<ScanResult> results =
+        scanImage(VideoFrames::picture(code.size() + QSize(40, 40), code, {20, 20}));
+    QCOMPARE(results.size(), 1);
+    const ScanResult &result = results.first();
+    QCOMPARE(result.hasText(), text);
+    QCOMPARE(result.hasBinaryData(), !text);
+    if (text) {
+        QCOMPARE(result.text(), decoded);
+    } else {
+        QCOMPARE(result.binaryData(), bytes);
+    }
+    QCOMPARE(result.decodedText(), decoded);
+    QCOMPARE(result.decodedText().isEmpty(), decoded.isEmpty());
+    QCOMPARE(result.reader(), QStringLiteral("ZXing"));
+}
+
+// Code 39 in full-ASCII mode, and EAN add-ons ignored, read or required.
+void TestImageScan::readerOptions_data()
+{
+    QTest::addColumn<QImage>("code");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QStringList>("expected");
+    const QImage code39 = VideoFrames::code(Code39, QStringLiteral("+H+E+L+L+O"));
+    QTest::newRow("Code 39") << code39 << 0
+                             << QStringList {one(Format::Code39, QStringLiteral("+H+E+L+L+O"))};
+    QTest::newRow("Code 39 extended") << code39 << int(ImageScanOption::Code39Extended)
+                                      << QStringList {one(Format::Code39, QStringLiteral("hello"))};
+
+    const QString digits = QStringLiteral("4006381333931");
+    const QImage plain = VideoFrames::code(EAN13, digits);
+    const QImage two = VideoFrames::eanWithAddOn(digits, QStringLiteral("12"));
+    const QImage five = VideoFrames::eanWithAddOn(digits, QStringLiteral("52495"));
+    const int read = int(ImageScanOption::EanAddOnRead);
+    const int require = int(ImageScanOption::EanAddOnRequire);
+    const QStringList main {one(Format::EAN13, digits)};
+    QTest::newRow("2-digit add-on ignored") << two << 0 << main;
+    QTest::newRow("5-digit add-on ignored") << five << 0 << main;
+    QTest::newRow("2-digit add-on read")
+        << two << read << QStringList {one(Format::EAN13, digits + QStringLiteral(" 12"))};
+    QTest::newRow("5-digit add-on read")
+        << five << read << QStringList {one(Format::EAN13, digits + QStringLiteral(" 52495"))};
+    QTest::newRow("no add-on read") << plain << read << main;
+    QTest::newRow("5-digit add-on required")
+        << five << require << QStringList {one(Format::EAN13, digits + QStringLiteral(" 52495"))};
+    QTest::newRow("no add-on required") << plain << require << QStringList();
+    QTest::newRow("2-digit add-on, read and required")
+        << two << (read | require)
+        << QStringList {one(Format::EAN13, digits + QStringLiteral(" 12"))};
+}
+
+void TestImageScan::readerOptions()
+{
+    QFETCH(QImage, code);
+    QFETCH(int, options);
+    QFETCH(QStringList, expected);
+    const QImage picture = VideoFrames::picture(code.size() + QSize(80, 80), code, {40, 40});
+    QCOMPARE(found(scanImage(picture, {}, ImageScanOptions(options))), expected);
+    QCOMPARE(found(scanImage(picture, {}, ImageScanOptions(options) | ImageScanOption::FirstOnly)),
+             expected);
 }
 
 // Several threads at once, on one shared image and on images of their own, each getting what a

@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void formatValues();
     void formatUncreatable();
     void formatsFromQml();
+    void readerSettingsFromQml();
     void example();
     void videoPipeline();
 };
@@ -52,6 +54,9 @@ void TestScannerQuick::emptyDeclaration()
     QVERIFY2(scanner, qPrintable(errors));
     QCOMPARE(scanner->metaObject()->className(), "Zolvar::VideoScanner");
     QCOMPARE(scanner->property("formats").toInt(), 0);
+    QCOMPARE(scanner->property("code39Extended").toBool(), false);
+    QCOMPARE(scanner->property("eanAddOn").toInt(), 0);
+    QCOMPARE(scanner->property("secondReader").toBool(), false);
     const auto probe = create(engine, R"(VideoScanner {
         property bool hasContent: result.hasContent
         property bool hasText: result.hasText
@@ -76,6 +81,9 @@ void TestScannerQuick::formatValues_data()
     QTest::newRow("QRCode | EAN13") << QByteArray("Format.QRCode | Format.EAN13") << 8704;
     QTest::newRow("UPCE") << QByteArray("Format.UPCE") << 32768;
     QTest::newRow("Aztec") << QByteArray("Format.Aztec") << 1;
+    QTest::newRow("IgnoreAddOn") << QByteArray("VideoScanner.IgnoreAddOn") << 0;
+    QTest::newRow("ReadAddOn") << QByteArray("VideoScanner.ReadAddOn") << 1;
+    QTest::newRow("RequireAddOn") << QByteArray("VideoScanner.RequireAddOn") << 2;
 }
 
 void TestScannerQuick::formatValues()
@@ -107,6 +115,33 @@ void TestScannerQuick::formatsFromQml()
         create(engine, "VideoScanner { formats: Format.QRCode | Format.DataMatrix }", &errors);
     QVERIFY2(scanner, qPrintable(errors));
     QCOMPARE(scanner->property("formats").toInt(), 8192 | 128);
+}
+
+// The reader settings set in a declaration, and changed later by a binding's value.
+void TestScannerQuick::readerSettingsFromQml()
+{
+    QQmlEngine engine;
+    QString errors;
+    const auto scanner = create(engine, R"(VideoScanner {
+        property bool extended: true
+        property int addOn: VideoScanner.RequireAddOn
+        code39Extended: extended
+        eanAddOn: addOn
+        secondReader: true
+    })",
+                                &errors);
+    QVERIFY2(scanner, qPrintable(errors));
+    QCOMPARE(scanner->property("code39Extended").toBool(), true);
+    QCOMPARE(scanner->property("eanAddOn").toInt(), 2);
+    QCOMPARE(scanner->property("secondReader").toBool(), true);
+    QSignalSpy code39(scanner.get(), SIGNAL(code39ExtendedChanged()));
+    QSignalSpy addOn(scanner.get(), SIGNAL(eanAddOnChanged()));
+    QVERIFY(scanner->setProperty("extended", false));
+    QVERIFY(scanner->setProperty("addOn", 1));
+    QCOMPARE(scanner->property("code39Extended").toBool(), false);
+    QCOMPARE(scanner->property("eanAddOn").toInt(), 1);
+    QCOMPARE(code39.count(), 1);
+    QCOMPARE(addOn.count(), 1);
 }
 
 // The example loads without a camera and has its scanner in the output's filters.

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void content_data();
     void content();
     void sharing();
+    void decodedTextAndReader();
     void metaObject();
     void conversions();
 };
@@ -98,6 +99,33 @@ void TestScanResult::sharing()
     ScanResult assigned;
     assigned = result;
     QCOMPARE(ScanResultPrivate::get(assigned), ScanResultPrivate::get(result));
+}
+
+// The decoded text is the text of text content, the reader's decoding of binary content where it
+// made one, else empty; neither it nor the reader takes part in the comparison.
+void TestScanResult::decodedTextAndReader()
+{
+    const ScanResult empty;
+    QVERIFY(empty.decodedText().isNull());
+    QVERIFY(empty.reader().isNull());
+
+    const ScanResult text = make(QStringLiteral("ZOLVAR"), QRect(1, 2, 3, 4), Format::QRCode);
+    QCOMPARE(text.decodedText(), QStringLiteral("ZOLVAR"));
+
+    const QByteArray bytes("\x93\xfa\x00", 3);
+    const ScanResult binary = make(bytes, QRect(1, 2, 3, 4), Format::QRCode);
+    QVERIFY(binary.decodedText().isEmpty());
+    ScanResult decoded = make(bytes, QRect(1, 2, 3, 4), Format::QRCode);
+    ScanResultPrivate::get(decoded)->decodedText = QString::fromUtf8("\xe6\x97\xa5") + QChar(0);
+    ScanResultPrivate::get(decoded)->reader = QStringLiteral("ZXing");
+    QCOMPARE(decoded.decodedText(), QString::fromUtf8("\xe6\x97\xa5") + QChar(0));
+    QCOMPARE(decoded.binaryData(), bytes);
+    QCOMPARE(decoded.reader(), QStringLiteral("ZXing"));
+    QVERIFY(decoded == binary);
+
+    // A text result keeps its text, whatever else was stored.
+    ScanResultPrivate::get(text)->decodedText = QStringLiteral("other");
+    QCOMPARE(text.decodedText(), QStringLiteral("ZOLVAR"));
 }
 
 void TestScanResult::metaObject()

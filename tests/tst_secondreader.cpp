@@ -128,6 +128,8 @@ private Q_SLOTS:
     void firstOnly();
     void symbologies_data();
     void symbologies();
+    void code39Extended_data();
+    void code39Extended();
     void content_data();
     void content();
     void pixelLayouts_data();
@@ -136,6 +138,7 @@ private Q_SLOTS:
     void hostile();
     void worker_data();
     void worker();
+    void workerOptions();
     void workerFlipped();
     void workerZxingFirst();
     void filter();
@@ -271,10 +274,8 @@ void TestSecondReader::matrixCodesNotAskedOfZbar()
     // Handed a set without its symbologies, the reader itself reads nothing either.
     ZbarReader reader;
     const QImage grey = qr.convertToFormat(QImage::Format_Grayscale8);
-    QVERIFY(reader.read(greyView(grey), {Format::DataMatrix, 1, false}, grey.height(), false)
-                .isEmpty());
-    QCOMPARE(reader.read(greyView(grey), {Format::QRCode, 1, false}, grey.height(), false).size(),
-             1);
+    QVERIFY(reader.read(greyView(grey), {Format::DataMatrix, 1}, grey.height(), false).isEmpty());
+    QCOMPARE(reader.read(greyView(grey), {Format::QRCode, 1}, grey.height(), false).size(), 1);
 }
 
 void TestSecondReader::formatsRestrictZbar_data()
@@ -384,12 +385,50 @@ void TestSecondReader::symbologies()
     const QVector<ScanResult> zxing = scanImage(grey, formats);
     QCOMPARE(zxing.size(), 1);
     ZbarReader reader;
-    const QVector<ScanResult> results = reader.read(
-        greyView(grey), {ZbarReader::formatsToRead(formats), 1, false}, grey.height(), false);
+    const QVector<ScanResult> results =
+        reader.read(greyView(grey), {ZbarReader::formatsToRead(formats), 1}, grey.height(), false);
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.first().format(), zxing.first().format());
     QCOMPARE(results.first().text(), zxing.first().text());
     QVERIFY(QRect(QPoint(0, 0), grey.size()).contains(results.first().boundingRect()));
+}
+
+void TestSecondReader::code39Extended_data()
+{
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << false << QStringLiteral("+Z+O-L");
+    QTest::newRow("extended") << true << QStringLiteral("zo-L");
+}
+
+// zbar 0.23 reads Code 39 in plain mode only; asked for full ASCII, scanImage() leaves Code 39 to
+// ZXing rather than report the plain text.
+void TestSecondReader::code39Extended()
+{
+    QFETCH(bool, extended);
+    QFETCH(QString, expected);
+    const QImage code = label(Code39, QStringLiteral("+Z+O-L"));
+    const QImage grey = VideoFrames::picture(code.size() + QSize(80, 40), code, {40, 20})
+                            .convertToFormat(QImage::Format_Grayscale8);
+    const ImageScanOptions options =
+        extended ? ImageScanOption::Code39Extended : ImageScanOption::NoOption;
+    const QVector<ScanResult> zxing = scanImage(grey, Format::Code39, options);
+    QCOMPARE(zxing.size(), 1);
+    QCOMPARE(zxing.first().text(), expected);
+    const ZbarReader::Settings settings = ZbarReader::settingsFor(Format::Code39, options, 1);
+    ZbarReader reader;
+    const QVector<ScanResult> results = reader.read(greyView(grey), settings, grey.height(), false);
+    if (extended) {
+        QCOMPARE(settings.formats, Format::BarcodeFormats());
+        QVERIFY(results.isEmpty());
+    } else {
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().text(), expected);
+    }
+    // A picture that only zbar reads stays unread in full-ASCII mode.
+    const QImage blurred = photo(Code39, QStringLiteral("ZOLVAR39"), look(0, 1.6, 1, 12)).picture;
+    QCOMPARE(scanImage(blurred, {}, options | ImageScanOption::SecondReader).size(),
+             extended ? 0 : 1);
 }
 
 void TestSecondReader::content_data()
@@ -429,7 +468,7 @@ void TestSecondReader::content()
     QCOMPARE(zxing.size(), 1);
     ZbarReader reader;
     const QVector<ScanResult> results =
-        reader.read(greyView(grey), {Format::QRCode, 1, false}, grey.height(), false);
+        reader.read(greyView(grey), {Format::QRCode, 1}, grey.height(), false);
     QCOMPARE(results.size(), 1);
     const ScanResult &result = results.first();
     QCOMPARE(result.reader(), QStringLiteral("zbar"));
@@ -548,8 +587,7 @@ void TestSecondReader::worker()
     VideoScannerWorker worker;
     QVector<ScanResult> results;
     for (int i = 0; i < 6; ++i) {
-        VideoScannerFrame scannerFrame(frame, false, {});
-        scannerFrame.setSecondReader(true);
+        VideoScannerFrame scannerFrame(frame, false, {}, ImageScanOption::SecondReader);
         results.append(worker.scanFrame(scannerFrame));
     }
     QVERIFY(results[0].hasContent() || results[1].hasContent());
@@ -563,10 +601,32 @@ void TestSecondReader::worker()
     // Formats that zbar does not read keep it out.
     VideoScannerWorker matrixOnly;
     for (int i = 0; i < 4; ++i) {
-        VideoScannerFrame scannerFrame(frame, false, Format::DataMatrix);
-        scannerFrame.setSecondReader(true);
+        VideoScannerFrame scannerFrame(frame, false, Format::DataMatrix,
+                                       ImageScanOption::SecondReader);
         QVERIFY(!matrixOnly.scanFrame(scannerFrame).hasContent());
     }
+}
+
+// The reader options travel with the frame to zbar too: a required EAN add-on keeps it out.
+void TestSecondReader::workerOptions()
+{
+    const QVideoFrame frame =
+        VideoFrames::frame(eanWithoutQuietZone().picture, QVideoFrame::Format_NV12);
+    const auto read = [&](ImageScanOptions options) {
+        VideoScannerWorker worker;
+        QStringList texts;
+        for (int i = 0; i < 4; ++i) {
+            VideoScannerFrame scannerFrame(frame, false, {}, options);
+            texts.append(worker.scanFrame(scannerFrame).text());
+        }
+        return texts;
+    };
+    const QStringList none {QString(), QString(), QString(), QString()};
+    QCOMPARE(read(ImageScanOption::NoOption), none);
+    QCOMPARE(read(ImageScanOption::SecondReader | ImageScanOption::EanAddOnRequire), none);
+    const QStringList found = read(ImageScanOption::SecondReader);
+    QVERIFY(found[0] == Ean || found[1] == Ean);
+    QCOMPARE(found[3], Ean);
 }
 
 // A frame whose lines run bottom to top: zbar's rectangle is mirrored as ZXing's is.
@@ -579,8 +639,7 @@ void TestSecondReader::workerFlipped()
         VideoScannerWorker worker;
         ScanResult result;
         for (int i = 0; i < 2 && !result.hasContent(); ++i) {
-            VideoScannerFrame scannerFrame(frame, flipped, {});
-            scannerFrame.setSecondReader(true);
+            VideoScannerFrame scannerFrame(frame, flipped, {}, ImageScanOption::SecondReader);
             result = worker.scanFrame(scannerFrame);
         }
         QCOMPARE(result.reader(), QStringLiteral("zbar"));
@@ -599,8 +658,7 @@ void TestSecondReader::workerZxingFirst()
     const QVideoFrame frame = VideoFrames::frame(shot.picture, QVideoFrame::Format_NV12);
     VideoScannerWorker worker;
     for (int i = 0; i < 3; ++i) {
-        VideoScannerFrame scannerFrame(frame, false, {});
-        scannerFrame.setSecondReader(true);
+        VideoScannerFrame scannerFrame(frame, false, {}, ImageScanOption::SecondReader);
         const ScanResult result = worker.scanFrame(scannerFrame);
         QCOMPARE(result.text(), QrText);
         QCOMPARE(result.reader(), QStringLiteral("ZXing"));

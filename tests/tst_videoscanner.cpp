@@ -87,6 +87,9 @@ private Q_SLOTS:
     void invalidFrameNotInFlight();
     void setFormats();
     void formatsRestrictScanning();
+    void readerSettings();
+    void readerSettingsReachWorker_data();
+    void readerSettingsReachWorker();
     void destructorWaitsForDecoding();
     void workerThreadName();
 };
@@ -215,6 +218,89 @@ void TestVideoScanner::formatsRestrictScanning()
     QCOMPARE(f.scanner.result(), ScanResult());
     QVERIFY(f.scan(codeFrame(Code128, QStringLiteral("LINEAR"), QPoint(40, 40))));
     QCOMPARE(f.scanner.result().format(), Format::Code128);
+}
+
+// The reader settings: off and IgnoreAddOn at first, each change announced once, the same value
+// not at all, through the meta-object too; an add-on value outside the enumeration is refused.
+void TestVideoScanner::readerSettings()
+{
+    VideoScanner scanner;
+    QCOMPARE(scanner.code39Extended(), false);
+    QCOMPARE(scanner.eanAddOn(), VideoScanner::IgnoreAddOn);
+    QCOMPARE(scanner.secondReader(), false);
+    QSignalSpy code39(&scanner, &VideoScanner::code39ExtendedChanged);
+    QSignalSpy addOn(&scanner, &VideoScanner::eanAddOnChanged);
+    QSignalSpy second(&scanner, &VideoScanner::secondReaderChanged);
+
+    scanner.setCode39Extended(false);
+    scanner.setEanAddOn(VideoScanner::IgnoreAddOn);
+    scanner.setSecondReader(false);
+    QCOMPARE(code39.count() + addOn.count() + second.count(), 0);
+
+    scanner.setCode39Extended(true);
+    scanner.setCode39Extended(true);
+    QCOMPARE(code39.count(), 1);
+    scanner.setEanAddOn(VideoScanner::RequireAddOn);
+    scanner.setEanAddOn(VideoScanner::RequireAddOn);
+    QCOMPARE(addOn.count(), 1);
+    scanner.setEanAddOn(VideoScanner::EanAddOn(3));
+    scanner.setEanAddOn(VideoScanner::EanAddOn(-1));
+    QCOMPARE(scanner.eanAddOn(), VideoScanner::RequireAddOn);
+    QCOMPARE(addOn.count(), 1);
+    QVERIFY(scanner.setProperty("eanAddOn", int(VideoScanner::ReadAddOn)));
+    QCOMPARE(scanner.eanAddOn(), VideoScanner::ReadAddOn);
+    QCOMPARE(addOn.count(), 2);
+    QVERIFY(scanner.setProperty("secondReader", true));
+    QCOMPARE(scanner.secondReader(), true);
+    QCOMPARE(second.count(), 1);
+    QCOMPARE(code39.count(), 1);
+
+    // The settings reach a frame as the reader options the worker reads.
+    const VideoScannerPrivate *d = VideoScannerPrivate::get(&scanner);
+    QCOMPARE(d->readerOptions(),
+             ImageScanOption::Code39Extended | ImageScanOption::EanAddOnRead
+                 | ImageScanOption::SecondReader);
+    scanner.setEanAddOn(VideoScanner::RequireAddOn);
+    scanner.setCode39Extended(false);
+    scanner.setSecondReader(false);
+    QCOMPARE(d->readerOptions(), ImageScanOptions(ImageScanOption::EanAddOnRequire));
+}
+
+// What the worker reads follows the settings, from the next frame on.
+void TestVideoScanner::readerSettingsReachWorker_data()
+{
+    QTest::addColumn<QImage>("code");
+    QTest::addColumn<bool>("code39Extended");
+    QTest::addColumn<int>("eanAddOn");
+    QTest::addColumn<QString>("expected");
+    const QImage code39 = VideoFrames::code(Code39, QStringLiteral("+H+E+L+L+O"), 2);
+    QTest::newRow("Code 39") << code39 << false << 0 << QStringLiteral("+H+E+L+L+O");
+    QTest::newRow("Code 39 extended") << code39 << true << 0 << QStringLiteral("hello");
+    const QString digits = QStringLiteral("4006381333931");
+    const QImage withAddOn = VideoFrames::eanWithAddOn(digits, QStringLiteral("12"), 2);
+    const QImage plain = VideoFrames::code(EAN13, digits, 2);
+    QTest::newRow("add-on ignored")
+        << withAddOn << false << int(VideoScanner::IgnoreAddOn) << digits;
+    QTest::newRow("add-on read") << withAddOn << false << int(VideoScanner::ReadAddOn)
+                                 << digits + QStringLiteral(" 12");
+    QTest::newRow("add-on required")
+        << withAddOn << false << int(VideoScanner::RequireAddOn) << digits + QStringLiteral(" 12");
+    QTest::newRow("none, add-on required")
+        << plain << false << int(VideoScanner::RequireAddOn) << QString();
+}
+
+void TestVideoScanner::readerSettingsReachWorker()
+{
+    QFETCH(QImage, code);
+    QFETCH(bool, code39Extended);
+    QFETCH(int, eanAddOn);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.scanner.setCode39Extended(code39Extended);
+    f.scanner.setEanAddOn(VideoScanner::EanAddOn(eanAddOn));
+    QVERIFY(f.scan(VideoFrames::frame(VideoFrames::picture(FrameSize, code, {30, 40}),
+                                      QVideoFrame::Format_NV12)));
+    QCOMPARE(f.scanner.result().text(), expected);
 }
 
 // The destructor returns only when the frame being decoded is done, and no signal follows.

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <type_traits>
+
 using namespace Zolvar;
 using VideoFrames::TestBuffer;
 
@@ -13,6 +15,7 @@ class TestVideoScannerFrame : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void handOverOnlyUnderThreadSanitizer();
     void memoryFrameNotCopied();
     void copySize_data();
     void copySize();
@@ -208,6 +211,19 @@ void TestVideoScannerFrame::unmapWhenNotMapped()
     frame.unmap();
     frame.unmap();
     QCOMPARE(buffer->unmapCalls.loadRelaxed(), 1);
+}
+
+// A frame's copies tell ThreadSanitizer of the hand-over; in every other build they are plain
+// copies, with nothing run for it.
+void TestVideoScannerFrame::handOverOnlyUnderThreadSanitizer()
+{
+#ifdef ZOLVAR_HANDOVER_TSAN
+    QVERIFY(!std::is_trivially_copy_constructible_v<HandOver::Mark>);
+#else
+    QVERIFY(std::is_trivially_copy_constructible_v<HandOver::Mark>);
+    QVERIFY(std::is_trivially_copy_assignable_v<HandOver::Mark>);
+    QVERIFY(std::is_empty_v<HandOver::Mark>);
+#endif
 }
 
 QTEST_MAIN(TestVideoScannerFrame)

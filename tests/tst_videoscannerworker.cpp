@@ -100,6 +100,9 @@ private Q_SLOTS:
     void contentTypes();
     void formats_data();
     void formats();
+    void readerOptions_data();
+    void readerOptions();
+    void decodedText();
     void lightOnDark();
     void malformedFrames_data();
     void malformedFrames();
@@ -284,6 +287,62 @@ void TestVideoScannerWorker::contentTypes()
     QVERIFY(binary.hasBinaryData());
     QVERIFY(!binary.hasText());
     QCOMPARE(binary.binaryData(), bytes);
+}
+
+// The reader options travel with the frame: Code 39 in full-ASCII mode, EAN add-ons.
+void TestVideoScannerWorker::readerOptions_data()
+{
+    QTest::addColumn<QImage>("code");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("expected"); // empty: nothing found
+    const QImage code39 = VideoFrames::code(Code39, QStringLiteral("+H+E+L+L+O"));
+    QTest::newRow("Code 39") << code39 << 0 << QStringLiteral("+H+E+L+L+O");
+    QTest::newRow("Code 39 extended")
+        << code39 << int(ImageScanOption::Code39Extended) << QStringLiteral("hello");
+    const QString digits = QStringLiteral("4006381333931");
+    const QImage five = VideoFrames::eanWithAddOn(digits, QStringLiteral("52495"));
+    const QImage two = VideoFrames::eanWithAddOn(digits, QStringLiteral("07"));
+    const QImage plain = VideoFrames::code(EAN13, digits);
+    QTest::newRow("add-on ignored") << five << 0 << digits;
+    QTest::newRow("5-digit add-on read")
+        << five << int(ImageScanOption::EanAddOnRead) << digits + QStringLiteral(" 52495");
+    QTest::newRow("2-digit add-on required")
+        << two << int(ImageScanOption::EanAddOnRequire) << digits + QStringLiteral(" 07");
+    QTest::newRow("no add-on read") << plain << int(ImageScanOption::EanAddOnRead) << digits;
+    QTest::newRow("no add-on required")
+        << plain << int(ImageScanOption::EanAddOnRequire) << QString();
+}
+
+void TestVideoScannerWorker::readerOptions()
+{
+    QFETCH(QImage, code);
+    QFETCH(int, options);
+    QFETCH(QString, expected);
+    const QImage picture = VideoFrames::picture(code.size() + QSize(80, 80), code, {40, 40});
+    const VideoScannerFrame frame(VideoFrames::frame(picture, QVideoFrame::Format_NV12), false, {},
+                                  ImageScanOptions(options));
+    QCOMPARE(frame.options(), ImageScanOptions(options));
+    VideoScannerWorker worker;
+    const ScanResult result = scanDirect(worker, frame);
+    QCOMPARE(result.text(), expected);
+    QCOMPARE(result.reader(), expected.isEmpty() ? QString() : QStringLiteral("ZXing"));
+}
+
+// Shift_JIS in Kanji mode with bytes that are no text beside it (ZXing's content type Mixed): the
+// bytes as the content, ZXing's text as the decoded text.
+void TestVideoScannerWorker::decodedText()
+{
+    const QByteArray shiftJis("\x93\xfa\x96\x7b\x8c\xea");
+    const QByteArray tail("z\x00", 2);
+    const QImage code = VideoFrames::qrSegments({{QR_MODE_KANJI, shiftJis}, {QR_MODE_8, tail}}, 3);
+    QVERIFY(!code.isNull());
+    const ScanResult result = scanDirect(
+        VideoFrames::frame(VideoFrames::picture(FrameSize, code, CodeAt), QVideoFrame::Format_Y8));
+    QVERIFY(result.hasBinaryData());
+    QCOMPARE(result.binaryData(), shiftJis + tail);
+    QCOMPARE(result.decodedText(),
+             QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9ez") + QChar(0));
+    QCOMPARE(result.reader(), QStringLiteral("ZXing"));
 }
 
 void TestVideoScannerWorker::formats_data()

@@ -1,7 +1,13 @@
 #include "imagescan.h"
 
+#include "scanresult_p.h"
 #include "zbarreader_p.h"
 #include "zxingreader_p.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <vector>
 
 namespace Zolvar {
 
@@ -58,35 +64,171 @@ bool isOpaque(const QImage &image)
     return true;
 }
 
-// The image over a white ground, as a page or a viewer shows it, in RGB32.
-QImage onWhite(const QImage &image)
+// Images beyond this or ZXing's longest edge are read from a scaled-down copy.
+enum { MaxPixels = 1 << 26 };
+using ZXingReader::MaxEdge;
+
+// How many pixels of each row are converted at a time: a row of a wide image would take a lot.
+enum { ChunkWidth = 4096 };
+
+// The smallest whole factor that brings a @p width × @p height image within the bounds.
+int scaleFactor(int width, int height)
 {
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < result.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb pixel = line[x];
-            const int alpha = qAlpha(pixel);
-            const auto blend = [alpha](int channel) {
-                return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
-            };
-            line[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
-        }
+    const auto fits = [width, height](qint64 factor) {
+        const qint64 w = (width + factor - 1) / factor;
+        const qint64 h = (height + factor - 1) / factor;
+        return w <= MaxEdge && h <= MaxEdge && w * h <= MaxPixels;
+    };
+    qint64 factor = 1;
+    while (!fits(factor)) {
+        ++factor;
     }
-    return result.convertToFormat(QImage::Format_RGB32);
+    return int(factor);
 }
 
-// The image in a format that ZXing reads: itself, shared, when it can; otherwise converted.
-QImage readableImage(const QImage &image)
+// A channel over a white ground: @p alpha of it, the rest white.
+inline unsigned onWhite(unsigned channel, unsigned alpha, bool premultiplied)
+{
+    return premultiplied ? channel + 255 - alpha
+                         : (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+}
+
+// The luminance over white of @p count pixels of row @p y from column @p left, as ZXing computes
+// it: read in place for the formats ZXing knows, else converted a part of the row at a time.
+void rowLuminance(const QImage &image, int y, int left, int count, uint8_t *out)
 {
     const std::optional<Layout> layout = imageLayout(image.format());
-    if (layout && (!image.hasAlphaChannel() || isOpaque(image))) {
-        return image;
+    if (!layout) {
+        for (int done = 0; done < count; done += ChunkWidth) {
+            const int part = std::min(int(ChunkWidth), count - done);
+            const QImage converted =
+                image.copy(left + done, y, part, 1).convertToFormat(QImage::Format_ARGB32);
+            const auto *pixels = reinterpret_cast<const QRgb *>(converted.constScanLine(0));
+            for (int x = 0; x < part; ++x) {
+                const unsigned alpha = unsigned(qAlpha(pixels[x]));
+                out[done + x] = ZXing::RGBToLum(onWhite(unsigned(qRed(pixels[x])), alpha, false),
+                                                onWhite(unsigned(qGreen(pixels[x])), alpha, false),
+                                                onWhite(unsigned(qBlue(pixels[x])), alpha, false));
+            }
+        }
+        return;
     }
-    if (image.hasAlphaChannel()) {
-        return onWhite(image);
+    const int stride = layout->pixelStride;
+    const uchar *pixel = image.constScanLine(y) + layout->offset + ptrdiff_t(left) * stride;
+    if (layout->format == ZXing::ImageFormat::Lum) {
+        for (int x = 0; x < count; ++x, pixel += stride) {
+            out[x] = *pixel;
+        }
+        return;
     }
-    return image.convertToFormat(QImage::Format_Grayscale8);
+    const int red = ZXing::RedIndex(layout->format);
+    const int green = ZXing::GreenIndex(layout->format);
+    const int blue = ZXing::BlueIndex(layout->format);
+    if (!image.hasAlphaChannel()) {
+        if (stride == 4) {
+            // One load a pixel: these images can hold billions of them.
+            const auto byte = [](quint32 word, int index) { return (word >> (8 * index)) & 0xff; };
+            for (int x = 0; x < count; ++x, pixel += stride) {
+                const quint32 word = qFromLittleEndian<quint32>(pixel);
+                out[x] = ZXing::RGBToLum(byte(word, red), byte(word, green), byte(word, blue));
+            }
+            return;
+        }
+        for (int x = 0; x < count; ++x, pixel += stride) {
+            out[x] = ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
+        }
+        return;
+    }
+    // The four-byte formats with alpha: the byte that is neither red, green nor blue.
+    const int alphaIndex = 6 - red - green - blue;
+    const QImage::Format format = image.format();
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied
+        || format == QImage::Format_RGBA8888_Premultiplied;
+    for (int x = 0; x < count; ++x, pixel += stride) {
+        const unsigned alpha = pixel[alphaIndex];
+        out[x] = ZXing::RGBToLum(onWhite(pixel[red], alpha, premultiplied),
+                                 onWhite(pixel[green], alpha, premultiplied),
+                                 onWhite(pixel[blue], alpha, premultiplied));
+    }
+}
+
+// The image as a grey picture over a white ground, as a page or a viewer shows it, each pixel
+// the mean of a @p factor × @p factor block. Read a part of a row at a time, so that besides the
+// copy itself only a few rows' worth of memory is taken, whatever the image.
+QImage greyCopy(const QImage &image, int factor)
+{
+    const int width = image.width();
+    const int height = image.height();
+    QImage grey((width + factor - 1) / factor, (height + factor - 1) / factor,
+                QImage::Format_Grayscale8);
+    if (grey.isNull()) {
+        return grey;
+    }
+    std::vector<quint64> sums(size_t(grey.width()));
+    std::vector<uint8_t> values(size_t(std::min(width, int(ChunkWidth))));
+    for (int greyY = 0; greyY < grey.height(); ++greyY) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int top = greyY * factor;
+        const int rows = std::min(factor, height - top);
+        for (int y = top; y < top + rows; ++y) {
+            // Parts of whole blocks, so that each block's pixels are summed in one place.
+            const int partWidth = std::max(int(ChunkWidth) / factor, 1) * factor;
+            for (int left = 0; left < width; left += partWidth) {
+                const int count = std::min(partWidth, width - left);
+                values.resize(size_t(count));
+                rowLuminance(image, y, left, count, values.data());
+                quint64 *sum = sums.data() + left / factor;
+                for (int x = 0; x < count; x += factor, ++sum) {
+                    const int end = std::min(x + factor, count);
+                    unsigned block = 0;
+                    for (int i = x; i < end; ++i) {
+                        block += values[size_t(i)];
+                    }
+                    *sum += block;
+                }
+            }
+        }
+        uchar *line = grey.scanLine(greyY);
+        for (int greyX = 0; greyX < grey.width(); ++greyX) {
+            const quint64 count = quint64(rows) * quint64(std::min(factor, width - greyX * factor));
+            line[greyX] = uchar((sums[size_t(greyX)] + count / 2) / count);
+        }
+    }
+    return grey;
+}
+
+// Whether ZXing reads the image as it is: a layout it knows, and no transparency to put on white.
+bool readsInPlace(const QImage &image)
+{
+    return imageLayout(image.format()) && (!image.hasAlphaChannel() || isOpaque(image));
+}
+
+// A result read in a copy scaled down by @p factor, moved to the pixels of the image @p within:
+// every block of the copy covers the image's pixels it was made of.
+void scaleUp(const ScanResult &result, int factor, const QRect &within)
+{
+    ScanResultPrivate *d = ScanResultPrivate::get(result);
+    const QRect rect = d->boundingRect;
+    // In 64 bits and clamped: a corner ZXing puts beyond the copy must not overflow.
+    const auto scaled = [factor](qint64 value, qint64 low, qint64 high) {
+        return int(std::clamp(value * factor, low, high));
+    };
+    d->boundingRect = QRect(
+        QPoint(scaled(rect.left(), within.left(), within.right()),
+               scaled(rect.top(), within.top(), within.bottom())),
+        QPoint(scaled(rect.right() + qint64(1), within.left() + 1, within.right() + qint64(1)) - 1,
+               scaled(rect.bottom() + qint64(1), within.top() + 1, within.bottom() + qint64(1))
+                   - 1));
+}
+
+std::optional<ZXing::ImageView> viewOf(const QImage &image)
+{
+    const std::optional<Layout> layout = imageLayout(image.format());
+    if (!layout) {
+        return std::nullopt;
+    }
+    return ZXingReader::imageView(image.constBits(), image.sizeInBytes(), image.width(),
+                                  image.height(), *layout, image.bytesPerLine());
 }
 
 } // namespace
@@ -98,44 +240,47 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
     if (image.isNull()) {
         return results;
     }
-    const QImage readable = readableImage(image);
-    const std::optional<Layout> layout = imageLayout(readable.format());
-    if (!layout) {
-        return results;
+    const int factor = scaleFactor(image.width(), image.height());
+    QImage readable = image;
+    std::optional<ZXing::ImageView> view;
+    if (factor == 1 && readsInPlace(image)) {
+        view = viewOf(image);
     }
-    const std::optional<ZXing::ImageView> view =
-        ZXingReader::imageView(readable.constBits(), readable.sizeInBytes(), readable.width(),
-                               readable.height(), *layout, readable.bytesPerLine());
+    // Also for an image laid out beyond ZXing's reach (rows far apart, over memory of the
+    // caller's own).
+    if (!view) {
+        readable = greyCopy(image, factor);
+        view = viewOf(readable);
+    }
     if (!view) {
         return results;
     }
-    ZXing::DecodeHints hints = ZXingReader::decodeHints(formats);
-    if (options & ImageScanOption::FirstOnly) {
-        hints.setMaxNumberOfSymbols(1);
-    }
+    const ZXing::DecodeHints hints = ZXingReader::decodeHints(formats, options);
     ZXing::Results found = ZXingReader::readAll(*view, hints);
     if (found.empty()) {
         found = ZXingReader::readAllInverted(*view, hints);
     }
     for (const ZXing::Result &result : found) {
         if (result.isValid()) {
-            results.append(ZXingReader::toScanResult(result, readable.height(), false));
+            ScanResult scanResult = ZXingReader::toScanResult(result, readable.height(), false);
+            if (factor > 1) {
+                scaleUp(scanResult, factor, image.rect());
+            }
+            results.append(scanResult);
         }
     }
     if (results.isEmpty() && (options & ImageScanOption::SecondReader)) {
-        Format::BarcodeFormats second = ZbarReader::formatsToRead(formats);
-        if (options & ImageScanOption::EanAddOnRequire) {
-            // zbar reports an add-on apart from its code, never with it.
-            second &=
-                ~Format::BarcodeFormats(Format::EAN8 | Format::EAN13 | Format::UPCA | Format::UPCE);
-        }
-        if (second) {
+        const ZbarReader::Settings settings =
+            ZbarReader::settingsFor(formats, options, hints.maxNumberOfSymbols());
+        if (settings.formats) {
             // A reader of its own: zbar's scanner must not be shared between threads.
             ZbarReader reader;
-            results = reader.read(*view,
-                                  {second, hints.maxNumberOfSymbols(),
-                                   bool(options & ImageScanOption::Code39Extended)},
-                                  readable.height(), false);
+            results = reader.read(*view, settings, readable.height(), false);
+            if (factor > 1) {
+                for (const ScanResult &result : results) {
+                    scaleUp(result, factor, image.rect());
+                }
+            }
         }
     }
     return results;

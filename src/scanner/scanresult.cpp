@@ -8,7 +8,8 @@ ScanResult::ScanResult()
     : d(new ScanResultPrivate)
 { }
 
-// Results travel from the worker to the filter's thread by copy (handover_p.h).
+// Results travel from the worker to the filter's thread by copy (handover_p.h); in a
+// ThreadSanitizer build each copy tells the sanitizer so, in every other build it is a plain copy.
 ScanResult::ScanResult(const ScanResult &other)
     : d(other.d)
 {

@@ -19,9 +19,8 @@ void VideoScannerPrivate::newFrame(const QVideoFrame &frame, bool verticallyFlip
         return;
     }
     VideoScannerFrame scannerFrame(
-        frame, verticallyFlipped,
-        Format::BarcodeFormats(m_formats.load(std::memory_order_relaxed)));
-    scannerFrame.setSecondReader(m_secondReader.load(std::memory_order_relaxed));
+        frame, verticallyFlipped, Format::BarcodeFormats(m_formats.load(std::memory_order_relaxed)),
+        readerOptions());
     // Only this thread has the GL context a texture frame needs; every other frame is mapped by
     // the worker.
     if (scannerFrame.copyRequired()) {
@@ -34,6 +33,25 @@ void VideoScannerPrivate::newFrame(const QVideoFrame &frame, bool verticallyFlip
         scannerFrame.unmap();
     }
     Q_EMIT m_worker.scanFrameRequest(scannerFrame);
+}
+
+ImageScanOptions VideoScannerPrivate::readerOptions() const
+{
+    ImageScanOptions options;
+    options.setFlag(ImageScanOption::Code39Extended,
+                    m_code39Extended.load(std::memory_order_relaxed));
+    switch (m_eanAddOn.load(std::memory_order_relaxed)) {
+    case VideoScanner::ReadAddOn:
+        options |= ImageScanOption::EanAddOnRead;
+        break;
+    case VideoScanner::RequireAddOn:
+        options |= ImageScanOption::EanAddOnRequire;
+        break;
+    default:
+        break;
+    }
+    options.setFlag(ImageScanOption::SecondReader, m_secondReader.load(std::memory_order_relaxed));
+    return options;
 }
 
 void VideoScannerPrivate::setResult(VideoScanner *q, const ScanResult &result)

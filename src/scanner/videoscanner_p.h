@@ -7,8 +7,10 @@
 // - the render thread (one per video output): the runnables and newFrame(); the one that takes
 //   the in-flight mark writes m_frameDataBuffer, only while no other frame is in flight;
 // - the worker thread: decoding; it reads m_frameDataBuffer only while its frame is in flight.
-// m_workerBusy and m_formats are shared atomics; the two queued connections order the rest.
+// m_workerBusy, m_formats and the reader options are shared atomics; the two queued connections
+// order the rest. A frame takes the formats and options it is read with along with it.
 
+#include "imagescan.h"
 #include "scanresult.h"
 #include "videoscanner.h"
 #include "videoscannerworker_p.h"
@@ -26,6 +28,8 @@ class VideoScannerPrivate
 public:
     /** Render thread: hands @p frame to the worker unless a frame is in flight. */
     void newFrame(const QVideoFrame &frame, bool verticallyFlipped);
+    /** Any thread: the reader options of the properties, for the next frame. */
+    ImageScanOptions readerOptions() const;
     /** Filter's thread: the worker's result for the frame in flight. */
     void setResult(VideoScanner *q, const ScanResult &result);
 

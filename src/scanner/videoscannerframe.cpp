@@ -57,9 +57,10 @@ bool isMappable(const QVideoFrame &frame)
 } // namespace
 
 VideoScannerFrame::VideoScannerFrame(const QVideoFrame &frame, bool isVerticallyFlipped,
-                                     Format::BarcodeFormats formats)
+                                     Format::BarcodeFormats formats, ImageScanOptions options)
     : m_frame(frame)
     , m_formats(formats)
+    , m_options(options)
     , m_verticallyFlipped(isVerticallyFlipped)
 { }
 

@@ -3,6 +3,7 @@
 
 #include "format.h"
 #include "handover_p.h"
+#include "imagescan.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,8 +22,10 @@ class VideoScannerFrame
 {
 public:
     VideoScannerFrame() = default;
+    /** @p options are the reader options the frame is read with (FirstOnly means nothing here:
+     * a frame gives one result). */
     VideoScannerFrame(const QVideoFrame &frame, bool isVerticallyFlipped,
-                      Format::BarcodeFormats formats);
+                      Format::BarcodeFormats formats, ImageScanOptions options = {});
 
     int width() const;
     int height() const;
@@ -65,18 +68,16 @@ public:
     bool isConverted() const { return !m_image.isNull(); }
 
     Format::BarcodeFormats formats() const { return m_formats; }
+    ImageScanOptions options() const { return m_options; }
     bool isVerticallyFlipped() const { return m_verticallyFlipped; }
-    /** The second reader (zbar) may be asked when ZXing finds nothing. */
-    bool secondReader() const { return m_secondReader; }
-    void setSecondReader(bool enabled) { m_secondReader = enabled; }
 
 private:
     QVideoFrame m_frame;
     const uchar *m_frameData = nullptr;
     QImage m_image;
     Format::BarcodeFormats m_formats;
+    ImageScanOptions m_options;
     bool m_verticallyFlipped = false;
-    bool m_secondReader = false;
     // Set once the render thread has taken the pixels (copied, converted, or found none): the
     // worker must then never map the frame itself.
     bool m_taken = false;

@@ -92,8 +92,9 @@ VideoScannerWorker::~VideoScannerWorker() = default;
 ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
                                           const VideoScannerFrame &frame)
 {
-    const Format::BarcodeFormats formats = ZbarReader::formatsToRead(frame.formats());
-    if (!formats) {
+    const ZbarReader::Settings settings =
+        ZbarReader::settingsFor(frame.formats(), frame.options(), 1);
+    if (!settings.formats) {
         return ScanResult();
     }
     ScanResult result;
@@ -101,8 +102,8 @@ ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
         if (!m_secondReader) {
             m_secondReader = std::make_unique<ZbarReader>();
         }
-        const QVector<ScanResult> found = m_secondReader->read(
-            view, {formats, 1, false}, frame.height(), frame.isVerticallyFlipped());
+        const QVector<ScanResult> found =
+            m_secondReader->read(view, settings, frame.height(), frame.isVerticallyFlipped());
         if (!found.isEmpty()) {
             result = found.first();
         }
@@ -117,7 +118,7 @@ ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
 
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats());
+    const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats(), frame.options());
     frame.map();
     ZXing::Result result;
     ScanResult second;
@@ -133,7 +134,7 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
                 m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
             }
         }
-        if (!result.isValid() && frame.secondReader()) {
+        if (!result.isValid() && frame.options().testFlag(ImageScanOption::SecondReader)) {
             second = readSecond(*view, frame);
         }
     }

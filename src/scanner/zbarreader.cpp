@@ -102,8 +102,6 @@ void configure(zbar_image_scanner_t *scanner, const ZbarReader::Settings &settin
         zbar_image_scanner_set_config(scanner, symbology.type, ZBAR_CFG_ENABLE,
                                       settings.formats.testFlag(symbology.format) ? 1 : 0);
     }
-    zbar_image_scanner_set_config(scanner, ZBAR_CODE39, ZBAR_CFG_ASCII,
-                                  settings.code39Extended ? 1 : 0);
     // The bytes as they are in the code, so that binary content is not lost to a guessed
     // conversion.
     zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
@@ -140,6 +138,22 @@ Format::BarcodeFormats ZbarReader::formatsToRead(Format::BarcodeFormats formats)
     return formats ? formats & readableFormats() : readableFormats();
 }
 
+ZbarReader::Settings ZbarReader::settingsFor(Format::BarcodeFormats formats,
+                                             ImageScanOptions options, int maxResults)
+{
+    Settings settings {formatsToRead(formats), maxResults};
+    if (options & ImageScanOption::Code39Extended) {
+        // zbar 0.23 reads Code 39 in its plain mode only: its full-ASCII setting has no effect.
+        settings.formats &= ~Format::BarcodeFormats(Format::Code39);
+    }
+    if (options & ImageScanOption::EanAddOnRequire) {
+        // zbar reports an add-on apart from its code, never with it.
+        settings.formats &=
+            ~Format::BarcodeFormats(Format::EAN8 | Format::EAN13 | Format::UPCA | Format::UPCE);
+    }
+    return settings;
+}
+
 QVector<ScanResult> ZbarReader::read(const ZXing::ImageView &view, const Settings &settings,
                                      int frameHeight, bool verticallyFlipped)
 {
@@ -149,7 +163,7 @@ QVector<ScanResult> ZbarReader::read(const ZXing::ImageView &view, const Setting
         || view.height() <= 0) {
         return results;
     }
-    configure(m_scanner, {formats, settings.maxResults, settings.code39Extended});
+    configure(m_scanner, {formats, settings.maxResults});
 
     // zbar reads packed grey rows only: a packed luminance view is read in place.
     const unsigned width = unsigned(view.width());

@@ -6,6 +6,7 @@
 // low contrast, no quiet zone), and none of the other matrix codes.
 
 #include "format.h"
+#include "imagescan.h"
 #include "scanresult.h"
 
 #include <QVector>
@@ -32,8 +33,6 @@ public:
         Format::BarcodeFormats formats;
         /** At most this many results (at least one). */
         int maxResults = 1;
-        /** Code 39 in full-ASCII mode. */
-        bool code39Extended = false;
     };
 
     ZbarReader();
@@ -45,6 +44,12 @@ public:
     static Format::BarcodeFormats readableFormats();
     /** Of @p formats (the empty set: every symbology), those zbar reads; empty when none. */
     static Format::BarcodeFormats formatsToRead(Format::BarcodeFormats formats);
+    /**
+     * What zbar looks for when a scan for @p formats with @p options finds nothing with ZXing:
+     * no symbology (empty formats) when zbar reads none of them.
+     */
+    static Settings settingsFor(Format::BarcodeFormats formats, ImageScanOptions options,
+                                int maxResults);
 
     /**
      * The codes zbar finds in the view's luminance, with reader() "zbar" and the bounding

@@ -19,9 +19,6 @@ namespace ZXingReader {
 
 namespace {
 
-// ZXing's reader refuses larger images (it throws).
-enum { MaxEdge = 0xffff };
-
 // The view's luminance, one byte a pixel, rows packed; also its darkest and lightest values.
 std::vector<uint8_t> luminance(const ZXing::ImageView &view, uint8_t *darkest, uint8_t *lightest)
 {
@@ -36,8 +33,11 @@ std::vector<uint8_t> luminance(const ZXing::ImageView &view, uint8_t *darkest, u
     uint8_t *out = values.data();
     *darkest = 255;
     *lightest = 0;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t *pixel = view.data(0, y);
+    // Rows reached in pointer-sized steps: the view's own int offsets are only known to hold
+    // for the views imageView() checked.
+    const uint8_t *row = view.data(0, 0);
+    for (int y = 0; y < height; ++y, row += ptrdiff_t(view.rowStride())) {
+        const uint8_t *pixel = row;
         for (int x = 0; x < width; ++x, pixel += view.pixStride()) {
             const uint8_t value =
                 lum ? pixel[0] : ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
@@ -72,11 +72,18 @@ std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
 
 ZXing::Results readBarcodes(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
+    ZXing::Results results;
     try {
-        return ZXing::ReadBarcodes(view, hints);
+        results = ZXing::ReadBarcodes(view, hints);
     } catch (const std::exception &) {
         return {};
     }
+    // ZXing 1.4 returns every symbol of a structured-append PDF417 whatever the limit.
+    const size_t limit = size_t(std::max<int>(hints.maxNumberOfSymbols(), 1));
+    if (results.size() > limit) {
+        results.erase(results.begin() + ptrdiff_t(limit), results.end());
+    }
+    return results;
 }
 
 // A packed luminance picture whose pixels are reached along and across a linear code's bars.
@@ -222,6 +229,26 @@ void readLinear(const ZXing::ImageView &view, ZXing::DecodeHints hints, int want
     }
 }
 
+// Whether ZXing 1.4's text of content of @p type is a decoding from a character set. Mixed
+// content decodes its text segments (Shift_JIS of a QR Code's Kanji mode, say) and shows the
+// binary ones byte by byte; GS1 and ISO 15434 messages are ASCII, their separators included.
+// Binary content has no character set: its text is only a Latin-1 view of the bytes, and so is
+// the text of an ECI that ZXing does not know.
+bool hasDecodedText(ZXing::ContentType type)
+{
+    switch (type) {
+    case ZXing::ContentType::Mixed:
+    case ZXing::ContentType::GS1:
+    case ZXing::ContentType::ISO15434:
+        return true;
+    case ZXing::ContentType::Text:
+    case ZXing::ContentType::Binary:
+    case ZXing::ContentType::UnknownECI:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
@@ -238,9 +265,12 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
         || stride > INT_MAX) {
         return std::nullopt;
     }
-    // The last byte read: last row, last pixel, last byte of it.
+    // The last byte read: last row, last pixel, last byte of it. ZXing reaches every pixel at
+    // an int offset (y * rowStride + x * pixStride), and copies the picture into int-sized
+    // buffers: so not only must the bytes be there, the last one must be within an int's reach
+    // (which also keeps width × height within an int).
     const qint64 needed = stride * (height - 1) + qint64(width - 1) * pixelStride + pixelBytes;
-    if (needed > size) {
+    if (needed > size || needed - 1 > INT_MAX) {
         return std::nullopt;
     }
     return ZXing::ImageView(data, width, height, format, int(stride), pixelStride);
@@ -256,12 +286,21 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
                      rowStride, layout.pixelStride);
 }
 
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats)
+ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions options)
 {
     ZXing::DecodeHints hints;
     // Not ZXing's Any, which also holds Micro QR: it has no flag here, and its detector in ZXing
     // 1.4 asserts on some pictures, which ends the process.
     hints.setFormats(Format::toZXing(formats ? formats : Format::everyFormat()));
+    if (options & ImageScanOption::FirstOnly) {
+        hints.setMaxNumberOfSymbols(1);
+    }
+    hints.setTryCode39ExtendedMode(options.testFlag(ImageScanOption::Code39Extended));
+    if (options & ImageScanOption::EanAddOnRequire) {
+        hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+    } else if (options & ImageScanOption::EanAddOnRead) {
+        hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+    }
     return hints;
 }
 
@@ -337,11 +376,15 @@ ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verti
         return scanResult;
     }
     ScanResultPrivate *d = ScanResultPrivate::get(scanResult);
-    if (result.contentType() == ZXing::ContentType::Text) {
+    const ZXing::ContentType type = result.contentType();
+    if (type == ZXing::ContentType::Text) {
         d->content = QString::fromStdString(result.text());
     } else {
         const ZXing::ByteArray &bytes = result.bytes();
         d->content = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+        if (hasDecodedText(type)) {
+            d->decodedText = QString::fromStdString(result.text());
+        }
     }
     const ZXing::Position &position = result.position();
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;

@@ -5,6 +5,7 @@
 // scanImage() still images, both through the same views, settings and conversions.
 
 #include "format.h"
+#include "imagescan.h"
 #include "scanresult.h"
 
 #include <QRect>
@@ -20,6 +21,9 @@
 namespace Zolvar {
 namespace ZXingReader {
 
+// ZXing's reader refuses images with a longer edge (it throws).
+enum { MaxEdge = 0xffff };
+
 /** Where a picture's luminance (or colour) starts, in what ZXing format, how far apart its pixels
  * are. */
 struct PixelLayout
@@ -32,7 +36,8 @@ struct PixelLayout
 /**
  * A view of @p width × @p height pixels of @p format starting at @p data, @p pixelStride bytes
  * from pixel to pixel and @p rowStride bytes from row to row (width × pixel stride when 0).
- * Empty when there are no pixels or the view would reach past the @p size bytes at @p data.
+ * Empty when there are no pixels, the view would reach past the @p size bytes at @p data, or
+ * its last byte lies beyond an int's reach from @p data (ZXing's offsets are ints).
  */
 std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
                                           ZXing::ImageFormat format, int rowStride,
@@ -42,8 +47,12 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
 std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
                                           const PixelLayout &layout, int rowStride);
 
-/** The fixed decode settings, restricted to @p formats unless the set is empty. */
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats);
+/**
+ * The fixed decode settings, restricted to @p formats unless the set is empty, with the reader
+ * options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire; the second
+ * reader is not ZXing's business).
+ */
+ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions options = {});
 
 /** Reads one barcode; none when ZXing throws. */
 ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
@@ -71,8 +80,9 @@ std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
 QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped);
 
 /**
- * The scan result of a ZXing result: empty when it is not valid. The bounding rectangle is
- * mirrored within @p frameHeight when @p verticallyFlipped.
+ * The scan result of a ZXing result: empty when it is not valid. Text content is a QString,
+ * every other content the bytes, with ZXing's text as the decoded text where it is one. The
+ * bounding rectangle is mirrored within @p frameHeight when @p verticallyFlipped.
  */
 ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped);
 

@@ -35,6 +35,14 @@ Q_DECLARE_FLAGS(ImageScanOptions, ImageScanOption)
  * symbologies in @p formats are looked for; the empty set means all. Transparent pixels are read
  * as white. Returns one result per barcode, in no particular order; none for a null image or an
  * image without a readable barcode. Safe to call from several threads at once, also on one image.
+ *
+ * Images of more than 67,108,864 pixels (8192 × 8192), or of more than 65,535 pixels along an
+ * edge, are read from a grey copy scaled down by the smallest whole factor that brings them
+ * within both bounds (each of its pixels the mean of a block of the image); codes whose modules
+ * become smaller than a pixel are then not found. Result rectangles are in the image's pixels
+ * either way. Every copy made here (that grey copy, the grey copy of a transparent image or of
+ * a format ZXing does not read directly, the luminance copies the reading itself takes) holds one
+ * byte per pixel read, so at most 64 MiB.
  */
 VAMOZOLVARSCANNER_EXPORT QVector<ScanResult>
 scanImage(const QImage &image, Format::BarcodeFormats formats = {}, ImageScanOptions options = {});
