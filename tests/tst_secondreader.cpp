@@ -13,6 +13,7 @@
 #include <zbarreader_p.h>
 #include <zolvar.h>
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QVideoSurfaceFormat>
 #include <QtTest>
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void pixelLayouts();
     void hostile_data();
     void hostile();
+    void shrunkCopy();
     void worker_data();
     void worker();
     void workerOptions();
@@ -559,6 +561,34 @@ void TestSecondReader::hostile()
         QCOMPARE(results.size(), 1);
         QCOMPARE(results.first().text(), expected);
     }
+}
+
+// A picture beyond scanImage()'s pixel bound is read from a copy shrunk by a whole factor (here
+// 2); zbar's rectangle comes back in the picture's own pixels.
+void TestSecondReader::shrunkCopy()
+{
+    const Photo shot = lowContrastQr();
+    const QPoint at(6000, 3000);
+    QImage picture(12000, 6000, QImage::Format_Grayscale8);
+    picture.fill(QColor(shot.picture.pixel(0, 0)));
+    {
+        QPainter painter(&picture);
+        painter.drawImage(QRect(at, shot.picture.size() * 2), shot.picture);
+    }
+    QVERIFY(scanImage(picture).isEmpty());
+    const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().text(), QrText);
+    QCOMPARE(results.first().reader(), QStringLiteral("zbar"));
+    const QRect area(at + shot.area.topLeft() * 2, shot.area.size() * 2);
+    const QRect rect = results.first().boundingRect();
+    QVERIFY2(area.adjusted(-8, -8, 8, 8).contains(rect),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(rect.x())
+                            .arg(rect.y())
+                            .arg(rect.width())
+                            .arg(rect.height())));
+    QVERIFY(rect.width() > area.width() / 2);
 }
 
 void TestSecondReader::worker_data()
