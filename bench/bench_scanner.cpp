@@ -2,8 +2,13 @@
 // alternate empty frames, result) against a bare ZXing::ReadBarcode with the same settings on the
 // same pixels; a retry on every empty frame against the same baseline; and the render thread's
 // share of a frame (memory frames handed on, texture frames copied) against a plain memcpy of the
-// frame's bytes.
+// frame's bytes. The second reader (zbar) on empty frames, against the worker without it; and
+// scanImage() with SecondReader against scanImage() without, on a picture without a code and
+// on a photo-like one that ZXing misses and zbar reads.
+#include "photolike.h"
 #include "videoframes.h"
+
+#include <imagescan.h>
 
 #include <videoscanner_p.h>
 #include <videoscannerworker_p.h>
@@ -110,6 +115,64 @@ void BM_Worker(benchmark::State &state)
     label(state);
 }
 
+// The worker with zbar asked on alternate empty frames, against the worker without it.
+void BM_SecondReader_Baseline(benchmark::State &state)
+{
+    BM_Worker(state);
+}
+
+void BM_SecondReader(benchmark::State &state)
+{
+    const QVideoFrame frame = benchFrame(state);
+    VideoScannerWorker worker;
+    int found = 0;
+    for (auto _ : state) {
+        VideoScannerFrame scannerFrame(frame, false, {}, ImageScanOption::SecondReader);
+        found += worker.scanFrame(scannerFrame).hasContent();
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+    label(state);
+}
+
+// scanImage() on a still picture, without and with SecondReader: a picture of the worker's
+// (range 2 a Content), or a low-contrast QR Code that only zbar reads (range 2 = Missed).
+enum { Missed = LightOnDark + 1 };
+
+void scanImageWith(benchmark::State &state, ImageScanOptions options)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    QImage image;
+    if (state.range(2) == Missed) {
+        std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
+        barcode->setData(QStringLiteral("https://example.org/zolvar"));
+        PhotoLike::Look look;
+        look.contrast = 0.2;
+        look.noise = 3;
+        image = PhotoLike::render({barcode->toImage(barcode->trueMinimumSize() * 2)}, look,
+                                  QSize(width, height));
+    } else {
+        image = picture(width, height, Content(state.range(2)));
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    int found = 0;
+    for (auto _ : state) {
+        found += scanImage(image, {}, options).size();
+    }
+    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+    state.SetLabel(state.range(2) == Missed ? "missed by ZXing" : content_names[state.range(2)]);
+}
+
+void BM_ImageSecondReader_Baseline(benchmark::State &state)
+{
+    scanImageWith(state, ImageScanOption::NoOption);
+}
+
+void BM_ImageSecondReader(benchmark::State &state)
+{
+    scanImageWith(state, ImageScanOption::SecondReader);
+}
+
 // What the inverted retry would cost if every empty frame got it.
 void BM_RetryEveryEmpty_Baseline(benchmark::State &state)
 {
@@ -179,6 +242,29 @@ void workerArgs(benchmark::internal::Benchmark *benchmark)
     benchmark->Unit(benchmark::kMillisecond);
 }
 
+// Empty frames only: a frame with a code that ZXing reads never reaches zbar.
+void emptyFrameArgs(benchmark::internal::Benchmark *benchmark)
+{
+    for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
+        for (int format = 0; format < 2; ++format) {
+            for (int content : {Blank, Noisy}) {
+                benchmark->Args({size.first, size.second, format, content});
+            }
+        }
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+void imageArgs(benchmark::internal::Benchmark *benchmark)
+{
+    for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
+        for (int content : {int(Blank), int(Noisy), int(Missed)}) {
+            benchmark->Args({size.first, size.second, content});
+        }
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
 void renderArgs(benchmark::internal::Benchmark *benchmark)
 {
     for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
@@ -195,6 +281,10 @@ void renderArgs(benchmark::internal::Benchmark *benchmark)
 
 BENCHMARK(BM_Worker_Baseline)->Apply(workerArgs);
 BENCHMARK(BM_Worker)->Apply(workerArgs);
+BENCHMARK(BM_SecondReader_Baseline)->Apply(emptyFrameArgs);
+BENCHMARK(BM_SecondReader)->Apply(emptyFrameArgs);
+BENCHMARK(BM_ImageSecondReader_Baseline)->Apply(imageArgs);
+BENCHMARK(BM_ImageSecondReader)->Apply(imageArgs);
 BENCHMARK(BM_RetryEveryEmpty_Baseline)->Apply(workerArgs);
 BENCHMARK(BM_RetryEveryEmpty)->Apply(workerArgs);
 BENCHMARK(BM_RenderThread_Baseline)->Apply(renderArgs);

@@ -58,7 +58,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "the CMake package and the pkg-config files.")
 # What building against the package needs besides a compiler; not needed to run anything.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, cmake | pkg-config")
+    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, cmake | pkg-config")
 # Video is decoded by Qt Multimedia's GStreamer service: without its plugin every QMediaPlayer
 # says "the QMediaPlayer object does not have a valid service", and without GStreamer's good
 # plugins (Matroska and WebM, VP8, MP4 demuxing and more) it plays nothing. The libraries that

@@ -1,6 +1,7 @@
 #include "imagescan.h"
 
 #include "scanresult_p.h"
+#include "zbarreader_p.h"
 #include "zxingreader_p.h"
 
 #include <QtEndian>
@@ -266,6 +267,20 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
                 scaleUp(scanResult, factor, image.rect());
             }
             results.append(scanResult);
+        }
+    }
+    if (results.isEmpty() && (options & ImageScanOption::SecondReader)) {
+        const ZbarReader::Settings settings =
+            ZbarReader::settingsFor(formats, options, hints.maxNumberOfSymbols());
+        if (settings.formats) {
+            // A reader of its own: zbar's scanner must not be shared between threads.
+            ZbarReader reader;
+            results = reader.read(*view, settings, readable.height(), false);
+            if (factor > 1) {
+                for (const ScanResult &result : results) {
+                    scaleUp(result, factor, image.rect());
+                }
+            }
         }
     }
     return results;

@@ -1,5 +1,6 @@
 #include "videoscannerworker_p.h"
 
+#include "zbarreader_p.h"
 #include "zxingreader_p.h"
 
 namespace Zolvar {
@@ -86,11 +87,41 @@ VideoScannerWorker::VideoScannerWorker(QObject *parent)
             Qt::QueuedConnection);
 }
 
+VideoScannerWorker::~VideoScannerWorker() = default;
+
+ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
+                                          const VideoScannerFrame &frame)
+{
+    const ZbarReader::Settings settings =
+        ZbarReader::settingsFor(frame.formats(), frame.options(), 1);
+    if (!settings.formats) {
+        return ScanResult();
+    }
+    ScanResult result;
+    if (m_secondReaderNextEmptyFrame) {
+        if (!m_secondReader) {
+            m_secondReader = std::make_unique<ZbarReader>();
+        }
+        const QVector<ScanResult> found =
+            m_secondReader->read(view, settings, frame.height(), frame.isVerticallyFlipped());
+        if (!found.isEmpty()) {
+            result = found.first();
+        }
+    }
+    // As with the inverted read: once zbar finds a code, every frame asks it until one finds
+    // none.
+    if (!result.hasContent()) {
+        m_secondReaderNextEmptyFrame = !m_secondReaderNextEmptyFrame;
+    }
+    return result;
+}
+
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
     const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats(), frame.options());
     frame.map();
     ZXing::Result result;
+    ScanResult second;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
         result = ZXingReader::read(*view, hints);
         if (!result.isValid()) {
@@ -103,8 +134,14 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
                 m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
             }
         }
+        if (!result.isValid() && frame.options().testFlag(ImageScanOption::SecondReader)) {
+            second = readSecond(*view, frame);
+        }
     }
     frame.unmap();
+    if (second.hasContent()) {
+        return second;
+    }
     return ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped());
 }
 

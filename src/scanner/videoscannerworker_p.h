@@ -7,7 +7,13 @@
 #include <QObject>
 #include <QThread>
 
+#include <ZXing/ImageView.h>
+
+#include <memory>
+
 namespace Zolvar {
+
+class ZbarReader;
 
 /**
  * Decodes the frames handed over by scanFrameRequest, one at a time on the thread it lives in,
@@ -19,6 +25,7 @@ class VideoScannerWorker : public QObject
 
 public:
     explicit VideoScannerWorker(QObject *parent = nullptr);
+    ~VideoScannerWorker() override;
 
     /** Decodes @p frame on the calling thread; what slotScanFrame emits. */
     ScanResult scanFrame(VideoScannerFrame &frame);
@@ -40,6 +47,14 @@ private:
     // costliest kind) take about 1.5 times a single read instead of twice (bench_scanner). Once
     // an inverted read finds a code, every frame is read inverted until one finds none.
     bool m_invertNextEmptyFrame = true;
+    // zbar, for frames that ask for it, on the other empty frames than the inverted read: the two
+    // retries share the cost of an empty frame rather than add up in one. Made on the worker's
+    // thread when first needed, and only ever used there.
+    bool m_secondReaderNextEmptyFrame = false;
+    std::unique_ptr<ZbarReader> m_secondReader;
+
+    /** zbar's result for a frame ZXing found nothing in, on the frames it is asked. */
+    ScanResult readSecond(const ZXing::ImageView &view, const VideoScannerFrame &frame);
 };
 
 /** The worker's thread: an event loop until told to quit. */

@@ -355,6 +355,20 @@ ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::Decode
     return readAll({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
 }
 
+std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view)
+{
+    uint8_t darkest, lightest;
+    return luminance(view, &darkest, &lightest);
+}
+
+QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped)
+{
+    if (!verticallyFlipped) {
+        return rect;
+    }
+    return QTransform().scale(1, -1).translate(0, -frameHeight).mapRect(rect);
+}
+
 ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped)
 {
     ScanResult scanResult;
@@ -380,11 +394,8 @@ ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verti
         right = std::max(right, point.x);
         bottom = std::max(bottom, point.y);
     }
-    QRect rect(QPoint(left, top), QPoint(right, bottom));
-    if (verticallyFlipped) {
-        rect = QTransform().scale(1, -1).translate(0, -frameHeight).mapRect(rect);
-    }
-    d->boundingRect = rect;
+    d->boundingRect =
+        inFrame(QRect(QPoint(left, top), QPoint(right, bottom)), frameHeight, verticallyFlipped);
     d->format = Format::toFormat(result.format());
     d->reader = QStringLiteral("ZXing");
     return scanResult;

@@ -8,6 +8,7 @@
 #include "imagescan.h"
 #include "scanresult.h"
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <ZXing/DecodeHints.h>
@@ -71,6 +72,12 @@ ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &h
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
 ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+
+/** The view's luminance, one byte a pixel, rows packed (what zbar reads). */
+std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
+
+/** @p rect of a frame @p frameHeight high, mirrored within it when @p verticallyFlipped. */
+QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped);
 
 /**
  * The scan result of a ZXing result: empty when it is not valid. Text content is a QString,

@@ -1,0 +1,208 @@
+#include "zbarreader_p.h"
+
+// Before ZXing's headers: ZXing's error macros would rewrite the names of zbar's C++ exceptions.
+#include <zbar.h>
+
+#include "scanresult_p.h"
+#include "zxingreader_p.h"
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+// zbar's header puts its C interface in a namespace of its own when it is read as C++.
+using namespace zbar;
+
+namespace Zolvar {
+
+namespace {
+
+struct zbar_symbology
+{
+    zbar_symbol_type_t type;
+    Format::BarcodeFormat format;
+};
+
+// The symbologies read here, zbar's type and the flag of each.
+const zbar_symbology zbar_symbologies[] = {
+    {ZBAR_EAN8, Format::EAN8},       {ZBAR_UPCE, Format::UPCE},     {ZBAR_UPCA, Format::UPCA},
+    {ZBAR_EAN13, Format::EAN13},     {ZBAR_CODE39, Format::Code39}, {ZBAR_CODE93, Format::Code93},
+    {ZBAR_CODE128, Format::Code128}, {ZBAR_QRCODE, Format::QRCode},
+};
+
+Format::BarcodeFormat formatOf(zbar_symbol_type_t type)
+{
+    for (const zbar_symbology &symbology : zbar_symbologies) {
+        if (symbology.type == type) {
+            return symbology.format;
+        }
+    }
+    return Format::NoFormat;
+}
+
+// The content by the rule of ZXing's results: the bytes of GS1 codes and of codes with control
+// characters other than line feed and carriage return (ZXing 1.4 counts a tab among them too);
+// otherwise text, in the first of UTF-8, Shift_JIS and ISO-8859-1 (the QR Code's own default)
+// that decodes the bytes. zbar hands over QR Codes' bytes unconverted: its own conversion guesses
+// too, and cannot be undone.
+QVariant contentOf(const zbar_symbol_t *symbol)
+{
+    const QByteArray bytes(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
+    const bool gs1 = zbar_symbol_get_modifiers(symbol) & (1u << ZBAR_MOD_GS1);
+    const bool control = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        return uchar(c) < 0x20 && c != '\n' && c != '\r';
+    });
+    if (gs1 || control) {
+        return bytes;
+    }
+    for (const char *name : {"UTF-8", "Shift_JIS"}) {
+        if (QTextCodec *codec = QTextCodec::codecForName(name)) {
+            QTextCodec::ConverterState state;
+            const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+            // Qt's Shift_JIS decoder puts in replacement characters without counting them.
+            const bool replaced =
+                qstrcmp(name, "UTF-8") != 0 && text.contains(QChar::ReplacementCharacter);
+            if (state.invalidChars == 0 && state.remainingChars == 0 && !replaced) {
+                return text;
+            }
+        }
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QRect polygonBounds(const zbar_symbol_t *symbol)
+{
+    const unsigned points = zbar_symbol_get_loc_size(symbol);
+    if (points == 0) {
+        return QRect();
+    }
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (unsigned i = 0; i < points; ++i) {
+        const int x = zbar_symbol_get_loc_x(symbol, i);
+        const int y = zbar_symbol_get_loc_y(symbol, i);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void configure(zbar_image_scanner_t *scanner, const ZbarReader::Settings &settings)
+{
+    // Every symbology off first: zbar reads some by default that are not asked for (or not read
+    // here at all, as Interleaved 2 of 5 and DataBar).
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    for (const zbar_symbology &symbology : zbar_symbologies) {
+        zbar_image_scanner_set_config(scanner, symbology.type, ZBAR_CFG_ENABLE,
+                                      settings.formats.testFlag(symbology.format) ? 1 : 0);
+    }
+    // The bytes as they are in the code, so that binary content is not lost to a guessed
+    // conversion.
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
+}
+
+} // namespace
+
+ZbarReader::ZbarReader()
+    : m_scanner(zbar_image_scanner_create())
+{
+    if (m_scanner) {
+        zbar_image_scanner_set_config(m_scanner, ZBAR_NONE, ZBAR_CFG_POSITION, 1);
+    }
+}
+
+ZbarReader::~ZbarReader()
+{
+    if (m_scanner) {
+        zbar_image_scanner_destroy(m_scanner);
+    }
+}
+
+Format::BarcodeFormats ZbarReader::readableFormats()
+{
+    Format::BarcodeFormats formats;
+    for (const zbar_symbology &symbology : zbar_symbologies) {
+        formats |= symbology.format;
+    }
+    return formats;
+}
+
+Format::BarcodeFormats ZbarReader::formatsToRead(Format::BarcodeFormats formats)
+{
+    return formats ? formats & readableFormats() : readableFormats();
+}
+
+ZbarReader::Settings ZbarReader::settingsFor(Format::BarcodeFormats formats,
+                                             ImageScanOptions options, int maxResults)
+{
+    Settings settings {formatsToRead(formats), maxResults};
+    if (options & ImageScanOption::Code39Extended) {
+        // zbar 0.23 reads Code 39 in its plain mode only: its full-ASCII setting has no effect.
+        settings.formats &= ~Format::BarcodeFormats(Format::Code39);
+    }
+    if (options & ImageScanOption::EanAddOnRequire) {
+        // zbar reports an add-on apart from its code, never with it.
+        settings.formats &=
+            ~Format::BarcodeFormats(Format::EAN8 | Format::EAN13 | Format::UPCA | Format::UPCE);
+    }
+    return settings;
+}
+
+QVector<ScanResult> ZbarReader::read(const ZXing::ImageView &view, const Settings &settings,
+                                     int frameHeight, bool verticallyFlipped)
+{
+    QVector<ScanResult> results;
+    const Format::BarcodeFormats formats = settings.formats & readableFormats();
+    if (!m_scanner || !formats || settings.maxResults < 1 || view.width() <= 0
+        || view.height() <= 0) {
+        return results;
+    }
+    configure(m_scanner, {formats, settings.maxResults});
+
+    // zbar reads packed grey rows only: a packed luminance view is read in place.
+    const unsigned width = unsigned(view.width());
+    const unsigned height = unsigned(view.height());
+    std::vector<uint8_t> packed;
+    const uint8_t *pixels = view.data(0, 0);
+    if (view.format() != ZXing::ImageFormat::Lum || view.pixStride() != 1
+        || view.rowStride() != view.width()) {
+        packed = ZXingReader::packedLuminance(view);
+        pixels = packed.data();
+    }
+
+    zbar_image_t *image = zbar_image_create();
+    if (!image) {
+        return results;
+    }
+    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(image, width, height);
+    zbar_image_set_data(image, pixels, (unsigned long)width * height, nullptr);
+    if (zbar_scan_image(m_scanner, image) > 0) {
+        const zbar_symbol_set_t *symbols = zbar_image_get_symbols(image);
+        for (const zbar_symbol_t *symbol = zbar_symbol_set_first_symbol(symbols);
+             symbol && results.size() < settings.maxResults; symbol = zbar_symbol_next(symbol)) {
+            const Format::BarcodeFormat format = formatOf(zbar_symbol_get_type(symbol));
+            if (format == Format::NoFormat || !formats.testFlag(format)) {
+                continue;
+            }
+            ScanResult result;
+            ScanResultPrivate *d = ScanResultPrivate::get(result);
+            d->content = contentOf(symbol);
+            d->boundingRect =
+                ZXingReader::inFrame(polygonBounds(symbol), frameHeight, verticallyFlipped);
+            d->format = format;
+            d->reader = QStringLiteral("zbar");
+            results.append(result);
+        }
+    }
+    zbar_image_destroy(image);
+    return results;
+}
+
+} // namespace Zolvar
