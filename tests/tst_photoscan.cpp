@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace Zolvar;
 
 namespace {
@@ -120,6 +122,7 @@ QVector<ScanResult> scanned(const QVector<Label> &labels, const PhotoLike::Look 
 } // namespace
 
 Q_DECLARE_METATYPE(PhotoLike::Look)
+Q_DECLARE_METATYPE(Label)
 Q_DECLARE_METATYPE(QVector<Label>)
 
 class TestPhotoScan : public QObject
@@ -129,6 +132,8 @@ class TestPhotoScan : public QObject
 private Q_SLOTS:
     void photos_data();
     void photos();
+    void lightOnDark_data();
+    void lightOnDark();
 };
 
 void TestPhotoScan::photos_data()
@@ -230,6 +235,53 @@ void TestPhotoScan::photos()
                                 .arg(result.boundingRect().height())));
         taken[at] = true;
     }
+}
+
+// Light codes printed on dark labels, found by the retry on the picture inverted, which goes
+// without ZXing's slower tries: photos of them are still read.
+void TestPhotoScan::lightOnDark_data()
+{
+    QTest::addColumn<Label>("label");
+    QTest::addColumn<PhotoLike::Look>("look");
+    // Where ZXing 1.4's reader is the limit: why. It misses this one with its slower tries too.
+    QTest::addColumn<QString>("readerMisses");
+    const QVector<NamedLook> all = looks();
+    for (const Label &label : {EanA, Code128Label, Code39Label, QrLabel, MatrixLabel}) {
+        for (const NamedLook &look : all) {
+            // Only the looks of a label held still in fair light.
+            if (look.look.curve == 0 && look.look.contrast == 1 && look.look.quietZone) {
+                PhotoLike::Look dark = look.look;
+                dark.ground = QColor(200, 200, 200);
+                const bool noisyMatrix =
+                    label.type == BarcodeType::DataMatrix && look.look.noise > 10;
+                QTest::addRow("%s: %s", look.name, qPrintable(label.text))
+                    << label << dark
+                    << (noisyMatrix ? QStringLiteral("a noisy light Data Matrix on a dark label")
+                                    : QString());
+            }
+        }
+    }
+}
+
+void TestPhotoScan::lightOnDark()
+{
+    QFETCH(Label, label);
+    QFETCH(PhotoLike::Look, look);
+    QFETCH(QString, readerMisses);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(label.type));
+    barcode->setData(label.text);
+    barcode->setForegroundColor(Qt::white);
+    barcode->setBackgroundColor(QColor(30, 30, 60));
+    const QImage code = barcode->toImage(barcode->trueMinimumSize());
+    const QImage picture = PhotoLike::render({code}, look);
+    QStringList found;
+    for (const ScanResult &result : scanImage(picture)) {
+        found.append(QStringLiteral("%1 %2").arg(int(result.format())).arg(result.text()));
+    }
+    if (!readerMisses.isEmpty()) {
+        QEXPECT_FAIL("", qPrintable(readerMisses), Abort);
+    }
+    QCOMPARE(found, QStringList {name(label)});
 }
 
 QTEST_GUILESS_MAIN(TestPhotoScan)

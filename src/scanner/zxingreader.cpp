@@ -143,7 +143,7 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
     // The dark pixels of @p line from @p first to @p last, split at its own mid grey; empty
     // where the line is nearly flat (paper, ground).
     const auto pattern = [&](int line, int first, int last) {
-        std::vector<bool> dark;
+        std::vector<uint8_t> dark;
         uint8_t darkest = 255, lightest = 0;
         for (int at = first; at <= last; ++at) {
             darkest = std::min(darkest, grid.at(at, line));
@@ -171,13 +171,13 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
         for (const int step : {-1, 1}) {
             std::vector<Bars::Line> &lines = step < 0 ? above : below;
             Bars::Line previous = bars.lines.front();
-            std::vector<bool> known = pattern(previous.across, previous.first, previous.last);
+            std::vector<uint8_t> known = pattern(previous.across, previous.first, previous.last);
             for (int line = readLine + step; line >= 0 && line < acrossLimit && !known.empty();
                  line += step) {
                 // Each half of the previous line's pattern, matched at its best shift.
                 const int first = std::max(previous.first - Shift, 0);
                 const int last = std::min(previous.last + Shift, alongLimit - 1);
-                const std::vector<bool> next = pattern(line, first, last);
+                const std::vector<uint8_t> next = pattern(line, first, last);
                 if (next.empty()) {
                     break;
                 }
@@ -259,24 +259,39 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
     return bars;
 }
 
-// Paints over the bars of @p bars, each line with a checkerboard of its own darkest and lightest
-// pixels, which no linear code reads. ZXing splits a row of a linear code at a grey taken from the
-// whole row's histogram: a plain blank takes the dark peak of the code read out of it, and a code
-// beside it, on paper that is darker in the photo (uneven light), then falls below the split.
+// Paints over the bars of @p bars, each line with a ramp between the greys just beyond its two
+// ends: paper, or ground. ZXing splits a row of a linear code at a grey taken from the row's
+// histogram; a blank of the picture's lightest grey adds a peak of its own there, and a code
+// beside it, on paper that is darker in the photo (uneven light), then falls below the split. A
+// plain ramp also gives the later reads no bars to try.
 void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 {
+    const int height = int(pixels.size() / size_t(width));
+    const int limit = bars.horizontal ? width : height;
     const auto at = [&](int along, int across) -> uint8_t & {
         return bars.horizontal ? pixels[size_t(across) * size_t(width) + size_t(along)]
                                : pixels[size_t(along) * size_t(width) + size_t(across)];
     };
-    for (const Bars::Line &line : bars.lines) {
-        uint8_t darkest = 255, lightest = 0;
-        for (int along = line.first; along <= line.last; ++along) {
-            darkest = std::min(darkest, at(along, line.across));
-            lightest = std::max(lightest, at(along, line.across));
+    // The mean of up to three pixels from @p from on, away from the bars by @p step; -1 for none.
+    const auto beyond = [&](int from, int step, int across) {
+        int sum = 0, count = 0;
+        for (int along = from; count < 3 && along >= 0 && along < limit; along += step, ++count) {
+            sum += at(along, across);
         }
+        return count ? sum / count : -1;
+    };
+    for (const Bars::Line &line : bars.lines) {
+        int start = beyond(line.first - 1, -1, line.across);
+        int end = beyond(line.last + 1, 1, line.across);
+        if (start < 0) {
+            start = end < 0 ? 255 : end;
+        }
+        if (end < 0) {
+            end = start;
+        }
+        const int span = std::max(1, line.last - line.first);
         for (int along = line.first; along <= line.last; ++along) {
-            at(along, line.across) = (along + line.across) % 2 ? darkest : lightest;
+            at(along, line.across) = uint8_t(start + (end - start) * (along - line.first) / span);
         }
     }
 }
@@ -287,23 +302,29 @@ void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 // or a large label found again in the downscaled copy of the picture). Matrix codes compare by
 // position and are read together; linear codes one at a time, each one's area blanked before
 // the next read. A duplicate (what is left of a skewed code) is blanked and not reported.
-void readLinear(const ZXing::ImageView &view, ZXing::DecodeHints hints, int wanted,
-                ZXing::Results &results)
+// @p pixels is the view's luminance, packed, when the caller has it as a copy of its own (the
+// view then shows it); otherwise empty, and copied only once a code is found, as most pictures
+// hold no linear code.
+void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels, ZXing::DecodeHints hints,
+                int wanted, ZXing::Results &results)
 {
-    uint8_t darkest, lightest;
-    std::vector<uint8_t> pixels = luminance(view, &darkest, &lightest);
+    hints.setMaxNumberOfSymbols(1);
+    ZXing::Result result = read(view, hints);
+    if (!result.isValid()) {
+        return;
+    }
+    if (pixels.empty()) {
+        uint8_t darkest, lightest;
+        pixels = luminance(view, &darkest, &lightest);
+    }
     const int width = view.width();
     const int height = view.height();
     const ZXing::ImageView picture(pixels.data(), width, height, ZXing::ImageFormat::Lum);
-    hints.setMaxNumberOfSymbols(1);
     std::vector<std::pair<ZXing::Result, QRect>> codes;
     // Each read either reports a code or blanks a part of one already reported.
     const int MaxDuplicates = 8;
-    for (int duplicates = 0; int(codes.size()) < wanted && duplicates < MaxDuplicates;) {
-        ZXing::Result result = read(picture, hints);
-        if (!result.isValid()) {
-            break;
-        }
+    for (int duplicates = 0; result.isValid() && duplicates < MaxDuplicates;
+         result = int(codes.size()) < wanted ? read(picture, hints) : ZXing::Result()) {
         const Bars bars = findBars(pixels, width, height, result.position());
         const QRect &area = bars.area;
         result.setPosition(bars.position);
@@ -388,7 +409,12 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
     return read({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
 }
 
-ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+namespace {
+
+// readAll() over @p view, whose luminance @p pixels holds packed when the caller made it (empty
+// otherwise).
+ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+                         const ZXing::DecodeHints &hints)
 {
     // One code compares with nothing (see readLinear()).
     const int wanted = hints.maxNumberOfSymbols();
@@ -397,26 +423,43 @@ ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &h
     }
     const ZXing::BarcodeFormats formats =
         hints.formats().empty() ? Format::toZXing(Format::everyFormat()) : hints.formats();
+    // ZXing turns a colour view into luminance on every read: once here serves the matrix read
+    // and every linear one, and is the copy that the linear reads blank.
+    ZXing::ImageView lum = view;
+    if (pixels.empty() && view.format() != ZXing::ImageFormat::Lum) {
+        uint8_t darkest, lightest;
+        pixels = luminance(view, &darkest, &lightest);
+        lum = ZXing::ImageView(pixels.data(), view.width(), view.height(), ZXing::ImageFormat::Lum);
+    }
     ZXing::Results results;
     const ZXing::BarcodeFormats matrix = formats & ZXing::BarcodeFormat::MatrixCodes;
     if (!matrix.empty()) {
-        results = readBarcodes(view, ZXing::DecodeHints(hints).setFormats(matrix));
+        results = readBarcodes(lum, ZXing::DecodeHints(hints).setFormats(matrix));
     }
     const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
     if (!linear.empty() && int(results.size()) < wanted) {
-        readLinear(view, ZXing::DecodeHints(hints).setFormats(linear), wanted - int(results.size()),
-                   results);
+        readLinear(lum, std::move(pixels), ZXing::DecodeHints(hints).setFormats(linear),
+                   wanted - int(results.size()), results);
     }
     return results;
 }
 
+} // namespace
+
+ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    return readAllOf(view, {}, hints);
+}
+
 ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
-    const std::vector<uint8_t> inverted = invertedLuminance(view);
+    std::vector<uint8_t> inverted = invertedLuminance(view);
     if (inverted.empty()) {
         return {};
     }
-    return readAll({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
+    const ZXing::ImageView picture(inverted.data(), view.width(), view.height(),
+                                   ZXing::ImageFormat::Lum);
+    return readAllOf(picture, std::move(inverted), hints);
 }
 
 ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped)
