@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -203,6 +204,13 @@ void BM_Corpus_ScanImageFirst(benchmark::State &state)
     scanCorpus(state, ImageScanOption::FirstOnly);
 }
 
+// The program timed: the one built here, or another given as --tool=PATH.
+QString &toolPath()
+{
+    static QString path = QStringLiteral(ZOLVAR_SCAN_TOOL);
+    return path;
+}
+
 // The program over the corpus's files, once per iteration: process start, file decoding and
 // printing included. Argument 0: no -j option; 1 and 2: that many jobs.
 QStringList toolArguments(int jobs, bool first)
@@ -220,7 +228,7 @@ QStringList toolArguments(int jobs, bool first)
 bool toolAccepts(int jobs)
 {
     QProcess tool;
-    tool.start(QStringLiteral(ZOLVAR_SCAN_TOOL), toolArguments(jobs, false).mid(0, 3));
+    tool.start(toolPath(), toolArguments(jobs, false).mid(0, 3));
     return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit
         && tool.exitCode() != 2 && !tool.readAllStandardError().contains("nknown option");
 }
@@ -228,7 +236,7 @@ bool toolAccepts(int jobs)
 void runTool(benchmark::State &state, bool first)
 {
     const int jobs = int(state.range(0));
-    if (QStringLiteral(ZOLVAR_SCAN_TOOL).isEmpty()) {
+    if (toolPath().isEmpty()) {
         state.SkipWithError("zolvar-scan is not built");
         return;
     }
@@ -239,7 +247,7 @@ void runTool(benchmark::State &state, bool first)
     int lines = 0;
     for (auto _ : state) {
         QProcess tool;
-        tool.start(QStringLiteral(ZOLVAR_SCAN_TOOL), toolArguments(jobs, first));
+        tool.start(toolPath(), toolArguments(jobs, first));
         if (!tool.waitForFinished(600000) || tool.exitStatus() != QProcess::NormalExit) {
             state.SkipWithError("zolvar-scan did not finish");
             return;
@@ -267,10 +275,16 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-                m_order.push_back(run.benchmark_name());
+            // With repetitions, their median.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
+                continue;
             }
+            const std::string name = run.run_name.str();
+            if (!m_times.count(name)) {
+                m_order.push_back(name);
+            }
+            m_times[name] = run.GetAdjustedRealTime();
         }
     }
 
@@ -320,6 +334,15 @@ int main(int argc, char **argv)
     // The renders draw with QPainter; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    const std::string toolOption = "--tool=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind(toolOption, 0) == 0) {
+            toolPath() = QString::fromLocal8Bit(argv[i] + toolOption.size());
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     corpus();
     CorpusReporter reporter;
