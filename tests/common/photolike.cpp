@@ -293,7 +293,10 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
     for (const QImage &code : printed) {
         const bool linear = sameRows(code);
         const double fit = linear ? slot : std::min(slot, budgetHeight);
-        const int module = std::max(1, int(fit / std::max(code.width(), code.height())));
+        // Whole label pixels a module, as a printer gives them; a code larger than its share is
+        // drawn smaller.
+        const int across = linear ? code.width() : std::max(code.width(), code.height());
+        const double module = std::max(1, int(fit / across)) * std::min(1.0, fit / across);
         const double width = module * code.width();
         const double height = linear ? std::min(0.5 * width, budgetHeight) : module * code.height();
         const double margin = look.quietZone ? std::max(4.0, 0.04 * width) : 0;
