@@ -295,6 +295,8 @@ public:
         if (bare == m_times.end() || bare->second <= 0) {
             return;
         }
+        // Random interleaving reports them in any order.
+        std::sort(m_order.begin(), m_order.end());
         std::printf("\n%-44s %s\n", "time over the bare call's", "");
         for (const std::string &name : m_order) {
             std::printf("%-44s %.2f\n", name.c_str(), m_times[name] / bare->second);
