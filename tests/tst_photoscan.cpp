@@ -130,11 +130,50 @@ class TestPhotoScan : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void renders();
     void photos_data();
     void photos();
     void lightOnDark_data();
     void lightOnDark();
 };
+
+// The renders themselves: where the codes end up, the seed, and sizes that give no picture.
+void TestPhotoScan::renders()
+{
+    const QVector<QImage> two = {VideoFrames::code(int(EanA.type), EanA.text, 1),
+                                 VideoFrames::code(int(QrLabel.type), QrLabel.text, 1)};
+    for (const NamedLook &look : looks()) {
+        QVector<QRect> areas;
+        const QImage picture = PhotoLike::render(two, look.look, QSize(800, 450), &areas);
+        QCOMPARE(picture.size(), QSize(800, 450));
+        QCOMPARE(areas.size(), 2);
+        for (const QRect &area : areas) {
+            QVERIFY2(!area.isEmpty() && picture.rect().contains(area), look.name);
+        }
+        // Side by side: the first on the left, apart from the second.
+        QVERIFY2(!areas[0].intersects(areas[1]), look.name);
+        QVERIFY2(areas[0].center().x() < areas[1].center().x(), look.name);
+    }
+
+    PhotoLike::Look noisy;
+    noisy.noise = 8;
+    const QImage once = PhotoLike::render(two, noisy);
+    QCOMPARE(PhotoLike::render(two, noisy), once);
+    noisy.seed = 2;
+    QVERIFY(PhotoLike::render(two, noisy) != once);
+
+    QVector<QRect> areas {QRect(1, 1, 1, 1)};
+    QVERIFY(PhotoLike::render(two, {}, QSize(0, 480), &areas).isNull());
+    QVERIFY(areas.isEmpty());
+    QVERIFY(PhotoLike::render(two, {}, QSize(100000, 10)).isNull());
+    // No code: the ground alone, and no area.
+    PhotoLike::Look brown;
+    brown.ground = QColor(90, 70, 50);
+    const QImage ground = PhotoLike::render({}, brown, QSize(64, 48), &areas);
+    QVERIFY(areas.isEmpty());
+    QCOMPARE(ground.size(), QSize(64, 48));
+    QVERIFY(qAbs(qRed(ground.pixel(32, 24)) - (16 + 90 * 86 / 100)) <= 1);
+}
 
 void TestPhotoScan::photos_data()
 {

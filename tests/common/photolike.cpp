@@ -79,8 +79,9 @@ QImage withContrast(const QImage &code, QRgb background, double contrast)
 }
 
 // A pinhole camera looking at the label plane (centred on the origin, in label pixels), which
-// is turned away about its vertical axis, tipped a little about its horizontal one and may be
-// bent round a cylinder whose axis runs along the codes.
+// is turned away about its vertical axis (perspective 1: by 60 degrees), tipped a fifth as much
+// about its horizontal one and may be bent round a cylinder whose axis runs along the codes
+// (curve 1: the label's height spans 137 degrees of it).
 class Camera
 {
 public:
