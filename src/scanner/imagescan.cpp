@@ -258,7 +258,9 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
     const ZXing::DecodeHints hints = ZXingReader::decodeHints(formats, options);
     ZXing::Results found = ZXingReader::readAll(*view, hints);
     if (found.empty()) {
-        found = ZXingReader::readAllInverted(*view, hints);
+        // Light codes on dark grounds are few, and most pictures without a code would pay a
+        // second full read for them: the retry goes without ZXing's slower tries.
+        found = ZXingReader::readAllInverted(*view, ZXing::DecodeHints(hints).setTryHarder(false));
     }
     for (const ZXing::Result &result : found) {
         if (result.isValid()) {

@@ -100,19 +100,27 @@ struct BarGrid
     }
 };
 
-// Where a linear code stands: the rectangle to blank, and the bars as a position in ZXing's
-// order of corners.
+// Where a linear code stands: the area its bars cover, line by line, and the bars as a position
+// in ZXing's order of corners.
 struct Bars
 {
+    struct Line
+    {
+        int across, first, last; // the line, and the bars' span along it
+    };
+    bool horizontal; // the code runs along the rows
+    std::vector<Line> lines;
     QRect area;
     ZXing::Position position;
 };
 
-// The bars of a linear code read at @p position: along the code, the span ZXing reports (its
-// guards); across it, every line next to the first line ZXing read whose light and dark agree
-// with that line's in at least four pixels of five. ZXing reports only the lines it read (two
-// when it stops at the first code), and those two can lie in two copies of the same label, one
-// above the other. The area to blank has a little room around the bars.
+// The bars of a linear code read at @p position. Along the code, the span ZXing reports on the
+// line it read (the guards); across it, every line that continues the pattern of its neighbour
+// nearer the read line in at least four pixels of five, each half of it allowed to shift by a
+// pixel or two. ZXing reports only the lines it read (two when it stops at the first code), and
+// in photos the bars are skewed, converge in perspective or bow on a curved label: a pattern
+// compared with the read line alone ends where the bars bend, and the rest of the band is read
+// again as a second label. Lines of paper or ground have no pattern and end the band.
 Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
               const ZXing::Position &position)
 {
@@ -127,59 +135,172 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
     const auto v = [horizontal](const ZXing::PointI &point) {
         return horizontal ? point.y : point.x;
     };
-    int first = INT_MAX, last = INT_MIN, low = INT_MAX, high = INT_MIN;
-    for (const ZXing::PointI &point : position) {
-        first = std::min(first, u(point));
-        last = std::max(last, u(point));
-        low = std::min(low, v(point));
-        high = std::max(high, v(point));
-    }
-    first = std::clamp(first, 0, alongLimit - 1);
-    last = std::clamp(last, 0, alongLimit - 1);
-    low = std::clamp(low, 0, acrossLimit - 1);
-    high = std::clamp(high, 0, acrossLimit - 1);
-
     const int readLine = std::clamp(v(position.topLeft()), 0, acrossLimit - 1);
-    uint8_t darkest = 255, lightest = 0;
-    for (int at = first; at <= last; ++at) {
-        darkest = std::min(darkest, grid.at(at, readLine));
-        lightest = std::max(lightest, grid.at(at, readLine));
+    const int readFirst =
+        std::clamp(std::min(u(position.topLeft()), u(position.topRight())), 0, alongLimit - 1);
+    const int readLast =
+        std::clamp(std::max(u(position.topLeft()), u(position.topRight())), 0, alongLimit - 1);
+
+    uint8_t readDarkest = 255, readLightest = 0;
+    for (int at = readFirst; at <= readLast; ++at) {
+        readDarkest = std::min(readDarkest, grid.at(at, readLine));
+        readLightest = std::max(readLightest, grid.at(at, readLine));
     }
-    if (lightest > darkest) {
+    const int minimumContrast = std::max(8, (readLightest - readDarkest) / 4);
+    // The dark pixels of @p line from @p first to @p last, split at its own mid grey; empty
+    // where the line is nearly flat (paper, ground).
+    const auto pattern = [&](int line, int first, int last) {
+        std::vector<uint8_t> dark;
+        uint8_t darkest = 255, lightest = 0;
+        for (int at = first; at <= last; ++at) {
+            darkest = std::min(darkest, grid.at(at, line));
+            lightest = std::max(lightest, grid.at(at, line));
+        }
+        if (lightest - darkest < minimumContrast) {
+            return dark;
+        }
         const int threshold = (darkest + lightest + 1) / 2;
-        const int span = last - first + 1;
-        const auto agrees = [&](int line) {
-            int same = 0;
-            for (int at = first; at <= last; ++at) {
-                same += (grid.at(at, line) < threshold) == (grid.at(at, readLine) < threshold);
-            }
-            return 5 * same >= 4 * span;
-        };
-        low = high = readLine;
-        while (low > 0 && agrees(low - 1)) {
-            --low;
+        dark.reserve(size_t(last - first + 1));
+        for (int at = first; at <= last; ++at) {
+            dark.push_back(grid.at(at, line) < threshold);
         }
-        while (high < acrossLimit - 1 && agrees(high + 1)) {
-            ++high;
+        return dark;
+    };
+
+    Bars bars;
+    bars.horizontal = horizontal;
+    bars.lines.push_back({readLine, readFirst, readLast});
+    enum { Shift = 2 };
+    const int span = readLast - readFirst + 1;
+    if (span >= 8) {
+        const int half = span / 2;
+        std::vector<Bars::Line> above, below;
+        for (const int step : {-1, 1}) {
+            std::vector<Bars::Line> &lines = step < 0 ? above : below;
+            Bars::Line previous = bars.lines.front();
+            std::vector<uint8_t> known = pattern(previous.across, previous.first, previous.last);
+            for (int line = readLine + step; line >= 0 && line < acrossLimit && !known.empty();
+                 line += step) {
+                // Each half of the previous line's pattern, matched at its best shift.
+                const int first = std::max(previous.first - Shift, 0);
+                const int last = std::min(previous.last + Shift, alongLimit - 1);
+                const std::vector<uint8_t> next = pattern(line, first, last);
+                if (next.empty()) {
+                    break;
+                }
+                const auto best = [&](int from, int to, int *agreeing) {
+                    int bestShift = 0;
+                    *agreeing = -1;
+                    // Ties go to the smaller shift, so that flat stretches do not drift.
+                    for (const int shift : {0, -1, 1, -2, 2}) {
+                        int same = 0;
+                        for (int i = from; i < to; ++i) {
+                            const int at = previous.first + i + shift - first;
+                            same += at >= 0 && at < int(next.size())
+                                && next[size_t(at)] == known[size_t(i)];
+                        }
+                        if (same > *agreeing) {
+                            *agreeing = same;
+                            bestShift = shift;
+                        }
+                    }
+                    return bestShift;
+                };
+                const int count = int(known.size());
+                int leftSame, rightSame;
+                const int leftShift = best(0, std::min(half, count), &leftSame);
+                const int rightShift = best(std::min(half, count), count, &rightSame);
+                if (5 * leftSame < 4 * std::min(half, count)
+                    || 5 * rightSame < 4 * (count - std::min(half, count))) {
+                    break;
+                }
+                const Bars::Line current {
+                    line, std::clamp(previous.first + leftShift, 0, alongLimit - 1),
+                    std::clamp(previous.last + rightShift, 0, alongLimit - 1)};
+                if (current.last - current.first < span / 2) {
+                    break;
+                }
+                lines.push_back(current);
+                known = pattern(current.across, current.first, current.last);
+                previous = current;
+            }
+        }
+        bars.lines.insert(bars.lines.begin(), above.rbegin(), above.rend());
+        bars.lines.insert(bars.lines.end(), below.begin(), below.end());
+    }
+
+    // A little room around the bars, and two lines beyond the band on either side.
+    const int room = 3 + span / 100;
+    const Bars::Line top = bars.lines.front(), bottom = bars.lines.back();
+    for (int extra = 1; extra <= 2; ++extra) {
+        if (top.across - extra >= 0) {
+            bars.lines.insert(bars.lines.begin(), {top.across - extra, top.first, top.last});
+        }
+        if (bottom.across + extra < acrossLimit) {
+            bars.lines.push_back({bottom.across + extra, bottom.first, bottom.last});
         }
     }
+    int low = INT_MAX, high = INT_MIN, first = INT_MAX, last = INT_MIN;
+    for (Bars::Line &line : bars.lines) {
+        line.first = std::max(line.first - room, 0);
+        line.last = std::min(line.last + room, alongLimit - 1);
+        low = std::min(low, line.across);
+        high = std::max(high, line.across);
+        first = std::min(first, line.first);
+        last = std::max(last, line.last);
+    }
+    bars.area = horizontal ? QRect(QPoint(first, low), QPoint(last, high))
+                           : QRect(QPoint(low, first), QPoint(high, last));
 
     // The corners in ZXing's order, so that the code keeps its direction.
     const bool forward = u(position.topLeft()) <= u(position.topRight());
     const bool down = v(position.topLeft()) <= v(position.bottomLeft());
-    const int start = forward ? first : last, end = forward ? last : first;
-    const int top = down ? low : high, bottom = down ? high : low;
     const auto point = [horizontal](int along, int across) {
         return horizontal ? ZXing::PointI(along, across) : ZXing::PointI(across, along);
     };
-    const int room = 3 + (last - first) / 100;
-    first = std::max(first - room, 0);
-    last = std::min(last + room, alongLimit - 1);
-    low = std::max(low - 2, 0);
-    high = std::min(high + 2, acrossLimit - 1);
-    const QRect area = horizontal ? QRect(QPoint(first, low), QPoint(last, high))
-                                  : QRect(QPoint(low, first), QPoint(high, last));
-    return {area, {point(start, top), point(end, top), point(end, bottom), point(start, bottom)}};
+    const auto ends = [&](const Bars::Line &line, bool start) {
+        return point(start == forward ? line.first + room : line.last - room, line.across);
+    };
+    const Bars::Line &near = down ? top : bottom, &far = down ? bottom : top;
+    bars.position = {ends(near, true), ends(near, false), ends(far, false), ends(far, true)};
+    return bars;
+}
+
+// Paints over the bars of @p bars, each line with a ramp between the greys just beyond its two
+// ends: paper, or ground. ZXing splits a row of a linear code at a grey taken from the row's
+// histogram; a blank of the picture's lightest grey adds a peak of its own there, and a code
+// beside it, on paper that is darker in the photo (uneven light), then falls below the split. A
+// plain ramp also gives the later reads no bars to try.
+void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
+{
+    const int height = int(pixels.size() / size_t(width));
+    const int limit = bars.horizontal ? width : height;
+    const auto at = [&](int along, int across) -> uint8_t & {
+        return bars.horizontal ? pixels[size_t(across) * size_t(width) + size_t(along)]
+                               : pixels[size_t(along) * size_t(width) + size_t(across)];
+    };
+    // The mean of up to three pixels from @p from on, away from the bars by @p step; -1 for none.
+    const auto beyond = [&](int from, int step, int across) {
+        int sum = 0, count = 0;
+        for (int along = from; count < 3 && along >= 0 && along < limit; along += step, ++count) {
+            sum += at(along, across);
+        }
+        return count ? sum / count : -1;
+    };
+    for (const Bars::Line &line : bars.lines) {
+        int start = beyond(line.first - 1, -1, line.across);
+        int end = beyond(line.last + 1, 1, line.across);
+        if (start < 0) {
+            start = end < 0 ? 255 : end;
+        }
+        if (end < 0) {
+            end = start;
+        }
+        const int span = std::max(1, line.last - line.first);
+        for (int along = line.first; along <= line.last; ++along) {
+            at(along, line.across) = uint8_t(start + (end - start) * (along - line.first) / span);
+        }
+    }
 }
 
 // ZXing 1.4 compares two results of a linear code correctly only where the first was read on a
@@ -188,30 +309,33 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
 // or a large label found again in the downscaled copy of the picture). Matrix codes compare by
 // position and are read together; linear codes one at a time, each one's area blanked before
 // the next read. A duplicate (what is left of a skewed code) is blanked and not reported.
-void readLinear(const ZXing::ImageView &view, ZXing::DecodeHints hints, int wanted,
-                ZXing::Results &results)
+// @p pixels is the view's luminance, packed, when the caller has it as a copy of its own (the
+// view then shows it); otherwise empty, and copied only once a code is found, as most pictures
+// hold no linear code.
+void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels, ZXing::DecodeHints hints,
+                int wanted, ZXing::Results &results)
 {
-    uint8_t darkest, lightest;
-    std::vector<uint8_t> pixels = luminance(view, &darkest, &lightest);
+    hints.setMaxNumberOfSymbols(1);
+    ZXing::Result result = read(view, hints);
+    if (!result.isValid()) {
+        return;
+    }
+    if (pixels.empty()) {
+        uint8_t darkest, lightest;
+        pixels = luminance(view, &darkest, &lightest);
+    }
     const int width = view.width();
     const int height = view.height();
     const ZXing::ImageView picture(pixels.data(), width, height, ZXing::ImageFormat::Lum);
-    hints.setMaxNumberOfSymbols(1);
     std::vector<std::pair<ZXing::Result, QRect>> codes;
     // Each read either reports a code or blanks a part of one already reported.
     const int MaxDuplicates = 8;
-    for (int duplicates = 0; int(codes.size()) < wanted && duplicates < MaxDuplicates;) {
-        ZXing::Result result = read(picture, hints);
-        if (!result.isValid()) {
-            break;
-        }
+    for (int duplicates = 0; result.isValid() && duplicates < MaxDuplicates;
+         result = int(codes.size()) < wanted ? read(picture, hints) : ZXing::Result()) {
         const Bars bars = findBars(pixels, width, height, result.position());
         const QRect &area = bars.area;
         result.setPosition(bars.position);
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            std::fill_n(pixels.begin() + qsizetype(y) * width + area.left(), area.width(),
-                        lightest);
-        }
+        blank(pixels, width, bars);
         const auto earlier = std::find_if(codes.begin(), codes.end(), [&](const auto &code) {
             return code.first.format() == result.format() && code.first.bytes() == result.bytes()
                 && code.second.adjusted(-2, -2, 2, 2).intersects(area);
@@ -324,7 +448,12 @@ ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHint
     return read({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
 }
 
-ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+namespace {
+
+// readAll() over @p view, whose luminance @p pixels holds packed when the caller made it (empty
+// otherwise).
+ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+                         const ZXing::DecodeHints &hints)
 {
     // One code compares with nothing (see readLinear()).
     const int wanted = hints.maxNumberOfSymbols();
@@ -333,26 +462,43 @@ ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &h
     }
     const ZXing::BarcodeFormats formats =
         hints.formats().empty() ? Format::toZXing(Format::everyFormat()) : hints.formats();
+    // ZXing turns a colour view into luminance on every read: once here serves the matrix read
+    // and every linear one, and is the copy that the linear reads blank.
+    ZXing::ImageView lum = view;
+    if (pixels.empty() && view.format() != ZXing::ImageFormat::Lum) {
+        uint8_t darkest, lightest;
+        pixels = luminance(view, &darkest, &lightest);
+        lum = ZXing::ImageView(pixels.data(), view.width(), view.height(), ZXing::ImageFormat::Lum);
+    }
     ZXing::Results results;
     const ZXing::BarcodeFormats matrix = formats & ZXing::BarcodeFormat::MatrixCodes;
     if (!matrix.empty()) {
-        results = readBarcodes(view, ZXing::DecodeHints(hints).setFormats(matrix));
+        results = readBarcodes(lum, ZXing::DecodeHints(hints).setFormats(matrix));
     }
     const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
     if (!linear.empty() && int(results.size()) < wanted) {
-        readLinear(view, ZXing::DecodeHints(hints).setFormats(linear), wanted - int(results.size()),
-                   results);
+        readLinear(lum, std::move(pixels), ZXing::DecodeHints(hints).setFormats(linear),
+                   wanted - int(results.size()), results);
     }
     return results;
 }
 
+} // namespace
+
+ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+{
+    return readAllOf(view, {}, hints);
+}
+
 ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
 {
-    const std::vector<uint8_t> inverted = invertedLuminance(view);
+    std::vector<uint8_t> inverted = invertedLuminance(view);
     if (inverted.empty()) {
         return {};
     }
-    return readAll({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
+    const ZXing::ImageView picture(inverted.data(), view.width(), view.height(),
+                                   ZXing::ImageFormat::Lum);
+    return readAllOf(picture, std::move(inverted), hints);
 }
 
 std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view)

@@ -79,8 +79,9 @@ QImage withContrast(const QImage &code, QRgb background, double contrast)
 }
 
 // A pinhole camera looking at the label plane (centred on the origin, in label pixels), which
-// is turned away about its vertical axis, tipped a little about its horizontal one and may be
-// bent round a cylinder whose axis runs along the codes.
+// is turned away about its vertical axis (perspective 1: by 60 degrees), tipped a fifth as much
+// about its horizontal one and may be bent round a cylinder whose axis runs along the codes
+// (curve 1: the label's height spans 137 degrees of it).
 class Camera
 {
 public:
@@ -170,6 +171,42 @@ private:
     double m_scale = LabelDetail;
 };
 
+// Gaussian noise, near enough for a camera's grain (a sum of four uniform values), from a small
+// generator of its own: the standard distributions cost most of a picture's time.
+class Grain
+{
+public:
+    Grain(quint32 seed, double sigma)
+        : m_state(seed * 0x9e3779b97f4a7c15ull + 1)
+        , m_scale(sigma * std::sqrt(3.0) / double(1u << 31))
+    { }
+
+    double operator()()
+    {
+        double sum = 0;
+        for (int i = 0; i < 2; ++i) {
+            const quint64 bits = next();
+            // Four 32-bit values from two draws, each uniform in [-2^31, 2^31).
+            sum += double(qint64(bits & 0xffffffffu) - (1ll << 31))
+                + double(qint64(bits >> 32) - (1ll << 31));
+        }
+        return sum * m_scale / 2;
+    }
+
+private:
+    quint64 next()
+    {
+        // splitmix64
+        quint64 z = (m_state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+
+    quint64 m_state;
+    double m_scale;
+};
+
 // Points along the edges of @p rect, corners included.
 QVector<QPointF> outline(const QRectF &rect)
 {
@@ -199,24 +236,30 @@ void blurPlane(std::vector<float> &plane, int width, int height, double sigma)
         k /= sum;
     }
     std::vector<float> pass(plane.size());
-    const auto run = [&](const std::vector<float> &from, std::vector<float> &to, bool rows) {
-        const int along = rows ? width : height, lines = rows ? height : width;
-        for (int line = 0; line < lines; ++line) {
-            for (int at = 0; at < along; ++at) {
-                float value = 0;
-                for (int i = -radius; i <= radius; ++i) {
-                    const int s = std::clamp(at + i, 0, along - 1);
-                    const size_t index = rows ? size_t(line) * size_t(width) + size_t(s)
-                                              : size_t(s) * size_t(width) + size_t(line);
-                    value += kernel[size_t(i + radius)] * from[index];
-                }
-                to[rows ? size_t(line) * size_t(width) + size_t(at)
-                        : size_t(at) * size_t(width) + size_t(line)] = value;
+    const size_t stride = size_t(width);
+    for (int y = 0; y < height; ++y) {
+        const float *from = plane.data() + size_t(y) * stride;
+        float *to = pass.data() + size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            float value = 0;
+            for (int i = -radius; i <= radius; ++i) {
+                value += kernel[size_t(i + radius)] * from[std::clamp(x + i, 0, width - 1)];
+            }
+            to[x] = value;
+        }
+    }
+    // Columns a whole row at a time, in the order of memory.
+    std::fill(plane.begin(), plane.end(), 0.0f);
+    for (int y = 0; y < height; ++y) {
+        float *to = plane.data() + size_t(y) * stride;
+        for (int i = -radius; i <= radius; ++i) {
+            const float *from = pass.data() + size_t(std::clamp(y + i, 0, height - 1)) * stride;
+            const float k = kernel[size_t(i + radius)];
+            for (int x = 0; x < width; ++x) {
+                to[x] += k * from[x];
             }
         }
-    };
-    run(plane, pass, true);
-    run(pass, plane, false);
+    }
 }
 
 } // namespace
@@ -251,7 +294,10 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
     for (const QImage &code : printed) {
         const bool linear = sameRows(code);
         const double fit = linear ? slot : std::min(slot, budgetHeight);
-        const int module = std::max(1, int(fit / std::max(code.width(), code.height())));
+        // Whole label pixels a module, as a printer gives them; a code larger than its share is
+        // drawn smaller.
+        const int across = linear ? code.width() : std::max(code.width(), code.height());
+        const double module = std::max(1, int(fit / across)) * std::min(1.0, fit / across);
         const double width = module * code.width();
         const double height = linear ? std::min(0.5 * width, budgetHeight) : module * code.height();
         const double margin = look.quietZone ? std::max(4.0, 0.04 * width) : 0;
@@ -307,6 +353,8 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
                         size.height() * (0.25 + 0.5 * unit(random)));
     const double uneven = std::clamp(look.unevenLight, 0.0, 1.0);
     const double glossRadius = 0.2 * size.width();
+    const double glossFalloff = 1 / (2 * glossRadius * glossRadius);
+    const double lightX = std::cos(lightAngle), lightY = std::sin(lightAngle);
     const double diagonal = std::hypot(size.width(), size.height());
 
     const int width = size.width(), height = size.height();
@@ -315,16 +363,21 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
         plane.resize(size_t(width) * size_t(height));
     }
     const QRgb ground = look.ground.rgb();
+    const uchar *labelBits = labels.constBits();
+    const qsizetype labelStride = labels.bytesPerLine();
+    const int labelWidth = labels.width(), labelHeight = labels.height();
     const auto sample = [&](const QPointF &at, double *rgb) {
         const double sx = at.x() - plane.left() - 0.5, sy = at.y() - plane.top() - 0.5;
         const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
         const double fx = sx - x0, fy = sy - y0;
         for (int dy = 0; dy < 2; ++dy) {
+            const int py = y0 + dy;
+            const bool row = py >= 0 && py < labelHeight;
+            const auto *line =
+                reinterpret_cast<const QRgb *>(labelBits + (row ? py : 0) * labelStride);
             for (int dx = 0; dx < 2; ++dx) {
-                const int px = x0 + dx, py = y0 + dy;
-                const QRgb pixel = px >= 0 && py >= 0 && px < labels.width() && py < labels.height()
-                    ? reinterpret_cast<const QRgb *>(labels.constScanLine(py))[px]
-                    : ground;
+                const int px = x0 + dx;
+                const QRgb pixel = row && px >= 0 && px < labelWidth ? line[px] : ground;
                 const double weight = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
                 rgb[0] += weight * qRed(pixel);
                 rgb[1] += weight * qGreen(pixel);
@@ -332,13 +385,30 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
             }
         }
     };
+    // The camera's rays at the pixels' corners; the samples within a pixel lie between them, as
+    // the surface is smooth at that scale.
+    const size_t cornerStride = size_t(width) + 1;
+    std::vector<std::optional<QPointF>> corners(cornerStride * size_t(height + 1));
+    for (int y = 0; y <= height; ++y) {
+        for (int x = 0; x <= width; ++x) {
+            corners[size_t(y) * cornerStride + size_t(x)] = camera.toLabel(QPointF(x, y));
+        }
+    }
     for (int py = 0; py < height; ++py) {
         for (int px = 0; px < width; ++px) {
             double rgb[3] = {0, 0, 0};
+            const size_t corner = size_t(py) * cornerStride + size_t(px);
+            const std::optional<QPointF> &c00 = corners[corner], &c10 = corners[corner + 1],
+                                         &c01 = corners[corner + cornerStride],
+                                         &c11 = corners[corner + cornerStride + 1];
+            const bool inside = c00 && c10 && c01 && c11;
             for (int sy = 0; sy < Samples; ++sy) {
                 for (int sx = 0; sx < Samples; ++sx) {
-                    const QPointF at(px + (sx + 0.5) / Samples, py + (sy + 0.5) / Samples);
-                    const std::optional<QPointF> label = camera.toLabel(at);
+                    const double fx = (sx + 0.5) / Samples, fy = (sy + 0.5) / Samples;
+                    const std::optional<QPointF> label = inside
+                        ? std::optional<QPointF>((*c00 * (1 - fx) + *c10 * fx) * (1 - fy)
+                                                 + (*c01 * (1 - fx) + *c11 * fx) * fy)
+                        : camera.toLabel(QPointF(px + fx, py + fy));
                     if (label) {
                         sample(*label, rgb);
                     } else {
@@ -348,14 +418,12 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
                     }
                 }
             }
-            const double along = ((px - width / 2.0) * std::cos(lightAngle)
-                                  + (py - height / 2.0) * std::sin(lightAngle))
-                    / diagonal
-                + 0.5;
+            const double along =
+                ((px - width / 2.0) * lightX + (py - height / 2.0) * lightY) / diagonal + 0.5;
             const double light = 1 - uneven * 0.6 * std::clamp(along, 0.0, 1.0);
-            const double shine = uneven * 40
-                * std::exp(-(std::pow(px - gloss.x(), 2) + std::pow(py - gloss.y(), 2))
-                           / (2 * glossRadius * glossRadius));
+            const double dx = px - gloss.x(), dy = py - gloss.y();
+            const double shine =
+                uneven > 0 ? uneven * 40 * std::exp(-(dx * dx + dy * dy) * glossFalloff) : 0;
             const size_t index = size_t(py) * size_t(width) + size_t(px);
             for (int c = 0; c < 3; ++c) {
                 // A camera's tones: no pure black or white.
@@ -372,16 +440,16 @@ QImage render(const QVector<QImage> &codes, const Look &look, QSize size, QVecto
     }
 
     QImage picture(size, QImage::Format_RGB32);
-    std::normal_distribution<double> grain(0, std::max(0.0, look.noise));
+    Grain grain(look.seed, std::max(0.0, look.noise));
     for (int py = 0; py < height; ++py) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(py));
         for (int px = 0; px < width; ++px) {
             const size_t index = size_t(py) * size_t(width) + size_t(px);
             // Mostly brightness noise, a little of it in each colour.
-            const double shared = look.noise > 0 ? grain(random) * 0.9 : 0;
+            const double shared = look.noise > 0 ? grain() * 0.9 : 0;
             int channel[3];
             for (int c = 0; c < 3; ++c) {
-                const double own = look.noise > 0 ? grain(random) * 0.45 : 0;
+                const double own = look.noise > 0 ? grain() * 0.45 : 0;
                 channel[c] = std::clamp(int(std::lround(planes[c][index] + shared + own)), 0, 255);
             }
             line[px] = qRgb(channel[0], channel[1], channel[2]);
