@@ -77,10 +77,16 @@ Photo photo(BarcodeType type, const QString &text, const PhotoLike::Look &look)
 }
 
 // Pictures that ZXing 1.4 misses and zbar reads, found by trying; the first rows of the table
-// below, also used by the other tests.
+// below, also used by the other tests. The QR Code's contrast lies amid the band that holds for
+// other seeds of the noise too, so that a colour or video copy of it reads the same.
+PhotoLike::Look lowContrast()
+{
+    return look(0, 0, 0.2);
+}
+
 Photo lowContrastQr()
 {
-    return photo(QRCode, QrText, look(0, 0, 0.15));
+    return photo(QRCode, QrText, lowContrast());
 }
 
 Photo eanWithoutQuietZone()
@@ -158,7 +164,7 @@ void TestSecondReader::photos_data()
     const QString c93 = QStringLiteral("ZOLVAR93");
     // clang-format off
     QTest::newRow("QR Code, low contrast")
-        << int(QRCode) << QrText << int(Format::QRCode) << look(0, 0, 0.15);
+        << int(QRCode) << QrText << int(Format::QRCode) << lowContrast();
     QTest::newRow("EAN-13, no quiet zone on grey")
         << int(EAN13) << Ean << int(Format::EAN13) << look(0, 0, 1, 0, false);
     QTest::newRow("Code 93, no quiet zone on grey")
@@ -172,13 +178,13 @@ void TestSecondReader::photos_data()
     QTest::newRow("Code 128, blur, turned")
         << int(Code128) << c128 << int(Format::Code128) << look(0, 1.6, 1, 12);
     QTest::newRow("Code 128, perspective, blur, turned")
-        << int(Code128) << c128 << int(Format::Code128) << look(0.4, 1.6, 1, 12);
+        << int(Code128) << c128 << int(Format::Code128) << look(0.4, 1.5, 1, 10);
     QTest::newRow("Code 39, blur, turned")
         << int(Code39) << c39 << int(Format::Code39) << look(0, 1.6, 1, 12);
     QTest::newRow("Code 39, perspective, blur")
         << int(Code39) << c39 << int(Format::Code39) << look(0.4, 1.6, 1);
     QTest::newRow("Code 93, blur, low contrast")
-        << int(Code93) << c93 << int(Format::Code93) << look(0, 1.0, 0.15);
+        << int(Code93) << c93 << int(Format::Code93) << look(0, 1.0, 0.14);
     QTest::newRow("Code 93, perspective, blur, no quiet zone on grey")
         << int(Code93) << c93 << int(Format::Code93) << look(0.7, 1.6, 1, 0, false);
     // clang-format on
@@ -331,7 +337,7 @@ void TestSecondReader::firstOnly()
 {
     const QString other = QStringLiteral("https://example.org/second");
     const QImage picture = PhotoLike::render({label(QRCode, QrText), label(QRCode, other)},
-                                             look(0, 0, 0.15), QSize(800, 480));
+                                             lowContrast(), QSize(800, 480));
     QVERIFY(scanImage(picture).isEmpty());
     const QVector<ScanResult> all = scanImage(picture, {}, ImageScanOption::SecondReader);
     QStringList texts;
@@ -501,7 +507,7 @@ void TestSecondReader::pixelLayouts()
     QFETCH(int, width);
     QFETCH(QImage::Format, format);
     const QImage picture =
-        PhotoLike::render({label(QRCode, QrText)}, look(0, 0, 0.15), QSize(width, 480))
+        PhotoLike::render({label(QRCode, QrText)}, lowContrast(), QSize(width, 480))
             .convertToFormat(format);
     QVERIFY(scanImage(picture).isEmpty());
     const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
