@@ -1,9 +1,10 @@
 // zolvar-scan as users run it: the built program over a table of files made here (codes of every
 // symbology drawn by the library, in PNG, grey, colour and JPEG, turned, light on dark, several
-// at once, a video clip) and of bad input, checking standard output (also --json parsed back),
-// standard error and the exit status. Its argument parser, called in-process, has a table too.
-#include "pixelbudget.h"
-#include "scanarguments.h"
+// at once, a video clip) and of bad input, checking standard output (also
+// --json parsed back), standard error and the exit status. Its argument parser, called
+// in-process, has a table too.
+#include "pixelbudget_p.h"
+#include "scanarguments_p.h"
 #include "testutil.h"
 #include "videoclip.h"
 
@@ -365,6 +366,17 @@ Spawned spawnTool(const QList<QByteArray> &arguments, int outputFd)
     result.errors = errors.readAll();
     return result;
 }
+// The parser as the program calls it: the arguments after the program's name (a row's first
+// word), as bytes.
+ZolvarTools::ScanArguments parsed(const QStringList &line)
+{
+    QList<QByteArray> arguments;
+    for (int i = 1; i < line.size(); ++i) {
+        arguments.append(line.at(i).toUtf8());
+    }
+    return ZolvarTools::parseScanArguments(arguments);
+}
+
 } // namespace
 
 class TestScanTool : public QObject
@@ -859,7 +871,7 @@ void TestScanTool::options_data()
     using O = ImageScanOption;
     const QString p = QStringLiteral("zolvar-scan");
     const QString a = QStringLiteral("a.png");
-    const qint64 budget = ScanTool::Arguments::DefaultMaxPixels;
+    const qint64 budget = ZolvarTools::ScanArguments::DefaultMaxPixels;
     QTest::newRow("none") << QStringList {p, a} << 0 << budget << 0;
     QTest::newRow("all") << QStringList {p,
                                          QStringLiteral("--first"),
@@ -896,6 +908,9 @@ void TestScanTool::options_data()
     QTest::newRow("-j 3") << QStringList {p, QStringLiteral("-j"), QStringLiteral("3"), a} << 0
                           << budget << 3;
     QTest::newRow("-j3") << QStringList {p, QStringLiteral("-j3"), a} << 0 << budget << 3;
+    QTest::newRow("-j=3") << QStringList {p, QStringLiteral("-j=3"), a} << 0 << budget << 3;
+    QTest::newRow("--j 3") << QStringList {p, QStringLiteral("--j"), QStringLiteral("3"), a} << 0
+                           << budget << 3;
     QTest::newRow("--jobs=256") << QStringList {p, QStringLiteral("--jobs=256"), a} << 0 << budget
                                 << 256;
     QTest::newRow("--jobs=257") << QStringList {p, QStringLiteral("--jobs=257"), a} << -1 << budget
@@ -914,14 +929,14 @@ void TestScanTool::options()
     QFETCH(qint64, maxPixels);
     QFETCH(int, jobs);
 
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
+    const ZolvarTools::ScanArguments arguments = parsed(line);
     if (options < 0) {
-        QCOMPARE(int(arguments.action), int(ScanTool::Arguments::UsageError));
+        QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::UsageError));
         QVERIFY(!arguments.error.isEmpty());
         return;
     }
-    QCOMPARE(int(arguments.action), int(ScanTool::Arguments::Scan));
-    QCOMPARE(int(ScanTool::imageScanOptions(arguments)), options);
+    QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::Scan));
+    QCOMPARE(int(ZolvarTools::imageScanOptions(arguments)), options);
     QCOMPARE(arguments.maxPixels, maxPixels);
     QCOMPARE(arguments.jobs, jobs);
 }
@@ -949,7 +964,7 @@ void TestScanTool::hostile_data()
                          .arg(height)
                          .arg(budget));
     };
-    const qint64 budget = ScanTool::Arguments::DefaultMaxPixels;
+    const qint64 budget = ZolvarTools::ScanArguments::DefaultMaxPixels;
     const QString qrPath = d + QLatin1String("qrcode.png");
     const QString qrLine = qrPath + QLatin1String(": QRCode: QR TEXT");
 
@@ -1305,11 +1320,11 @@ void TestScanTool::byteNames()
 // holds it all, and goes on once it is released; one larger than the whole waits for none.
 void TestScanTool::pixelBudget()
 {
-    ScanTool::PixelBudget budget(100);
+    ZolvarTools::PixelBudget budget(100);
     std::atomic<bool> taken {false};
-    auto first = std::make_unique<ScanTool::PixelBudget::Share>(&budget, 60);
+    auto first = std::make_unique<ZolvarTools::PixelBudget::Share>(&budget, 60);
     std::thread second([&] {
-        const ScanTool::PixelBudget::Share share(&budget, 60);
+        const ZolvarTools::PixelBudget::Share share(&budget, 60);
         taken = true;
     });
     QThread::msleep(200);
@@ -1318,10 +1333,10 @@ void TestScanTool::pixelBudget()
     second.join();
     QVERIFY(taken);
     {
-        const ScanTool::PixelBudget::Share small(&budget, 40);
-        const ScanTool::PixelBudget::Share rest(&budget, 60);
+        const ZolvarTools::PixelBudget::Share small(&budget, 40);
+        const ZolvarTools::PixelBudget::Share rest(&budget, 60);
     }
-    const ScanTool::PixelBudget::Share huge(&budget, 1000000);
+    const ZolvarTools::PixelBudget::Share huge(&budget, 1000000);
 }
 
 // The parser as a fuzz target calls it: never exiting, every outcome a defined value.
@@ -1334,7 +1349,7 @@ void TestScanTool::arguments_data()
     QTest::addColumn<bool>("first");
     QTest::addColumn<int>("output");
 
-    using A = ScanTool::Arguments;
+    using A = ZolvarTools::ScanArguments;
     const QString p = QStringLiteral("zolvar-scan");
     QTest::newRow("empty") << QStringList() << int(A::UsageError) << QStringList() << 0 << false
                            << int(A::Lines);
@@ -1371,6 +1386,12 @@ void TestScanTool::arguments_data()
     QTest::newRow("--help first") << QStringList {p, QStringLiteral("--version"),
                                                   QStringLiteral("--help")}
                                   << int(A::Help) << QStringList() << 0 << false << int(A::Lines);
+    QTest::newRow("a cluster: -h, then -j with the next argument")
+        << QStringList {p, QStringLiteral("-hj"), QStringLiteral("3")} << int(A::Help)
+        << QStringList() << 0 << false << int(A::Lines);
+    QTest::newRow("a cluster: -j with the rest as its value")
+        << QStringList {p, QStringLiteral("-jh"), QStringLiteral("a")} << int(A::UsageError)
+        << QStringList() << 0 << false << int(A::Lines);
     QTest::newRow("value on a flag")
         << QStringList {p, QStringLiteral("--first=yes"), QStringLiteral("a")} << int(A::UsageError)
         << QStringList() << 0 << false << int(A::Lines);
@@ -1385,10 +1406,10 @@ void TestScanTool::arguments()
     QFETCH(bool, first);
     QFETCH(int, output);
 
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
+    const ZolvarTools::ScanArguments arguments = parsed(line);
     QCOMPARE(int(arguments.action), action);
-    QCOMPARE(arguments.error.isEmpty(), action != ScanTool::Arguments::UsageError);
-    if (action == ScanTool::Arguments::Scan) {
+    QCOMPARE(arguments.error.isEmpty(), action != ZolvarTools::ScanArguments::UsageError);
+    if (action == ZolvarTools::ScanArguments::Scan) {
         QCOMPARE(arguments.files, files);
         QCOMPARE(int(arguments.formats), formats);
         QCOMPARE(arguments.first, first);
@@ -1396,7 +1417,7 @@ void TestScanTool::arguments()
     }
 }
 
-// Found by fuzz_scantool_arguments: errors quote what was given, and a newline in it made the
+// ScanFound by fuzz_scantool_arguments: errors quote what was given, and a newline in it made the
 // usage error two lines. Control characters are shown as escapes.
 void TestScanTool::errorLines_data()
 {
@@ -1409,14 +1430,30 @@ void TestScanTool::errorLines_data()
     QTest::newRow("unknown option")
         << QStringList {p, QStringLiteral("--j\tx\x1b"), QStringLiteral("a")}
         << QStringLiteral("Unknown option 'j\\tx\\x1b'.");
+    // One dash begins a cluster of letters; the whole line is read before it is judged.
+    QTest::newRow("unknown letters") << QStringList {p, QStringLiteral("-xy"), QStringLiteral("a")}
+                                     << QStringLiteral("Unknown options: x, y.");
+    QTest::newRow("unknown letter past ASCII")
+        << QStringList {p, QStringLiteral("-\u00e9"), QStringLiteral("a")}
+        << QStringLiteral("Unknown option '\u00e9'.");
+    QTest::newRow("a cluster's last letter without its value")
+        << QStringList {p, QStringLiteral("a"), QStringLiteral("-hj")}
+        << QStringLiteral("Missing value after '-hj'.");
+    QTest::newRow("a value after a flag in a cluster")
+        << QStringList {p, QStringLiteral("-xh=5"), QStringLiteral("a")}
+        << QStringLiteral("Unexpected value after '-xh'.");
+    QTest::newRow("a value problem before unknown names")
+        << QStringList {p, QStringLiteral("--bogus"), QStringLiteral("--first=1"),
+                        QStringLiteral("--bogus2"), QStringLiteral("a")}
+        << QStringLiteral("Unexpected value after '--first'.");
 }
 
 void TestScanTool::errorLines()
 {
     QFETCH(QStringList, line);
     QFETCH(QString, error);
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
-    QCOMPARE(int(arguments.action), int(ScanTool::Arguments::UsageError));
+    const ZolvarTools::ScanArguments arguments = parsed(line);
+    QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::UsageError));
     QCOMPARE(arguments.error, error);
 }
 

@@ -1,7 +1,7 @@
-#include "scanoutput.h"
+#include "scanoutput_p.h"
 
-#include "argumentbytes.h"
-#include "shown.h"
+#include "argumentbytes_p.h"
+#include "shown_p.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -53,11 +53,11 @@ QByteArray escapeC1(const QByteArray &json)
     return result;
 }
 
-QByteArray json(const Found &found)
+QByteArray json(const ScanFound &found)
 {
     const Zolvar::ScanResult &result = found.result;
     QJsonObject object {{QStringLiteral("file"), jsonName(found.file)},
-                        {QStringLiteral("format"), formatName(result.format())}};
+                        {QStringLiteral("format"), formatFlagName(result.format())}};
     const QString text = readableText(result);
     if (!text.isNull()) {
         object.insert(QStringLiteral("text"), text);
@@ -85,21 +85,21 @@ QByteArray json(const Found &found)
 
 } // namespace
 
-QString formatName(Zolvar::Format::BarcodeFormat format)
+QString formatFlagName(Zolvar::Format::BarcodeFormat format)
 {
     const char *name = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>().valueToKey(format);
     return name ? QLatin1String(name) : QStringLiteral("NoFormat");
 }
 
-QByteArray formatFound(const Found &found, Arguments::Output output)
+QByteArray formatFound(const ScanFound &found, ScanArguments::Output output)
 {
     const QString text = readableText(found.result);
     switch (output) {
-    case Arguments::Raw:
+    case ScanArguments::Raw:
         return (text.isNull() ? found.result.binaryData() : text.toUtf8()) + '\n';
-    case Arguments::Json:
+    case ScanArguments::Json:
         return json(found);
-    case Arguments::Lines:
+    case ScanArguments::Lines:
         break;
     }
     QByteArray line = shown(found.file).toUtf8();
@@ -110,13 +110,8 @@ QByteArray formatFound(const Found &found, Arguments::Output output)
         line += '#' + QByteArray::number(found.frame);
     }
     const QString content = text.isNull() ? shownBytes(found.result.binaryData()) : shown(text);
-    return line + ": " + formatName(found.result.format()).toLatin1() + ": " + content.toUtf8()
+    return line + ": " + formatFlagName(found.result.format()).toLatin1() + ": " + content.toUtf8()
         + '\n';
 }
 
-QByteArray errorLine(const QString &file, const QString &message)
-{
-    return "zolvar-scan: " + shown(file).toUtf8() + ": " + shown(message).toUtf8() + '\n';
-}
-
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,10 +1,10 @@
-#include "shown.h"
+#include "shown_p.h"
 
-#include "argumentbytes.h"
+#include "argumentbytes_p.h"
 
-#include <printable_p.h>
+#include "printable_p.h"
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 QString shown(const QString &text)
 {
@@ -30,4 +30,4 @@ QString shownBytes(const QByteArray &bytes)
     return shown(decodeArgument(bytes));
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,10 +1,10 @@
-#ifndef ZOLVAR_ARGUMENTBYTES_H
-#define ZOLVAR_ARGUMENTBYTES_H
+#ifndef ZOLVAR_ARGUMENTBYTES_P_H
+#define ZOLVAR_ARGUMENTBYTES_P_H
 
 #include <QByteArray>
 #include <QString>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * A command-line argument or file name as a QString that keeps every byte: UTF-8 where the bytes
@@ -19,6 +19,6 @@ QByteArray encodeArgument(const QString &argument);
 /** The byte that @p c stands for, or -1 when it is an ordinary character. */
 int escapedByte(QChar c);
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif
