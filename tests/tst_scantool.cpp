@@ -1,8 +1,9 @@
 // zolvar-scan as users run it: the built program over a table of files made here (codes of every
 // symbology drawn by the library, in PNG, grey, colour and JPEG, turned, light on dark, several
-// at once, a video clip) and of bad input, checking standard output (also
+// at once, as a camera sees them, a video clip) and of bad input, checking standard output (also
 // --json parsed back), standard error and the exit status. Its argument parser, called
 // in-process, has a table too.
+#include "photolike.h"
 #include "pixelbudget_p.h"
 #include "scanarguments_p.h"
 #include "testutil.h"
@@ -377,6 +378,61 @@ ZolvarTools::ScanArguments parsed(const QStringList &line)
     return ZolvarTools::parseScanArguments(arguments);
 }
 
+// Codes on labels as a camera sees them: the file, how it is written, the codes side by side
+// (each as format, symbology and text), and the look.
+struct Photo
+{
+    const char *file;
+    const char *format;
+    struct Code
+    {
+        const char *format;
+        BarcodeType type;
+        const char *text;
+    };
+    QVector<Code> codes;
+    PhotoLike::Look look;
+};
+
+QVector<Photo> photos()
+{
+    const auto look = [](double rotation, double perspective, double blur, double noise,
+                         double light, double curve) {
+        PhotoLike::Look look;
+        look.rotation = rotation;
+        look.perspective = perspective;
+        look.blur = blur;
+        look.noise = noise;
+        look.unevenLight = light;
+        look.curve = curve;
+        look.ground = QColor(110, 100, 90);
+        return look;
+    };
+    // clang-format off
+    return {
+        {"photo-turned.png", "PNG", {{"QRCode", QRCode, "TURNED AWAY"}},
+         look(25, 0.35, 0, 3, 0, 0)},
+        {"photo-blurred.jpg", "JPG", {{"DataMatrix", DataMatrix, "OUT OF FOCUS"}},
+         look(-10, 0.1, 1.4, 2, 0, 0)},
+        {"photo-noisy.png", "PNG", {{"Aztec", Aztec, "NOISY AZTEC"}},
+         look(5, 0.15, 0.6, 10, 0, 0)},
+        {"photo-dim.jpg", "JPG", {{"QRCode", QRCode, "UNEVEN LIGHT"}},
+         look(-4, 0.1, 0.7, 4, 0.7, 0)},
+        {"photo-curved.png", "PNG", {{"Code128", Code128, "BENT LABEL"}},
+         look(3, 0.1, 0.6, 3, 0.2, 0.5)},
+        {"photo-two.png", "PNG",
+         {{"QRCode", QRCode, "LEFT CODE"}, {"Code128", Code128, "RIGHT CODE"}},
+         look(8, 0.25, 0.7, 5, 0.3, 0)},
+        {"photo-two-level.png", "PNG",
+         {{"QRCode", QRCode, "BESIDE IT"}, {"Code39", Code39, "LEVEL"}},
+         look(6, 0, 0.5, 4, 0.4, 0)},
+        {"photo-two-curved.jpg", "JPG",
+         {{"DataMatrix", DataMatrix, "ON A CAN"}, {"PDF417", PDF417, "ROUND LABEL"}},
+         look(-6, 0.15, 0.6, 4, 0.2, 0.3)},
+    };
+    // clang-format on
+}
+
 } // namespace
 
 class TestScanTool : public QObject
@@ -580,6 +636,18 @@ void TestScanTool::initTestCase()
     write(QStringLiteral("elevenframes.gif"), gif(QVector<QImage>(11, dot).toList()));
     write(QStringLiteral("oneframe.gif"), gif({first}));
     QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+
+    for (const Photo &photo : photos()) {
+        QVector<QImage> codes;
+        for (const Photo::Code &symbol : photo.codes) {
+            codes.append(code(symbol.type, QLatin1String(symbol.text), 4));
+        }
+        const QImage picture = PhotoLike::render(codes, photo.look);
+        save(QLatin1String(photo.file), picture, photo.format, 90);
+        // For a person to look at.
+        picture.save(TestUtil::picturePath(QLatin1String("scantool-") + QLatin1String(photo.file)),
+                     photo.format, 90);
+    }
 }
 
 void TestScanTool::run_data()
@@ -710,6 +778,21 @@ void TestScanTool::run_data()
                                        "1 or more, not '0'"),
                         tryHelp}
         << 2;
+
+    // Codes seen through a camera: each exactly once, in both forms.
+    for (const Photo &photo : photos()) {
+        QStringList codes;
+        for (const Photo::Code &symbol : photo.codes) {
+            codes.append(
+                found(QLatin1String(photo.file), symbol.format, QLatin1String(symbol.text)));
+        }
+        const QString file = d + QLatin1String(photo.file);
+        QTest::newRow(photo.file) << QStringList {file} << QString() << false << codes
+                                  << int(Exactly) << none << 0;
+        QTest::newRow(qPrintable(QLatin1String(photo.file) + QLatin1String(", json")))
+            << QStringList {QStringLiteral("--json"), file} << QString() << true << codes
+            << int(Exactly) << none << 0;
+    }
 
     QTest::newRow("standard input")
         << QStringList {QStringLiteral("-")} << d + QLatin1String("qrcode.png") << false
