@@ -621,6 +621,8 @@ void TestScanTool::initTestCase()
     save(QStringLiteral("escapes.png"),
          onWhite({code(QRCode, QStringLiteral("A\x1b]0;owned\x07\x1b[2JB"))}));
     save(QStringLiteral("name\x1b[2J\n.png"), onWhite({code(QRCode, QStringLiteral("NAMED"))}));
+    // U+1F4A9: the second half of its UTF-16 form has the value of an escaped byte 0xa9.
+    save(QStringLiteral("pile \U0001f4a9.png"), onWhite({code(QRCode, QStringLiteral("PILE"))}));
 
     // Three frames: blank, a QR code, a Code 128.
     QImage white(360, 240, QImage::Format_RGB32);
@@ -1155,6 +1157,9 @@ void TestScanTool::hostile_data()
     QTest::newRow("name holding terminal escapes")
         << QStringList {d + QLatin1String("name\x1b[2J\n.png")}
         << QStringList {d + QLatin1String("name\\x1b[2J\\n.png: QRCode: NAMED")} << none << 0;
+    QTest::newRow("name beyond U+FFFF")
+        << QStringList {d + QStringLiteral("pile \U0001f4a9.png")}
+        << QStringList {d + QStringLiteral("pile \U0001f4a9.png: QRCode: PILE")} << none << 0;
     QTest::newRow("missing name holding terminal escapes")
         << QStringList {d + QLatin1String("gone\x1b]0;x\x07.png")} << none
         << QStringList {QStringLiteral("zolvar-scan: ") + d

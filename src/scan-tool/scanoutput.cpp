@@ -7,8 +7,6 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 
-#include <algorithm>
-
 namespace ZolvarTools {
 
 namespace {
@@ -28,9 +26,12 @@ QString readableText(const Zolvar::ScanResult &result)
 // shown with escapes when some of its bytes are not.
 QString jsonName(const QString &file)
 {
-    return std::any_of(file.begin(), file.end(), [](QChar c) { return escapedByte(c) >= 0; })
-        ? shown(file)
-        : file;
+    for (int i = 0; i < file.size(); ++i) {
+        if (escapedByte(file, i) >= 0) {
+            return shown(file);
+        }
+    }
+    return file;
 }
 
 // Qt's JSON writer leaves DEL and the C1 controls as they are; a terminal may act on them.

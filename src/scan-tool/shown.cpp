@@ -1,7 +1,6 @@
 #include "shown_p.h"
 
 #include "argumentbytes_p.h"
-
 #include "printable_p.h"
 
 namespace ZolvarTools {
@@ -10,8 +9,9 @@ QString shown(const QString &text)
 {
     QString result;
     QString plain; // characters that printable() shows on its own
-    for (const QChar c : text) {
-        const int byte = escapedByte(c);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int byte = escapedByte(text, i);
         const bool c1 = c.unicode() >= 0x80 && c.unicode() < 0xa0;
         if (byte < 0 && !c1) {
             plain += c;

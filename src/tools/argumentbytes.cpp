@@ -28,11 +28,11 @@ QString decodeArgument(const QByteArray &bytes)
     return result;
 }
 
-int escapedByte(QChar c)
+int escapedByte(const QString &text, int i)
 {
-    return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xff
-        ? c.unicode() - EscapeBase
-        : -1;
+    const char16_t c = text.at(i).unicode();
+    const bool paired = i > 0 && text.at(i - 1).isHighSurrogate();
+    return !paired && c >= EscapeBase + 0x80 && c <= EscapeBase + 0xff ? c - EscapeBase : -1;
 }
 
 QByteArray encodeArgument(const QString &argument)
@@ -41,7 +41,7 @@ QByteArray encodeArgument(const QString &argument)
     result.reserve(argument.size());
     int start = 0; // of the ordinary characters not yet encoded
     for (int i = 0; i < argument.size(); ++i) {
-        const int byte = escapedByte(argument.at(i));
+        const int byte = escapedByte(argument, i);
         if (byte >= 0) {
             result += argument.midRef(start, i - start).toUtf8();
             result += char(byte);

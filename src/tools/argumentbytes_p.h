@@ -16,8 +16,12 @@ QString decodeArgument(const QByteArray &bytes);
 /** The bytes that decodeArgument() took @p argument from. */
 QByteArray encodeArgument(const QString &argument);
 
-/** The byte that @p c stands for, or -1 when it is an ordinary character. */
-int escapedByte(QChar c);
+/**
+ * The byte that the character at @p i of @p text stands for, or -1 when it is an ordinary
+ * character. The second half of a character beyond U+FFFF may have the same value as an escape
+ * (U+1F4A9 ends in U+DCA9), and is none.
+ */
+int escapedByte(const QString &text, int i);
 
 } // namespace ZolvarTools
 
