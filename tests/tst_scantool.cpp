@@ -3,6 +3,8 @@
 // at once, as a camera sees them, a video clip) and of bad input, checking standard output (also
 // --json parsed back), standard error and the exit status. Its argument parser, called
 // in-process, has a table too.
+#include "argumentbytes_p.h"
+#include "commandline_p.h"
 #include "photolike.h"
 #include "pixelbudget_p.h"
 #include "scanarguments_p.h"
@@ -12,6 +14,7 @@
 #include <zolvar.h>
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +29,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -445,6 +449,7 @@ private Q_SLOTS:
     void run();
     void errorLines_data();
     void errorLines();
+    void parserAsQt();
     void arguments_data();
     void arguments();
     void options_data();
@@ -1543,6 +1548,119 @@ void TestScanTool::errorLines()
     const ZolvarTools::ScanArguments arguments = parsed(line);
     QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::UsageError));
     QCOMPARE(arguments.error, error);
+}
+
+// The layer's compacted style reads a line as Qt's own parser does in that mode, which
+// zolvar-scan used before: the same options with the same values, the same words, and on
+// failure the same unknown names or the same argument whose value is wrong. Lines of up to six
+// words drawn from tricky ones, the same lines every run.
+void TestScanTool::parserAsQt()
+{
+    using ZolvarTools::CommandLine;
+    const QVector<ZolvarTools::OptionSpec> specs = {
+        {0, {"-h", "--help"}, false},
+        {1, {"--first"}, false},
+        {2, {"--formats"}, true},
+        {3, {"-j", "--jobs"}, true},
+    };
+    const QStringList vocabulary = {
+        QStringLiteral("-h"),
+        QStringLiteral("--help"),
+        QStringLiteral("--first"),
+        QStringLiteral("--formats"),
+        QStringLiteral("--formats=a,b"),
+        QStringLiteral("-j"),
+        QStringLiteral("-j3"),
+        QStringLiteral("-j=4"),
+        QStringLiteral("--j"),
+        QStringLiteral("--h"),
+        QStringLiteral("-hj"),
+        QStringLiteral("-jh"),
+        QStringLiteral("-xh=5"),
+        QStringLiteral("-x=j"),
+        QStringLiteral("-x=h"),
+        QStringLiteral("-h="),
+        QStringLiteral("-"),
+        QStringLiteral("--"),
+        QStringLiteral("---"),
+        QStringLiteral("--=x"),
+        QStringLiteral("-xy"),
+        QStringLiteral("-\u00e9"),
+        QStringLiteral("--first=1"),
+        QStringLiteral("--bogus=1"),
+        QStringLiteral("-="),
+        QStringLiteral("-h-"),
+        QStringLiteral("file"),
+        QString(),
+        QStringLiteral("--jobs=2"),
+        QStringLiteral("-hh"),
+    };
+    std::mt19937 random(4711);
+    for (int round = 0; round < 5000; ++round) {
+        QStringList words;
+        const int count = int(random() % 7);
+        for (int i = 0; i < count; ++i) {
+            words.append(vocabulary.at(int(random() % uint(vocabulary.size()))));
+        }
+        QCommandLineParser qt;
+        qt.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+        const QList<QCommandLineOption> qtOptions = {
+            QCommandLineOption(QStringList {QStringLiteral("h"), QStringLiteral("help")}),
+            QCommandLineOption(QStringLiteral("first")),
+            QCommandLineOption(QStringLiteral("formats"), QString(), QStringLiteral("LIST")),
+            QCommandLineOption(QStringList {QStringLiteral("j"), QStringLiteral("jobs")}, QString(),
+                               QStringLiteral("N")),
+        };
+        qt.addOptions(qtOptions);
+        const bool parsed = qt.parse(QStringList {QStringLiteral("zolvar-scan")} + words);
+
+        QList<QByteArray> bytes;
+        for (const QString &word : words) {
+            bytes.append(word.toUtf8());
+        }
+        const CommandLine line = CommandLine::parse(specs, bytes, CommandLine::Compacted);
+        const QString shownLine = words.join(QLatin1String(" | "));
+        QCOMPARE(line.problems.isEmpty(), parsed);
+        if (!parsed) {
+            QStringList unknown;
+            QString valueProblem;
+            for (const CommandLine::Problem &problem : line.problems) {
+                if (problem.error == CommandLine::UnknownOption) {
+                    unknown.append(QString::fromUtf8(problem.name));
+                } else {
+                    valueProblem = QString::fromUtf8(problem.argument);
+                }
+            }
+            const QString error = qt.errorText();
+            if (error.startsWith(QLatin1String("Unknown option"))) {
+                QVERIFY2(valueProblem.isEmpty(), qPrintable(shownLine));
+                QCOMPARE(qt.unknownOptionNames(), unknown);
+            } else {
+                QVERIFY2(error.contains(QLatin1Char('\'') + valueProblem + QLatin1Char('\'')),
+                         qPrintable(shownLine + QLatin1String(": ") + error));
+            }
+            continue;
+        }
+        for (int id = 0; id < qtOptions.size(); ++id) {
+            QStringList values;
+            bool set = false;
+            for (const CommandLine::Option &option : line.options) {
+                if (option.id == id) {
+                    set = true;
+                    values.append(QString::fromUtf8(option.value));
+                }
+            }
+            QVERIFY2(qt.isSet(qtOptions.at(id)) == set, qPrintable(shownLine));
+            if (!qtOptions.at(id).valueName().isEmpty()) {
+                QCOMPARE(values, qt.values(qtOptions.at(id)));
+            }
+        }
+        QStringList lineWords;
+        for (const QByteArray &word : line.words) {
+            lineWords.append(ZolvarTools::decodeArgument(word));
+        }
+        QCOMPARE(lineWords, qt.positionalArguments());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScanTool)

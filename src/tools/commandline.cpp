@@ -97,7 +97,6 @@ void parseCluster(const QVector<OptionSpec> &specs, const QList<QByteArray> &arg
             break; // the last letter: "=value" after it, or anywhere before, is refused
         }
         line->options.append({last->id, lastName, QByteArray()});
-        last = nullptr; // taken
         at = next;
     }
     if (last) {
