@@ -1,24 +1,27 @@
 // zolvar-scan's command line in process: the input is the arguments after the program's name,
-// separated by NUL bytes, in UTF-8. Checked: a usage error comes with one line saying what was
-// wrong and nothing else does; a scan names at least one file; parsing is repeatable.
-#include "scanarguments.h"
+// separated by NUL bytes, as the bytes they are. Checked: a usage error comes with one line saying
+// what was wrong and nothing else does; a scan names at least one file, each one an argument
+// whose bytes it keeps; parsing is repeatable.
+#include "argumentbytes_p.h"
+#include "scanarguments_p.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QCoreApplication>
-#include <QStringList>
+#include <QList>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-using namespace ScanTool;
+using namespace ZolvarTools;
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const QStringList &arguments, const QString &detail)
+[[noreturn]] void fail(const char *what, const QList<QByteArray> &arguments, const QString &detail)
 {
     std::fprintf(stderr, "%s\n  arguments: %s\n  detail: %s\n", what,
-                 qPrintable(arguments.join(QLatin1String(" | "))), qPrintable(detail));
+                 QByteArrayList(arguments).join(" | ").constData(), qPrintable(detail));
     std::abort();
 }
 
@@ -33,28 +36,31 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), int(size));
-    QStringList arguments {QStringLiteral("zolvar-scan")};
+    QList<QByteArray> arguments;
     if (!input.isEmpty()) {
-        for (const QByteArray &argument : input.split('\0')) {
-            arguments.append(QString::fromUtf8(argument));
-        }
+        arguments = input.split('\0');
     }
 
-    const Arguments parsed = parseArguments(arguments);
-    const Arguments again = parseArguments(arguments);
+    const ScanArguments parsed = parseScanArguments(arguments);
+    const ScanArguments again = parseScanArguments(arguments);
     if (parsed.action != again.action || parsed.error != again.error || parsed.files != again.files
         || parsed.formats != again.formats || parsed.output != again.output
         || parsed.first != again.first) {
         fail("the same arguments parsed twice differently", arguments, parsed.error);
     }
-    if (parsed.action == Arguments::UsageError) {
+    if (parsed.action == ScanArguments::UsageError) {
         if (parsed.error.isEmpty() || parsed.error.contains(QLatin1Char('\n'))) {
             fail("a usage error that is not one line", arguments, parsed.error);
         }
     } else if (!parsed.error.isEmpty()) {
         fail("an error without a usage error", arguments, parsed.error);
-    } else if (parsed.action == Arguments::Scan && parsed.files.isEmpty()) {
+    } else if (parsed.action == ScanArguments::Scan && parsed.files.isEmpty()) {
         fail("a scan of no file", arguments, QString());
+    }
+    for (const QString &file : parsed.files) {
+        if (!arguments.contains(encodeArgument(file))) {
+            fail("a file that is no argument as it was given", arguments, file);
+        }
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 // why in one line, one declared over the budget is refused, a readable one reports exactly the
 // codes it found, and each code's output is one plain line safe on a terminal, the content alone
 // (raw) or one JSON object naming the file.
-#include "filescan.h"
+#include "filescan_p.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace ScanTool;
+using namespace ZolvarTools;
 
 namespace {
 
@@ -74,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("cannot set up standard input", inputPath);
     }
 
-    Arguments arguments;
-    arguments.action = Arguments::Scan;
+    ScanArguments arguments;
+    arguments.action = ScanArguments::Scan;
     arguments.files = QStringList {QStringLiteral("-")};
     arguments.first = size % 2; // the bytes decide, so both ways are searched
     int reports = 0;
-    const FileOutcome outcome =
-        scanImageFile(QStringLiteral("-"), arguments, nullptr, [&](const Found &found) {
+    const ScanOutcome outcome =
+        scanImageFile(QStringLiteral("-"), arguments, nullptr, [&](const ScanFound &found) {
             ++reports;
             if (found.file != QLatin1String("-") || found.time >= 0 || !found.result.hasContent()) {
                 fail("a report without its file, with a time, or without content", found.file);
@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (found.frame >= MaxFrames) {
                 fail("a frame past the limit", QString::number(found.frame));
             }
-            const QByteArray line = formatFound(found, Arguments::Lines);
-            const QByteArray raw = formatFound(found, Arguments::Raw);
-            const QByteArray json = formatFound(found, Arguments::Json);
+            const QByteArray line = formatFound(found, ScanArguments::Lines);
+            const QByteArray raw = formatFound(found, ScanArguments::Raw);
+            const QByteArray json = formatFound(found, ScanArguments::Json);
             if (!line.endsWith('\n') || !raw.endsWith('\n') || !json.endsWith('\n')) {
                 fail("output without its final newline", QString::fromUtf8(line));
             }
@@ -108,23 +108,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         });
 
     if (declared > arguments.maxPixels
-        && (outcome.status != FileOutcome::Unreadable || reports != 0)) {
+        && (outcome.status != ScanOutcome::Unreadable || reports != 0)) {
         fail("an image over the pixel budget was decoded", QString::number(declared));
     }
     switch (outcome.status) {
-    case FileOutcome::Video:
+    case ScanOutcome::Video:
         fail("standard input taken for a video", outcome.error);
-    case FileOutcome::Found:
+    case ScanOutcome::Found:
         if (reports == 0 || (arguments.first && reports != 1) || !outcome.error.isEmpty()) {
             fail("codes found, but not reported as found", outcome.error);
         }
         break;
-    case FileOutcome::NothingFound:
+    case ScanOutcome::NothingFound:
         if (reports != 0 || !outcome.error.isEmpty()) {
             fail("nothing found, but reports or an error", outcome.error);
         }
         break;
-    case FileOutcome::Unreadable:
+    case ScanOutcome::Unreadable:
         if (reports != 0 || outcome.error.isEmpty() || outcome.error.contains(QLatin1Char('\n'))) {
             fail("an unreadable input without one line saying why", outcome.error);
         }

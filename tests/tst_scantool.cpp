@@ -1,15 +1,20 @@
 // zolvar-scan as users run it: the built program over a table of files made here (codes of every
 // symbology drawn by the library, in PNG, grey, colour and JPEG, turned, light on dark, several
-// at once, a video clip) and of bad input, checking standard output (also --json parsed back),
-// standard error and the exit status. Its argument parser, called in-process, has a table too.
-#include "pixelbudget.h"
-#include "scanarguments.h"
+// at once, as a camera sees them, a video clip) and of bad input, checking standard output (also
+// --json parsed back), standard error and the exit status. Its argument parser, called
+// in-process, has a table too.
+#include "argumentbytes_p.h"
+#include "commandline_p.h"
+#include "photolike.h"
+#include "pixelbudget_p.h"
+#include "scanarguments_p.h"
 #include "testutil.h"
 #include "videoclip.h"
 
 #include <zolvar.h>
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +29,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -365,6 +371,72 @@ Spawned spawnTool(const QList<QByteArray> &arguments, int outputFd)
     result.errors = errors.readAll();
     return result;
 }
+// The parser as the program calls it: the arguments after the program's name (a row's first
+// word), as bytes.
+ZolvarTools::ScanArguments parsed(const QStringList &line)
+{
+    QList<QByteArray> arguments;
+    for (int i = 1; i < line.size(); ++i) {
+        arguments.append(line.at(i).toUtf8());
+    }
+    return ZolvarTools::parseScanArguments(arguments);
+}
+
+// Codes on labels as a camera sees them: the file, how it is written, the codes side by side
+// (each as format, symbology and text), and the look.
+struct Photo
+{
+    const char *file;
+    const char *format;
+    struct Code
+    {
+        const char *format;
+        BarcodeType type;
+        const char *text;
+    };
+    QVector<Code> codes;
+    PhotoLike::Look look;
+};
+
+QVector<Photo> photos()
+{
+    const auto look = [](double rotation, double perspective, double blur, double noise,
+                         double light, double curve) {
+        PhotoLike::Look look;
+        look.rotation = rotation;
+        look.perspective = perspective;
+        look.blur = blur;
+        look.noise = noise;
+        look.unevenLight = light;
+        look.curve = curve;
+        look.ground = QColor(110, 100, 90);
+        return look;
+    };
+    // clang-format off
+    return {
+        {"photo-turned.png", "PNG", {{"QRCode", QRCode, "TURNED AWAY"}},
+         look(25, 0.35, 0, 3, 0, 0)},
+        {"photo-blurred.jpg", "JPG", {{"DataMatrix", DataMatrix, "OUT OF FOCUS"}},
+         look(-10, 0.1, 1.4, 2, 0, 0)},
+        {"photo-noisy.png", "PNG", {{"Aztec", Aztec, "NOISY AZTEC"}},
+         look(5, 0.15, 0.6, 10, 0, 0)},
+        {"photo-dim.jpg", "JPG", {{"QRCode", QRCode, "UNEVEN LIGHT"}},
+         look(-4, 0.1, 0.7, 4, 0.7, 0)},
+        {"photo-curved.png", "PNG", {{"Code128", Code128, "BENT LABEL"}},
+         look(3, 0.1, 0.6, 3, 0.2, 0.5)},
+        {"photo-two.png", "PNG",
+         {{"QRCode", QRCode, "LEFT CODE"}, {"Code128", Code128, "RIGHT CODE"}},
+         look(8, 0.25, 0.7, 5, 0.3, 0)},
+        {"photo-two-level.png", "PNG",
+         {{"QRCode", QRCode, "BESIDE IT"}, {"Code39", Code39, "LEVEL"}},
+         look(6, 0, 0.5, 4, 0.4, 0)},
+        {"photo-two-curved.jpg", "JPG",
+         {{"DataMatrix", DataMatrix, "ON A CAN"}, {"PDF417", PDF417, "ROUND LABEL"}},
+         look(-6, 0.15, 0.6, 4, 0.2, 0.3)},
+    };
+    // clang-format on
+}
+
 } // namespace
 
 class TestScanTool : public QObject
@@ -377,6 +449,7 @@ private Q_SLOTS:
     void run();
     void errorLines_data();
     void errorLines();
+    void parserAsQt();
     void arguments_data();
     void arguments();
     void options_data();
@@ -553,6 +626,8 @@ void TestScanTool::initTestCase()
     save(QStringLiteral("escapes.png"),
          onWhite({code(QRCode, QStringLiteral("A\x1b]0;owned\x07\x1b[2JB"))}));
     save(QStringLiteral("name\x1b[2J\n.png"), onWhite({code(QRCode, QStringLiteral("NAMED"))}));
+    // U+1F4A9: the second half of its UTF-16 form has the value of an escaped byte 0xa9.
+    save(QStringLiteral("pile \U0001f4a9.png"), onWhite({code(QRCode, QStringLiteral("PILE"))}));
 
     // Three frames: blank, a QR code, a Code 128.
     QImage white(360, 240, QImage::Format_RGB32);
@@ -568,6 +643,18 @@ void TestScanTool::initTestCase()
     write(QStringLiteral("elevenframes.gif"), gif(QVector<QImage>(11, dot).toList()));
     write(QStringLiteral("oneframe.gif"), gif({first}));
     QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
+
+    for (const Photo &photo : photos()) {
+        QVector<QImage> codes;
+        for (const Photo::Code &symbol : photo.codes) {
+            codes.append(code(symbol.type, QLatin1String(symbol.text), 4));
+        }
+        const QImage picture = PhotoLike::render(codes, photo.look);
+        save(QLatin1String(photo.file), picture, photo.format, 90);
+        // For a person to look at.
+        picture.save(TestUtil::picturePath(QLatin1String("scantool-") + QLatin1String(photo.file)),
+                     photo.format, 90);
+    }
 }
 
 void TestScanTool::run_data()
@@ -698,6 +785,21 @@ void TestScanTool::run_data()
                                        "1 or more, not '0'"),
                         tryHelp}
         << 2;
+
+    // Codes seen through a camera: each exactly once, in both forms.
+    for (const Photo &photo : photos()) {
+        QStringList codes;
+        for (const Photo::Code &symbol : photo.codes) {
+            codes.append(
+                found(QLatin1String(photo.file), symbol.format, QLatin1String(symbol.text)));
+        }
+        const QString file = d + QLatin1String(photo.file);
+        QTest::newRow(photo.file) << QStringList {file} << QString() << false << codes
+                                  << int(Exactly) << none << 0;
+        QTest::newRow(qPrintable(QLatin1String(photo.file) + QLatin1String(", json")))
+            << QStringList {QStringLiteral("--json"), file} << QString() << true << codes
+            << int(Exactly) << none << 0;
+    }
 
     QTest::newRow("standard input")
         << QStringList {QStringLiteral("-")} << d + QLatin1String("qrcode.png") << false
@@ -859,7 +961,7 @@ void TestScanTool::options_data()
     using O = ImageScanOption;
     const QString p = QStringLiteral("zolvar-scan");
     const QString a = QStringLiteral("a.png");
-    const qint64 budget = ScanTool::Arguments::DefaultMaxPixels;
+    const qint64 budget = ZolvarTools::ScanArguments::DefaultMaxPixels;
     QTest::newRow("none") << QStringList {p, a} << 0 << budget << 0;
     QTest::newRow("all") << QStringList {p,
                                          QStringLiteral("--first"),
@@ -896,6 +998,9 @@ void TestScanTool::options_data()
     QTest::newRow("-j 3") << QStringList {p, QStringLiteral("-j"), QStringLiteral("3"), a} << 0
                           << budget << 3;
     QTest::newRow("-j3") << QStringList {p, QStringLiteral("-j3"), a} << 0 << budget << 3;
+    QTest::newRow("-j=3") << QStringList {p, QStringLiteral("-j=3"), a} << 0 << budget << 3;
+    QTest::newRow("--j 3") << QStringList {p, QStringLiteral("--j"), QStringLiteral("3"), a} << 0
+                           << budget << 3;
     QTest::newRow("--jobs=256") << QStringList {p, QStringLiteral("--jobs=256"), a} << 0 << budget
                                 << 256;
     QTest::newRow("--jobs=257") << QStringList {p, QStringLiteral("--jobs=257"), a} << -1 << budget
@@ -914,14 +1019,14 @@ void TestScanTool::options()
     QFETCH(qint64, maxPixels);
     QFETCH(int, jobs);
 
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
+    const ZolvarTools::ScanArguments arguments = parsed(line);
     if (options < 0) {
-        QCOMPARE(int(arguments.action), int(ScanTool::Arguments::UsageError));
+        QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::UsageError));
         QVERIFY(!arguments.error.isEmpty());
         return;
     }
-    QCOMPARE(int(arguments.action), int(ScanTool::Arguments::Scan));
-    QCOMPARE(int(ScanTool::imageScanOptions(arguments)), options);
+    QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::Scan));
+    QCOMPARE(int(ZolvarTools::imageScanOptions(arguments)), options);
     QCOMPARE(arguments.maxPixels, maxPixels);
     QCOMPARE(arguments.jobs, jobs);
 }
@@ -949,7 +1054,7 @@ void TestScanTool::hostile_data()
                          .arg(height)
                          .arg(budget));
     };
-    const qint64 budget = ScanTool::Arguments::DefaultMaxPixels;
+    const qint64 budget = ZolvarTools::ScanArguments::DefaultMaxPixels;
     const QString qrPath = d + QLatin1String("qrcode.png");
     const QString qrLine = qrPath + QLatin1String(": QRCode: QR TEXT");
 
@@ -1057,6 +1162,9 @@ void TestScanTool::hostile_data()
     QTest::newRow("name holding terminal escapes")
         << QStringList {d + QLatin1String("name\x1b[2J\n.png")}
         << QStringList {d + QLatin1String("name\\x1b[2J\\n.png: QRCode: NAMED")} << none << 0;
+    QTest::newRow("name beyond U+FFFF")
+        << QStringList {d + QStringLiteral("pile \U0001f4a9.png")}
+        << QStringList {d + QStringLiteral("pile \U0001f4a9.png: QRCode: PILE")} << none << 0;
     QTest::newRow("missing name holding terminal escapes")
         << QStringList {d + QLatin1String("gone\x1b]0;x\x07.png")} << none
         << QStringList {QStringLiteral("zolvar-scan: ") + d
@@ -1305,11 +1413,11 @@ void TestScanTool::byteNames()
 // holds it all, and goes on once it is released; one larger than the whole waits for none.
 void TestScanTool::pixelBudget()
 {
-    ScanTool::PixelBudget budget(100);
+    ZolvarTools::PixelBudget budget(100);
     std::atomic<bool> taken {false};
-    auto first = std::make_unique<ScanTool::PixelBudget::Share>(&budget, 60);
+    auto first = std::make_unique<ZolvarTools::PixelBudget::Share>(&budget, 60);
     std::thread second([&] {
-        const ScanTool::PixelBudget::Share share(&budget, 60);
+        const ZolvarTools::PixelBudget::Share share(&budget, 60);
         taken = true;
     });
     QThread::msleep(200);
@@ -1318,10 +1426,10 @@ void TestScanTool::pixelBudget()
     second.join();
     QVERIFY(taken);
     {
-        const ScanTool::PixelBudget::Share small(&budget, 40);
-        const ScanTool::PixelBudget::Share rest(&budget, 60);
+        const ZolvarTools::PixelBudget::Share small(&budget, 40);
+        const ZolvarTools::PixelBudget::Share rest(&budget, 60);
     }
-    const ScanTool::PixelBudget::Share huge(&budget, 1000000);
+    const ZolvarTools::PixelBudget::Share huge(&budget, 1000000);
 }
 
 // The parser as a fuzz target calls it: never exiting, every outcome a defined value.
@@ -1334,7 +1442,7 @@ void TestScanTool::arguments_data()
     QTest::addColumn<bool>("first");
     QTest::addColumn<int>("output");
 
-    using A = ScanTool::Arguments;
+    using A = ZolvarTools::ScanArguments;
     const QString p = QStringLiteral("zolvar-scan");
     QTest::newRow("empty") << QStringList() << int(A::UsageError) << QStringList() << 0 << false
                            << int(A::Lines);
@@ -1371,6 +1479,12 @@ void TestScanTool::arguments_data()
     QTest::newRow("--help first") << QStringList {p, QStringLiteral("--version"),
                                                   QStringLiteral("--help")}
                                   << int(A::Help) << QStringList() << 0 << false << int(A::Lines);
+    QTest::newRow("a cluster: -h, then -j with the next argument")
+        << QStringList {p, QStringLiteral("-hj"), QStringLiteral("3")} << int(A::Help)
+        << QStringList() << 0 << false << int(A::Lines);
+    QTest::newRow("a cluster: -j with the rest as its value")
+        << QStringList {p, QStringLiteral("-jh"), QStringLiteral("a")} << int(A::UsageError)
+        << QStringList() << 0 << false << int(A::Lines);
     QTest::newRow("value on a flag")
         << QStringList {p, QStringLiteral("--first=yes"), QStringLiteral("a")} << int(A::UsageError)
         << QStringList() << 0 << false << int(A::Lines);
@@ -1385,10 +1499,10 @@ void TestScanTool::arguments()
     QFETCH(bool, first);
     QFETCH(int, output);
 
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
+    const ZolvarTools::ScanArguments arguments = parsed(line);
     QCOMPARE(int(arguments.action), action);
-    QCOMPARE(arguments.error.isEmpty(), action != ScanTool::Arguments::UsageError);
-    if (action == ScanTool::Arguments::Scan) {
+    QCOMPARE(arguments.error.isEmpty(), action != ZolvarTools::ScanArguments::UsageError);
+    if (action == ZolvarTools::ScanArguments::Scan) {
         QCOMPARE(arguments.files, files);
         QCOMPARE(int(arguments.formats), formats);
         QCOMPARE(arguments.first, first);
@@ -1396,7 +1510,7 @@ void TestScanTool::arguments()
     }
 }
 
-// Found by fuzz_scantool_arguments: errors quote what was given, and a newline in it made the
+// ScanFound by fuzz_scantool_arguments: errors quote what was given, and a newline in it made the
 // usage error two lines. Control characters are shown as escapes.
 void TestScanTool::errorLines_data()
 {
@@ -1409,15 +1523,144 @@ void TestScanTool::errorLines_data()
     QTest::newRow("unknown option")
         << QStringList {p, QStringLiteral("--j\tx\x1b"), QStringLiteral("a")}
         << QStringLiteral("Unknown option 'j\\tx\\x1b'.");
+    // One dash begins a cluster of letters; the whole line is read before it is judged.
+    QTest::newRow("unknown letters") << QStringList {p, QStringLiteral("-xy"), QStringLiteral("a")}
+                                     << QStringLiteral("Unknown options: x, y.");
+    QTest::newRow("unknown letter past ASCII")
+        << QStringList {p, QStringLiteral("-\u00e9"), QStringLiteral("a")}
+        << QStringLiteral("Unknown option '\u00e9'.");
+    QTest::newRow("a cluster's last letter without its value")
+        << QStringList {p, QStringLiteral("a"), QStringLiteral("-hj")}
+        << QStringLiteral("Missing value after '-hj'.");
+    QTest::newRow("a value after a flag in a cluster")
+        << QStringList {p, QStringLiteral("-xh=5"), QStringLiteral("a")}
+        << QStringLiteral("Unexpected value after '-xh'.");
+    QTest::newRow("a value problem before unknown names")
+        << QStringList {p, QStringLiteral("--bogus"), QStringLiteral("--first=1"),
+                        QStringLiteral("--bogus2"), QStringLiteral("a")}
+        << QStringLiteral("Unexpected value after '--first'.");
 }
 
 void TestScanTool::errorLines()
 {
     QFETCH(QStringList, line);
     QFETCH(QString, error);
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
-    QCOMPARE(int(arguments.action), int(ScanTool::Arguments::UsageError));
+    const ZolvarTools::ScanArguments arguments = parsed(line);
+    QCOMPARE(int(arguments.action), int(ZolvarTools::ScanArguments::UsageError));
     QCOMPARE(arguments.error, error);
+}
+
+// The layer's compacted style reads a line as Qt's own parser does in that mode, which
+// zolvar-scan used before: the same options with the same values, the same words, and on
+// failure the same unknown names or the same argument whose value is wrong. Lines of up to six
+// words drawn from tricky ones, the same lines every run.
+void TestScanTool::parserAsQt()
+{
+    using ZolvarTools::CommandLine;
+    const QVector<ZolvarTools::OptionSpec> specs = {
+        {0, {"-h", "--help"}, false},
+        {1, {"--first"}, false},
+        {2, {"--formats"}, true},
+        {3, {"-j", "--jobs"}, true},
+    };
+    const QStringList vocabulary = {
+        QStringLiteral("-h"),
+        QStringLiteral("--help"),
+        QStringLiteral("--first"),
+        QStringLiteral("--formats"),
+        QStringLiteral("--formats=a,b"),
+        QStringLiteral("-j"),
+        QStringLiteral("-j3"),
+        QStringLiteral("-j=4"),
+        QStringLiteral("--j"),
+        QStringLiteral("--h"),
+        QStringLiteral("-hj"),
+        QStringLiteral("-jh"),
+        QStringLiteral("-xh=5"),
+        QStringLiteral("-x=j"),
+        QStringLiteral("-x=h"),
+        QStringLiteral("-h="),
+        QStringLiteral("-"),
+        QStringLiteral("--"),
+        QStringLiteral("---"),
+        QStringLiteral("--=x"),
+        QStringLiteral("-xy"),
+        QStringLiteral("-\u00e9"),
+        QStringLiteral("--first=1"),
+        QStringLiteral("--bogus=1"),
+        QStringLiteral("-="),
+        QStringLiteral("-h-"),
+        QStringLiteral("file"),
+        QString(),
+        QStringLiteral("--jobs=2"),
+        QStringLiteral("-hh"),
+    };
+    std::mt19937 random(4711);
+    for (int round = 0; round < 5000; ++round) {
+        QStringList words;
+        const int count = int(random() % 7);
+        for (int i = 0; i < count; ++i) {
+            words.append(vocabulary.at(int(random() % uint(vocabulary.size()))));
+        }
+        QCommandLineParser qt;
+        qt.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+        const QList<QCommandLineOption> qtOptions = {
+            QCommandLineOption(QStringList {QStringLiteral("h"), QStringLiteral("help")}),
+            QCommandLineOption(QStringLiteral("first")),
+            QCommandLineOption(QStringLiteral("formats"), QString(), QStringLiteral("LIST")),
+            QCommandLineOption(QStringList {QStringLiteral("j"), QStringLiteral("jobs")}, QString(),
+                               QStringLiteral("N")),
+        };
+        qt.addOptions(qtOptions);
+        const bool parsed = qt.parse(QStringList {QStringLiteral("zolvar-scan")} + words);
+
+        QList<QByteArray> bytes;
+        for (const QString &word : words) {
+            bytes.append(word.toUtf8());
+        }
+        const CommandLine line = CommandLine::parse(specs, bytes, CommandLine::Compacted);
+        const QString shownLine = words.join(QLatin1String(" | "));
+        QCOMPARE(line.problems.isEmpty(), parsed);
+        if (!parsed) {
+            QStringList unknown;
+            QString valueProblem;
+            for (const CommandLine::Problem &problem : line.problems) {
+                if (problem.error == CommandLine::UnknownOption) {
+                    unknown.append(QString::fromUtf8(problem.name));
+                } else {
+                    valueProblem = QString::fromUtf8(problem.argument);
+                }
+            }
+            const QString error = qt.errorText();
+            if (error.startsWith(QLatin1String("Unknown option"))) {
+                QVERIFY2(valueProblem.isEmpty(), qPrintable(shownLine));
+                QCOMPARE(qt.unknownOptionNames(), unknown);
+            } else {
+                QVERIFY2(error.contains(QLatin1Char('\'') + valueProblem + QLatin1Char('\'')),
+                         qPrintable(shownLine + QLatin1String(": ") + error));
+            }
+            continue;
+        }
+        for (int id = 0; id < qtOptions.size(); ++id) {
+            QStringList values;
+            bool set = false;
+            for (const CommandLine::Option &option : line.options) {
+                if (option.id == id) {
+                    set = true;
+                    values.append(QString::fromUtf8(option.value));
+                }
+            }
+            QVERIFY2(qt.isSet(qtOptions.at(id)) == set, qPrintable(shownLine));
+            if (!qtOptions.at(id).valueName().isEmpty()) {
+                QCOMPARE(values, qt.values(qtOptions.at(id)));
+            }
+        }
+        QStringList lineWords;
+        for (const QByteArray &word : line.words) {
+            lineWords.append(ZolvarTools::decodeArgument(word));
+        }
+        QCOMPARE(lineWords, qt.positionalArguments());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScanTool)

@@ -165,6 +165,7 @@ private slots:
     void batch();
     void rasterResolution_data();
     void rasterResolution();
+    void documentationAgrees_data();
     void documentationAgrees();
 };
 
@@ -807,12 +808,38 @@ const QString shortOption = QStringLiteral("(?<![\\w-])(-[a-zA-Z])(?![\\w-])");
 
 } // namespace
 
-// --help, the manual page, the bash completion and the README name the same options.
+// --help, the manual page, the bash completion and the README name the same options, for each
+// program; a few options that each must name show that the lists were found at all.
+void TestZolvarTool::documentationAgrees_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("sources"); // the directory of its man page and completion
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("zolvar") << QStringLiteral(ZOLVAR_TOOL) << QStringLiteral("src/tools")
+                            << QStringList {QStringLiteral("--batch"), QStringLiteral("--lossy"),
+                                            QStringLiteral("-o")};
+#ifdef ZOLVAR_SCAN_TOOL
+    QTest::newRow("zolvar-scan") << QStringLiteral(ZOLVAR_SCAN_TOOL)
+                                 << QStringLiteral("src/scan-tool")
+                                 << QStringList {QStringLiteral("--max-pixels"),
+                                                 QStringLiteral("--ean-addon"),
+                                                 QStringLiteral("-j")};
+#endif
+}
+
 void TestZolvarTool::documentationAgrees()
 {
-    const QString help = QString::fromUtf8(runTool({QStringLiteral("--help")}).output);
+    QFETCH(QString, program);
+    QFETCH(QString, sources);
+    QFETCH(QStringList, named);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QString source = QStringLiteral(ZOLVAR_SOURCE_DIR "/") + sources + QLatin1Char('/');
+
+    const Run run = runProgram(program, {QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
     QString helpOptions;
-    for (const QString &line : help.split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(run.output).split(QLatin1Char('\n'))) {
         // Option lines: indented, the names first.
         if (line.startsWith(QLatin1String("  -")) || line.startsWith(QLatin1String("      --"))) {
             helpOptions += line.left(24) + QLatin1Char('\n');
@@ -820,12 +847,15 @@ void TestZolvarTool::documentationAgrees()
     }
     const QSet<QString> helpLong = matches(helpOptions, longOption);
     const QSet<QString> helpShort = matches(helpOptions, shortOption);
-    QVERIFY(helpLong.contains(QStringLiteral("--batch")));
-    QVERIFY(helpLong.contains(QStringLiteral("--lossy")));
+    for (const QString &option : named) {
+        QVERIFY2((option.startsWith(QLatin1String("--")) ? helpLong : helpShort).contains(option),
+                 qPrintable(option));
+    }
+    // Not an option of either program: a word of a description would match like this.
     QVERIFY(!helpShort.contains(QStringLiteral("-b")));
 
     QByteArray manual;
-    QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/src/tools/zolvar.1"), &manual));
+    QVERIFY(TestUtil::readFile(source + name + QLatin1String(".1"), &manual));
     QString manualOptions;
     const QStringList manualLines = QString::fromUtf8(manual).split(QLatin1Char('\n'));
     for (int i = 1; i < manualLines.size(); ++i) {
@@ -839,8 +869,7 @@ void TestZolvarTool::documentationAgrees()
     QCOMPARE(matches(manualOptions, shortOption), helpShort);
 
     QByteArray completion;
-    QVERIFY(TestUtil::readFile(
-        QStringLiteral(ZOLVAR_SOURCE_DIR "/src/tools/zolvar.bash-completion"), &completion));
+    QVERIFY(TestUtil::readFile(source + name + QLatin1String(".bash-completion"), &completion));
     const QString script = QString::fromUtf8(completion);
     const int words = script.indexOf(QLatin1String("if [[ $cur == -* ]]"));
     QVERIFY(words > 0);
@@ -860,7 +889,7 @@ void TestZolvarTool::documentationAgrees()
     QByteArray readme;
     QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/README.md"), &readme));
     const QString text = QString::fromUtf8(readme);
-    const int start = text.indexOf(QLatin1String("\n## zolvar\n"));
+    const int start = text.indexOf(QLatin1String("\n## ") + name + QLatin1Char('\n'));
     const int end = text.indexOf(QLatin1String("\n## "), start + 1);
     QVERIFY(start > 0 && end > start);
     QString table;

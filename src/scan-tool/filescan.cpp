@@ -1,10 +1,10 @@
-#include "filescan.h"
+#include "filescan_p.h"
 
-#include "argumentbytes.h"
-#include "pixelbudget.h"
-#include "standardstreams.h"
-#include "svgcheck.h"
-#include "videofilescan.h"
+#include "argumentbytes_p.h"
+#include "pixelbudget_p.h"
+#include "standardstreams_p.h"
+#include "svgcheck_p.h"
+#include "videofilescan_p.h"
 
 #include <imagescan.h>
 
@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -33,9 +33,9 @@ constexpr qint64 MaxStreamBytes = qint64(512) << 20;
 // Qt's SVG reader keeps the whole document and its tree in memory.
 constexpr qint64 MaxSvgBytes = qint64(64) << 20;
 
-FileOutcome unreadable(const QString &error)
+ScanOutcome unreadable(const QString &error)
 {
-    return {FileOutcome::Unreadable, error};
+    return {ScanOutcome::Unreadable, error};
 }
 
 QString systemError(int code)
@@ -141,8 +141,8 @@ QString pixelsOverBudget(const QSize &size, qint64 budget, const char *what)
 }
 
 // Decodes and scans the frames that @p reader declares, within the budgets.
-FileOutcome scanFrames(const QString &file, QImageReader *reader, const Arguments &arguments,
-                       PixelBudget *budget, const Report &report)
+ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArguments &arguments,
+                       PixelBudget *budget, const ScanReport &report)
 {
     QSize declared;
     int count = 0;
@@ -209,11 +209,11 @@ FileOutcome scanFrames(const QString &file, QImageReader *reader, const Argument
             break;
         }
     }
-    return {found ? FileOutcome::Found : FileOutcome::NothingFound, QString()};
+    return {found ? ScanOutcome::Found : ScanOutcome::NothingFound, QString()};
 }
 
-FileOutcome scanImage(const QString &file, Input *input, const Arguments &arguments,
-                      PixelBudget *budget, const Report &report)
+ScanOutcome scanImage(const QString &file, Input *input, const ScanArguments &arguments,
+                      PixelBudget *budget, const ScanReport &report)
 {
     QImageReader reader(input->device());
     QByteArray format;
@@ -224,7 +224,7 @@ FileOutcome scanImage(const QString &file, Input *input, const Arguments &argume
     }
     if (format.isEmpty()) {
         if (input->regular && isVideo(input->device())) {
-            return {FileOutcome::Video, QString()};
+            return {ScanOutcome::Video, QString()};
         }
         return unreadable(
             input->regular ? QStringLiteral("not an image or a video")
@@ -256,8 +256,8 @@ FileOutcome scanImage(const QString &file, Input *input, const Arguments &argume
 
 } // namespace
 
-FileOutcome scanImageFile(const QString &file, const Arguments &arguments, PixelBudget *budget,
-                          const Report &report)
+ScanOutcome scanImageFile(const QString &file, const ScanArguments &arguments, PixelBudget *budget,
+                          const ScanReport &report)
 {
     Input input;
     const QString error = openInput(file, &input);
@@ -267,8 +267,8 @@ FileOutcome scanImageFile(const QString &file, const Arguments &arguments, Pixel
     return scanImage(file, &input, arguments, budget, report);
 }
 
-FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report,
-                          const std::function<bool()> &stop)
+ScanOutcome scanVideoFile(const QString &file, const ScanArguments &arguments,
+                          const ScanReport &report, const std::function<bool()> &stop)
 {
     Input input;
     const QString error = openInput(file, &input);
@@ -296,13 +296,13 @@ FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const
     if (!video.run(QStringLiteral("/proc/self/fd/%1").arg(input.file.handle()), &playError)) {
         return unreadable(QStringLiteral("cannot play the video: %1").arg(playError));
     }
-    return {found ? FileOutcome::Found : FileOutcome::NothingFound, QString()};
+    return {found ? ScanOutcome::Found : ScanOutcome::NothingFound, QString()};
 }
 
-FileOutcome scanFile(const QString &file, const Arguments &arguments, const Report &report)
+ScanOutcome scanFile(const QString &file, const ScanArguments &arguments, const ScanReport &report)
 {
-    const FileOutcome outcome = scanImageFile(file, arguments, nullptr, report);
-    return outcome.status == FileOutcome::Video ? scanVideoFile(file, arguments, report) : outcome;
+    const ScanOutcome outcome = scanImageFile(file, arguments, nullptr, report);
+    return outcome.status == ScanOutcome::Video ? scanVideoFile(file, arguments, report) : outcome;
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,13 +1,16 @@
 // zolvar-scan: reads the barcodes in image and video files.
-#include "argumentbytes.h"
-#include "scanarguments.h"
-#include "scanrun.h"
-#include "shown.h"
-#include "standardstreams.h"
+#include "commandline_p.h"
+#include "report_p.h"
+#include "scanarguments_p.h"
+#include "scanrun_p.h"
+#include "shown_p.h"
+#include "standardstreams_p.h"
 
 #include <zolvar_version.h>
 
 #include <QGuiApplication>
+
+using namespace ZolvarTools;
 
 namespace {
 
@@ -17,8 +20,7 @@ namespace {
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        ScanTool::writeError(ScanTool::shown(qFormatLogMessage(type, context, message)).toUtf8()
-                             + '\n');
+        writeStandardError(shown(qFormatLogMessage(type, context, message)).toUtf8() + '\n');
     }
 }
 
@@ -27,11 +29,10 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 int main(int argc, char *argv[])
 {
     // Arguments as the bytes they are, taken before Qt sees them.
-    QStringList line;
-    for (int i = 0; i < argc; ++i) {
-        line.append(ScanTool::decodeArgument(QByteArray(argv[i])));
-    }
+    const QList<QByteArray> line = argumentBytes(argc, argv);
     qInstallMessageHandler(messageHandler);
+    // Lost output is reported, and ends the run with its own status.
+    ignoreBrokenPipe();
     // SVG text needs the font database of a GUI application; no window is ever shown. Qt sees
     // none of the arguments: a FILE named -platform or -reverse is the user's, not Qt's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,23 +40,23 @@ int main(int argc, char *argv[])
     char name[] = "zolvar-scan";
     char *qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
-    const ScanTool::Arguments arguments = ScanTool::parseArguments(line);
+    const Reporter reporter(QStringLiteral("zolvar-scan: "));
+    const ScanArguments arguments = parseScanArguments(line);
     QString error;
     switch (arguments.action) {
-    case ScanTool::Arguments::Help:
-        return ScanTool::writeOutput(ScanTool::helpText().toUtf8(), &error)
-            ? 0
-            : ScanTool::OutputFailed;
-    case ScanTool::Arguments::Version:
-        return ScanTool::writeOutput("zolvar-scan " ZOLVAR_VERSION_STRING "\n", &error)
-            ? 0
-            : ScanTool::OutputFailed;
-    case ScanTool::Arguments::UsageError:
-        ScanTool::writeError("zolvar-scan: " + arguments.error.toUtf8()
-                             + "\nTry 'zolvar-scan --help' for more information.\n");
-        return ScanTool::SomeUnreadable;
-    case ScanTool::Arguments::Scan:
+    case ScanArguments::Help:
+        return writeStandardOutput(scanHelpText().toUtf8(), &error) ? AllFound : OutputFailed;
+    case ScanArguments::Version:
+        return writeStandardOutput("zolvar-scan " ZOLVAR_VERSION_STRING "\n", &error)
+            ? AllFound
+            : OutputFailed;
+    case ScanArguments::UsageError: {
+        const int status = reporter.fail(UsageFailure, arguments.error);
+        writeStandardError("Try 'zolvar-scan --help' for more information.\n");
+        return status;
+    }
+    case ScanArguments::Scan:
         break;
     }
-    return ScanTool::runScan(arguments);
+    return runScan(arguments, reporter);
 }

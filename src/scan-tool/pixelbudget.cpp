@@ -1,8 +1,8 @@
-#include "pixelbudget.h"
+#include "pixelbudget_p.h"
 
 #include <algorithm>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 PixelBudget::PixelBudget(qint64 pixels)
     : m_total(std::max<qint64>(pixels, 1))
@@ -33,4 +33,4 @@ PixelBudget::Share::~Share()
     m_budget->m_released.notify_all();
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,17 +1,19 @@
-#include "scanarguments.h"
+#include "scanarguments_p.h"
 
-#include "shown.h"
+#include "argumentbytes_p.h"
+#include "commandline_p.h"
+#include "shown_p.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
+#include <QHash>
 #include <QMetaEnum>
+#include <QVector>
 
 #include <algorithm>
 #include <limits>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
-bool parseFormats(const QString &list, Zolvar::Format::BarcodeFormats *formats, QString *error)
+bool parseFormatFlags(const QString &list, Zolvar::Format::BarcodeFormats *formats, QString *error)
 {
     const QMetaEnum names = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>();
     Zolvar::Format::BarcodeFormats result;
@@ -36,7 +38,7 @@ bool parseFormats(const QString &list, Zolvar::Format::BarcodeFormats *formats, 
     return true;
 }
 
-QString helpText()
+QString scanHelpText()
 {
     // The flag names, in lines that end within 80 columns under the option's description.
     const QString indent(18, QLatin1Char(' '));
@@ -89,7 +91,7 @@ QString helpText()
                "Exit status: 0 when every file held a code, 1 when some file held none, 2 for\n"
                "an unreadable or refused file or a bad command line, 3 when the output could\n"
                "not be written (a full disk, a closed pipe).\n")
-        .arg(formats, QString::number(Arguments::DefaultMaxPixels));
+        .arg(formats, QString::number(ScanArguments::DefaultMaxPixels));
 }
 
 namespace {
@@ -111,61 +113,102 @@ bool positiveNumber(const QString &text, qint64 largest, qint64 *number)
     return true;
 }
 
-Arguments parseLine(const QStringList &arguments)
-{
-    Arguments result;
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringLiteral("version"));
-    const QCommandLineOption formats(QStringLiteral("formats"), QString(), QStringLiteral("LIST"));
-    const QCommandLineOption first(QStringLiteral("first"));
-    const QCommandLineOption raw(QStringLiteral("raw"));
-    const QCommandLineOption json(QStringLiteral("json"));
-    const QCommandLineOption code39Extended(QStringLiteral("code39-extended"));
-    const QCommandLineOption eanAddOn(QStringLiteral("ean-addon"), QString(),
-                                      QStringLiteral("MODE"));
-    const QCommandLineOption thorough(QStringLiteral("thorough"));
-    const QCommandLineOption maxPixels(QStringLiteral("max-pixels"), QString(),
-                                       QStringLiteral("N"));
-    const QCommandLineOption jobs(QStringList {QStringLiteral("j"), QStringLiteral("jobs")},
-                                  QString(), QStringLiteral("N"));
-    parser.addOptions({help, version, formats, first, raw, json, code39Extended, eanAddOn, thorough,
-                       maxPixels, jobs});
+enum OptionId {
+    HelpOption,
+    VersionOption,
+    FormatsOption,
+    FirstOption,
+    RawOption,
+    JsonOption,
+    Code39ExtendedOption,
+    EanAddOnOption,
+    ThoroughOption,
+    MaxPixelsOption,
+    JobsOption,
+};
 
-    // QCommandLineParser wants the program's name first; an empty line has none.
-    QStringList line = arguments;
-    if (line.isEmpty()) {
-        line.append(QStringLiteral("zolvar-scan"));
+// clang-format off
+const QVector<OptionSpec> &optionSpecs()
+{
+    static const QVector<OptionSpec> specs {
+        {HelpOption,           {"-h", "--help"},          false},
+        {VersionOption,        {"--version"},             false},
+        {FormatsOption,        {"--formats"},             true},
+        {FirstOption,          {"--first"},               false},
+        {RawOption,            {"--raw"},                 false},
+        {JsonOption,           {"--json"},                false},
+        {Code39ExtendedOption, {"--code39-extended"},     false},
+        {EanAddOnOption,       {"--ean-addon"},           true},
+        {ThoroughOption,       {"--thorough"},            false},
+        {MaxPixelsOption,      {"--max-pixels"},          true},
+        {JobsOption,           {"-j", "--jobs"},          true},
+    };
+    return specs;
+}
+// clang-format on
+
+// What is wrong with the command line, in the words zolvar-scan has always used: a value given
+// wrongly (the last such) before unknown names, which are all listed.
+QString usageProblem(const CommandLine &line)
+{
+    QStringList unknown;
+    for (auto problem = line.problems.crbegin(); problem != line.problems.crend(); ++problem) {
+        const QString argument = decodeArgument(problem->argument);
+        switch (problem->error) {
+        case CommandLine::MissingValue:
+            return QStringLiteral("Missing value after '%1'.").arg(argument);
+        case CommandLine::UnexpectedValue:
+            return QStringLiteral("Unexpected value after '%1'.").arg(argument);
+        case CommandLine::UnknownOption:
+            unknown.prepend(decodeArgument(problem->name));
+            break;
+        case CommandLine::NoError:
+            break;
+        }
     }
-    if (!parser.parse(line)) {
-        result.error = parser.errorText();
+    return unknown.size() == 1
+        ? QStringLiteral("Unknown option '%1'.").arg(unknown.first())
+        : QStringLiteral("Unknown options: %1.").arg(unknown.join(QLatin1String(", ")));
+}
+
+ScanArguments parseLine(const QList<QByteArray> &arguments)
+{
+    ScanArguments result;
+    const CommandLine line = CommandLine::parse(optionSpecs(), arguments, CommandLine::Compacted);
+    if (!line.problems.isEmpty()) {
+        result.error = usageProblem(line);
         return result;
     }
-    if (parser.isSet(help)) {
-        result.action = Arguments::Help;
+    // Each option's values in the order given; the last one counts where one does.
+    QHash<int, QStringList> values;
+    for (const CommandLine::Option &option : line.options) {
+        values[option.id].append(decodeArgument(option.value));
+    }
+    const auto isSet = [&values](OptionId id) { return values.contains(id); };
+    const auto value = [&values](OptionId id) { return values.value(id).last(); };
+
+    if (isSet(HelpOption)) {
+        result.action = ScanArguments::Help;
         return result;
     }
-    if (parser.isSet(version)) {
-        result.action = Arguments::Version;
+    if (isSet(VersionOption)) {
+        result.action = ScanArguments::Version;
         return result;
     }
-    if (parser.isSet(raw) && parser.isSet(json)) {
+    if (isSet(RawOption) && isSet(JsonOption)) {
         result.error = QStringLiteral("--raw and --json cannot be used together");
         return result;
     }
-    if (parser.isSet(formats)) {
-        // Given twice, the sets add up.
-        for (const QString &list : parser.values(formats)) {
-            Zolvar::Format::BarcodeFormats set;
-            if (!parseFormats(list, &set, &result.error)) {
-                return result;
-            }
-            result.formats |= set;
+    // Given twice, the sets add up.
+    for (const QString &list : values.value(FormatsOption)) {
+        Zolvar::Format::BarcodeFormats set;
+        if (!parseFormatFlags(list, &set, &result.error)) {
+            return result;
         }
+        result.formats |= set;
     }
-    if (parser.isSet(eanAddOn)) {
-        const QString mode = parser.value(eanAddOn);
+    if (isSet(EanAddOnOption)) {
+        const QString mode = value(EanAddOnOption);
         const QStringList modes = {QStringLiteral("ignore"), QStringLiteral("read"),
                                    QStringLiteral("require")};
         if (!modes.contains(mode)) {
@@ -173,62 +216,64 @@ Arguments parseLine(const QStringList &arguments)
                 QStringLiteral("--ean-addon takes ignore, read or require, not '%1'").arg(mode);
             return result;
         }
-        result.eanAddOn = Arguments::EanAddOn(modes.indexOf(mode));
+        result.eanAddOn = ScanArguments::EanAddOn(modes.indexOf(mode));
     }
-    if (parser.isSet(maxPixels)
-        && !positiveNumber(parser.value(maxPixels), std::numeric_limits<qint64>::max(),
+    if (isSet(MaxPixelsOption)
+        && !positiveNumber(value(MaxPixelsOption), std::numeric_limits<qint64>::max(),
                            &result.maxPixels)) {
         result.error =
             QStringLiteral("--max-pixels takes a whole number of pixels, 1 or more, not '%1'")
-                .arg(parser.value(maxPixels));
+                .arg(value(MaxPixelsOption));
         return result;
     }
-    if (parser.isSet(jobs)) {
+    if (isSet(JobsOption)) {
         qint64 count = 0;
-        if (!positiveNumber(parser.value(jobs), Arguments::MaxJobs, &count)) {
+        if (!positiveNumber(value(JobsOption), ScanArguments::MaxJobs, &count)) {
             result.error = QStringLiteral("-j takes a whole number from 1 to %1, not '%2'")
-                               .arg(Arguments::MaxJobs)
-                               .arg(parser.value(jobs));
+                               .arg(ScanArguments::MaxJobs)
+                               .arg(value(JobsOption));
             return result;
         }
         result.jobs = int(count);
     }
-    result.files = parser.positionalArguments();
+    for (const QByteArray &word : line.words) {
+        result.files.append(decodeArgument(word));
+    }
     if (result.files.isEmpty()) {
         result.error = QStringLiteral("no FILE given");
         return result;
     }
-    result.first = parser.isSet(first);
-    result.code39Extended = parser.isSet(code39Extended);
-    result.thorough = parser.isSet(thorough);
-    result.output = parser.isSet(raw) ? Arguments::Raw
-        : parser.isSet(json)          ? Arguments::Json
-                                      : Arguments::Lines;
-    result.action = Arguments::Scan;
+    result.first = isSet(FirstOption);
+    result.code39Extended = isSet(Code39ExtendedOption);
+    result.thorough = isSet(ThoroughOption);
+    result.output = isSet(RawOption) ? ScanArguments::Raw
+        : isSet(JsonOption)          ? ScanArguments::Json
+                                     : ScanArguments::Lines;
+    result.action = ScanArguments::Scan;
     return result;
 }
 
 } // namespace
 
-Zolvar::ImageScanOptions imageScanOptions(const Arguments &arguments)
+Zolvar::ImageScanOptions imageScanOptions(const ScanArguments &arguments)
 {
     Zolvar::ImageScanOptions options;
     options.setFlag(Zolvar::ImageScanOption::FirstOnly, arguments.first);
     options.setFlag(Zolvar::ImageScanOption::Code39Extended, arguments.code39Extended);
     options.setFlag(Zolvar::ImageScanOption::EanAddOnRead,
-                    arguments.eanAddOn != Arguments::IgnoreAddOn);
+                    arguments.eanAddOn != ScanArguments::IgnoreAddOn);
     options.setFlag(Zolvar::ImageScanOption::EanAddOnRequire,
-                    arguments.eanAddOn == Arguments::RequireAddOn);
+                    arguments.eanAddOn == ScanArguments::RequireAddOn);
     options.setFlag(Zolvar::ImageScanOption::SecondReader, arguments.thorough);
     return options;
 }
 
-Arguments parseArguments(const QStringList &arguments)
+ScanArguments parseScanArguments(const QList<QByteArray> &arguments)
 {
-    Arguments result = parseLine(arguments);
+    ScanArguments result = parseLine(arguments);
     // Errors quote what was given, which may hold a newline.
     result.error = shown(result.error);
     return result;
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

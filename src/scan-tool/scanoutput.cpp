@@ -1,15 +1,13 @@
-#include "scanoutput.h"
+#include "scanoutput_p.h"
 
-#include "argumentbytes.h"
-#include "shown.h"
+#include "argumentbytes_p.h"
+#include "shown_p.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
 
-#include <algorithm>
-
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -28,9 +26,12 @@ QString readableText(const Zolvar::ScanResult &result)
 // shown with escapes when some of its bytes are not.
 QString jsonName(const QString &file)
 {
-    return std::any_of(file.begin(), file.end(), [](QChar c) { return escapedByte(c) >= 0; })
-        ? shown(file)
-        : file;
+    for (int i = 0; i < file.size(); ++i) {
+        if (escapedByte(file, i) >= 0) {
+            return shown(file);
+        }
+    }
+    return file;
 }
 
 // Qt's JSON writer leaves DEL and the C1 controls as they are; a terminal may act on them.
@@ -53,11 +54,11 @@ QByteArray escapeC1(const QByteArray &json)
     return result;
 }
 
-QByteArray json(const Found &found)
+QByteArray json(const ScanFound &found)
 {
     const Zolvar::ScanResult &result = found.result;
     QJsonObject object {{QStringLiteral("file"), jsonName(found.file)},
-                        {QStringLiteral("format"), formatName(result.format())}};
+                        {QStringLiteral("format"), formatFlagName(result.format())}};
     const QString text = readableText(result);
     if (!text.isNull()) {
         object.insert(QStringLiteral("text"), text);
@@ -85,21 +86,21 @@ QByteArray json(const Found &found)
 
 } // namespace
 
-QString formatName(Zolvar::Format::BarcodeFormat format)
+QString formatFlagName(Zolvar::Format::BarcodeFormat format)
 {
     const char *name = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>().valueToKey(format);
     return name ? QLatin1String(name) : QStringLiteral("NoFormat");
 }
 
-QByteArray formatFound(const Found &found, Arguments::Output output)
+QByteArray formatFound(const ScanFound &found, ScanArguments::Output output)
 {
     const QString text = readableText(found.result);
     switch (output) {
-    case Arguments::Raw:
+    case ScanArguments::Raw:
         return (text.isNull() ? found.result.binaryData() : text.toUtf8()) + '\n';
-    case Arguments::Json:
+    case ScanArguments::Json:
         return json(found);
-    case Arguments::Lines:
+    case ScanArguments::Lines:
         break;
     }
     QByteArray line = shown(found.file).toUtf8();
@@ -110,13 +111,8 @@ QByteArray formatFound(const Found &found, Arguments::Output output)
         line += '#' + QByteArray::number(found.frame);
     }
     const QString content = text.isNull() ? shownBytes(found.result.binaryData()) : shown(text);
-    return line + ": " + formatName(found.result.format()).toLatin1() + ": " + content.toUtf8()
+    return line + ": " + formatFlagName(found.result.format()).toLatin1() + ": " + content.toUtf8()
         + '\n';
 }
 
-QByteArray errorLine(const QString &file, const QString &message)
-{
-    return "zolvar-scan: " + shown(file).toUtf8() + ": " + shown(message).toUtf8() + '\n';
-}
-
-} // namespace ScanTool
+} // namespace ZolvarTools

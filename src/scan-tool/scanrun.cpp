@@ -1,9 +1,10 @@
-#include "scanrun.h"
+#include "scanrun_p.h"
 
-#include "filescan.h"
-#include "pixelbudget.h"
-#include "scanoutput.h"
-#include "standardstreams.h"
+#include "filescan_p.h"
+#include "pixelbudget_p.h"
+#include "scanoutput_p.h"
+#include "shown_p.h"
+#include "standardstreams_p.h"
 
 #include <QThread>
 #include <QVector>
@@ -15,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -23,21 +24,22 @@ namespace {
 struct Job
 {
     bool done = false;
-    QVector<Found> found;
-    FileOutcome outcome;
+    QVector<ScanFound> found;
+    ScanOutcome outcome;
 };
 
 class Run
 {
 public:
-    explicit Run(const Arguments &arguments)
+    Run(const ScanArguments &arguments, const Reporter &reporter)
         : m_arguments(arguments)
+        , m_reporter(reporter)
         , m_jobs(size_t(arguments.files.size()))
         // Images decoded at once hold no more than one image at the largest allowed size.
         , m_budget(arguments.maxPixels)
     { }
 
-    ExitStatus run()
+    ScanStatus run()
     {
         const int threads = std::min(
             m_arguments.jobs > 0 ? m_arguments.jobs : std::max(QThread::idealThreadCount(), 1),
@@ -64,10 +66,10 @@ private:
             if (m_stop || i >= m_jobs.size()) {
                 return;
             }
-            QVector<Found> found;
-            const FileOutcome outcome =
+            QVector<ScanFound> found;
+            const ScanOutcome outcome =
                 scanImageFile(m_arguments.files.at(int(i)), m_arguments, &m_budget,
-                              [&](const Found &code) { found.append(code); });
+                              [&](const ScanFound &code) { found.append(code); });
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_jobs[i] = {true, found, outcome};
@@ -76,15 +78,15 @@ private:
         }
     }
 
-    bool write(const Found &found)
+    bool write(const ScanFound &found)
     {
         if (m_status == OutputFailed) {
             return false;
         }
         QString error;
-        if (!writeOutput(formatFound(found, m_arguments.output), &error)) {
-            writeError("zolvar-scan: cannot write the output: " + error.toUtf8() + '\n');
-            m_status = OutputFailed;
+        if (!writeStandardOutput(formatFound(found, m_arguments.output), &error)) {
+            m_status = ScanStatus(
+                m_reporter.fail(OutputFailed, QStringLiteral("cannot write the output: ") + error));
             m_stop = true;
             return false;
         }
@@ -99,50 +101,53 @@ private:
             m_done.wait(lock, [&] { return m_jobs[i].done; });
             std::swap(job, m_jobs[i]);
         }
-        for (const Found &found : qAsConst(job.found)) {
+        for (const ScanFound &found : qAsConst(job.found)) {
             if (!write(found)) {
                 return;
             }
         }
         const QString &file = m_arguments.files.at(int(i));
-        if (job.outcome.status == FileOutcome::Video) {
+        if (job.outcome.status == ScanOutcome::Video) {
             // Printed as they come: every file before this one is done.
             job.outcome = scanVideoFile(
-                file, m_arguments, [this](const Found &found) { write(found); },
+                file, m_arguments, [this](const ScanFound &found) { write(found); },
                 [this] { return m_status == OutputFailed; });
             if (m_status == OutputFailed) {
                 return;
             }
         }
         switch (job.outcome.status) {
-        case FileOutcome::Found:
+        case ScanOutcome::Found:
             break;
-        case FileOutcome::NothingFound:
+        case ScanOutcome::NothingFound:
             m_status = std::max(m_status, SomeNotFound);
             break;
-        case FileOutcome::Unreadable:
-        case FileOutcome::Video:
-            writeError(errorLine(file, job.outcome.error));
-            m_status = std::max(m_status, SomeUnreadable);
+        case ScanOutcome::Unreadable:
+        case ScanOutcome::Video:
+            m_status = std::max(
+                m_status,
+                ScanStatus(m_reporter.fail(
+                    SomeUnreadable, shown(file) + QLatin1String(": ") + shown(job.outcome.error))));
             break;
         }
     }
 
-    const Arguments &m_arguments;
+    const ScanArguments &m_arguments;
+    const Reporter &m_reporter;
     std::vector<Job> m_jobs;
     PixelBudget m_budget;
     std::mutex m_mutex;
     std::condition_variable m_done;
     std::atomic<size_t> m_next {0};
     std::atomic<bool> m_stop {false};
-    ExitStatus m_status = AllFound;
+    ScanStatus m_status = AllFound;
 };
 
 } // namespace
 
-ExitStatus runScan(const Arguments &arguments)
+ScanStatus runScan(const ScanArguments &arguments, const Reporter &reporter)
 {
-    return Run(arguments).run();
+    return Run(arguments, reporter).run();
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

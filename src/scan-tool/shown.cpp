@@ -1,17 +1,17 @@
-#include "shown.h"
+#include "shown_p.h"
 
-#include "argumentbytes.h"
+#include "argumentbytes_p.h"
+#include "printable_p.h"
 
-#include <printable_p.h>
-
-namespace ScanTool {
+namespace ZolvarTools {
 
 QString shown(const QString &text)
 {
     QString result;
     QString plain; // characters that printable() shows on its own
-    for (const QChar c : text) {
-        const int byte = escapedByte(c);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int byte = escapedByte(text, i);
         const bool c1 = c.unicode() >= 0x80 && c.unicode() < 0xa0;
         if (byte < 0 && !c1) {
             plain += c;
@@ -30,4 +30,4 @@ QString shownBytes(const QByteArray &bytes)
     return shown(decodeArgument(bytes));
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,6 +1,6 @@
-#include "svgcheck.h"
+#include "svgcheck_p.h"
 
-#include "standardstreams.h"
+#include "standardstreams_p.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -147,4 +147,4 @@ QString svgRefusal(const QByteArray &svg, qint64 maxPixels)
     return Checker(maxPixels).check(svg);
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,10 +1,10 @@
-#include "videofilescan.h"
+#include "videofilescan_p.h"
 
 #include <QEventLoop>
 #include <QUrl>
 #include <QVideoSurfaceFormat>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -152,4 +152,4 @@ void VideoFileScan::finish(const QString &error)
     m_flushTimer.stop();
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

@@ -1,5 +1,9 @@
 #include "commandline_p.h"
 
+#include "printable_p.h"
+
+#include <algorithm>
+
 using namespace ZolvarTools;
 
 namespace {
@@ -14,15 +18,133 @@ const OptionSpec *findOption(const QVector<OptionSpec> &specs, const QByteArray 
     return nullptr;
 }
 
+// An option by its name without dashes, whichever dashes it is given with.
+const OptionSpec *findBareOption(const QVector<OptionSpec> &specs, const QByteArray &name)
+{
+    const OptionSpec *spec = findOption(specs, "--" + name);
+    return spec ? spec : findOption(specs, '-' + name);
+}
+
+QByteArray withoutDashes(const QByteArray &name)
+{
+    return name.mid(name.startsWith("--") ? 2 : name.startsWith('-') ? 1 : 0);
+}
+
+void addProblem(CommandLine *line, CommandLine::Error error, const QByteArray &argument,
+                const QByteArray &name)
+{
+    if (line->problems.isEmpty()) {
+        line->error = error;
+        line->errorArgument = argument;
+    }
+    line->problems.append({error, argument, name});
+}
+
+// The value of @p spec, found last in @p argument (the one at @p i): after the argument's first
+// "=", else the next argument.
+void takeValue(const OptionSpec &spec, const QByteArray &name, const QList<QByteArray> &arguments,
+               int *i, CommandLine *line)
+{
+    const QByteArray &argument = arguments.at(*i);
+    const int equals = argument.indexOf('=');
+    if (!spec.takesValue) {
+        if (equals >= 0) {
+            addProblem(line, CommandLine::UnexpectedValue, argument.left(equals),
+                       withoutDashes(name));
+        } else {
+            line->options.append({spec.id, name, QByteArray()});
+        }
+        return;
+    }
+    if (equals >= 0) {
+        line->options.append({spec.id, name, argument.mid(equals + 1)});
+    } else if (*i + 1 < arguments.size()) {
+        line->options.append({spec.id, name, arguments.at(++*i)});
+    } else {
+        addProblem(line, CommandLine::MissingValue, argument, withoutDashes(name));
+    }
+}
+
+// One dash and letters: options, until one that takes a value takes the rest.
+void parseCluster(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments, int *i,
+                  CommandLine *line)
+{
+    const QByteArray &argument = arguments.at(*i);
+    const OptionSpec *last = nullptr;
+    QByteArray lastName;
+    int at = 1;
+    while (at < argument.size()) {
+        // A letter is a whole character; a byte that is no UTF-8 stands alone.
+        const int length = std::max(1, utf8SequenceLength(argument, at));
+        const QByteArray letter = argument.mid(at, length);
+        const int next = at + length;
+        last = findBareOption(specs, letter);
+        lastName = '-' + letter;
+        if (!last) {
+            addProblem(line, CommandLine::UnknownOption, lastName, letter);
+            at = next;
+            continue;
+        }
+        if (last->takesValue) {
+            if (next < argument.size()) {
+                const int start = argument.at(next) == '=' ? next + 1 : next;
+                line->options.append({last->id, lastName, argument.mid(start)});
+                return;
+            }
+            break;
+        }
+        if (next == argument.size() || argument.at(next) == '=') {
+            break; // the last letter: "=value" after it, or anywhere before, is refused
+        }
+        line->options.append({last->id, lastName, QByteArray()});
+        at = next;
+    }
+    if (last) {
+        takeValue(*last, lastName, arguments, i, line);
+    }
+}
+
+void parseCompacted(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments,
+                    CommandLine *line)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments.at(i);
+        if (argument == "--") {
+            line->words += arguments.mid(i + 1);
+            return;
+        }
+        if (!argument.startsWith('-') || argument == "-") {
+            line->words.append(argument);
+            continue;
+        }
+        if (!argument.startsWith("--")) {
+            parseCluster(specs, arguments, &i, line);
+            continue;
+        }
+        const int equals = argument.indexOf('=');
+        const QByteArray given = equals < 0 ? argument : argument.left(equals);
+        const QByteArray name = given.mid(2);
+        const OptionSpec *spec = findBareOption(specs, name);
+        if (!spec) {
+            addProblem(line, CommandLine::UnknownOption, given, name);
+            continue;
+        }
+        takeValue(*spec, given, arguments, &i, line);
+    }
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments,
                                Style style)
 {
     CommandLine line;
+    if (style == Compacted) {
+        parseCompacted(specs, arguments, &line);
+        return line;
+    }
     const auto fail = [&line](Error error, const QByteArray &argument) {
-        line.error = error;
-        line.errorArgument = argument;
+        addProblem(&line, error, argument, withoutDashes(argument));
         return line;
     };
     for (int i = 0; i < arguments.size(); ++i) {

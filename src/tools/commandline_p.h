@@ -25,6 +25,11 @@ struct CommandLine
     enum Style {
         OptionsFirst, // options end at the first data word, and a value is the next argument
         Anywhere, // options may follow data words, and a long option takes --name=value too
+        // As Anywhere, and as Qt's QCommandLineParser reads a line with compacted short options:
+        // one dash begins a cluster of one-letter options (-hj), the first that takes a value
+        // taking the rest as it (-j4, -j=4); a one-letter name is also that option after two
+        // dashes (--j 4); the whole line is read, and every problem is kept.
+        Compacted,
     };
     enum Error {
         NoError,
@@ -38,11 +43,22 @@ struct CommandLine
         QByteArray name; // as given, without "=value"
         QByteArray value;
     };
+    struct Problem
+    {
+        Error error;
+        // What the problem is about: for UnknownOption and UnexpectedValue the option as given,
+        // without "=value" (in a cluster, the argument up to its "="; an unknown letter alone,
+        // as "-x"); for MissingValue the whole argument.
+        QByteArray argument;
+        QByteArray name; // the option's name without its dashes ("x", "bogus")
+    };
 
     QVector<Option> options; // in the order given
     QList<QByteArray> words;
-    Error error = NoError;
+    Error error = NoError; // the first problem's
     QByteArray errorArgument; // the argument or option name that the error is about
+    // In the order met: OptionsFirst and Anywhere stop at the first, Compacted reads on.
+    QVector<Problem> problems;
 
     static CommandLine parse(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments,
                              Style style);

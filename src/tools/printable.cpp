@@ -1,10 +1,6 @@
 #include "printable_p.h"
 
-namespace {
-
-// The length of the valid UTF-8 sequence at @p i, or 0. Overlong forms, surrogates and code
-// points beyond U+10FFFF are invalid, as in QString's own strict decoder.
-int utf8SequenceLength(const QByteArray &bytes, int i)
+int ZolvarTools::utf8SequenceLength(const QByteArray &bytes, int i)
 {
     const auto byte = [&](int k) { return k < bytes.size() ? uchar(bytes.at(k)) : 0u; };
     const uint b0 = byte(i);
@@ -33,8 +29,6 @@ int utf8SequenceLength(const QByteArray &bytes, int i)
     }
     return 0;
 }
-
-} // namespace
 
 QString ZolvarTools::printable(const QString &text)
 {

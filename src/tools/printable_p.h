@@ -19,6 +19,13 @@ QString printable(const QByteArray &bytes);
 QString quoted(const QString &text);
 QString quoted(const QByteArray &bytes);
 
+/**
+ * The length of the valid UTF-8 sequence that starts at byte @p i of @p bytes, or 0. Overlong
+ * forms, surrogates and code points beyond U+10FFFF are invalid, as in QString's own strict
+ * decoder.
+ */
+int utf8SequenceLength(const QByteArray &bytes, int i);
+
 /** The index of the first byte of @p bytes that starts no valid UTF-8 sequence; -1 if none. */
 int firstInvalidUtf8(const QByteArray &bytes);
 

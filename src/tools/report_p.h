@@ -12,6 +12,7 @@ enum ExitStatus {
     Success = 0,
     DataFailure = 1, // data or size that the symbol cannot take, files that fail
     UsageFailure = 2, // a wrong command line
+    OutputFailure = 3, // the output could not be written, where a program tells it apart
 };
 
 /**
@@ -23,11 +24,13 @@ class Reporter
 {
 public:
     Reporter(QTextStream &stream, const QString &prefix);
+    /** Reports on standard error, in UTF-8, through writeStandardError(). */
+    explicit Reporter(const QString &prefix);
     /** Writes the line, flushes, and returns @p status for the program to end with. */
     int fail(int status, const QString &message) const;
 
 private:
-    QTextStream &m_stream;
+    QTextStream *m_stream; // null: standard error
     QString m_prefix;
 };
 

@@ -4,6 +4,7 @@
 #include "printable_p.h"
 #include "report_p.h"
 #include "safewrite_p.h"
+#include "standardstreams_p.h"
 #include "zolvaroptions_p.h"
 #include "zolvaroutput_p.h"
 
@@ -15,12 +16,10 @@
 #include <QFileDevice>
 #include <QHash>
 #include <QString>
-#include <QTextStream>
 #include <QThread>
 #include <QVariant>
 
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -120,10 +119,11 @@ Rendered encode(const Options &options, const QVariant &data)
     return render(*barcode, options);
 }
 
+// zolvar's message says only that standard output failed, not why.
 bool writeStandardOutput(const QByteArray &bytes)
 {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-        && std::fflush(stdout) == 0;
+    QString reason;
+    return ZolvarTools::writeStandardOutput(bytes, &reason);
 }
 
 // Writes @p bytes to @p path, leaving an older file as it was on failure; the error or empty.
@@ -324,9 +324,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zolvar"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOLVAR_VERSION_STRING));
     quietLibraryLogs();
-    QTextStream errors(stderr);
-    errors.setCodec("UTF-8");
-    const Reporter reporter(errors, QStringLiteral("zolvar: "));
+    const Reporter reporter(QStringLiteral("zolvar: "));
 
     const ParseResult parsed = parseArguments(argumentBytes(argc, argv));
     if (!parsed.error.isEmpty()) {

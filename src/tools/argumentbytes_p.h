@@ -1,10 +1,10 @@
-#ifndef ZOLVAR_ARGUMENTBYTES_H
-#define ZOLVAR_ARGUMENTBYTES_H
+#ifndef ZOLVAR_ARGUMENTBYTES_P_H
+#define ZOLVAR_ARGUMENTBYTES_P_H
 
 #include <QByteArray>
 #include <QString>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * A command-line argument or file name as a QString that keeps every byte: UTF-8 where the bytes
@@ -16,9 +16,13 @@ QString decodeArgument(const QByteArray &bytes);
 /** The bytes that decodeArgument() took @p argument from. */
 QByteArray encodeArgument(const QString &argument);
 
-/** The byte that @p c stands for, or -1 when it is an ordinary character. */
-int escapedByte(QChar c);
+/**
+ * The byte that the character at @p i of @p text stands for, or -1 when it is an ordinary
+ * character. The second half of a character beyond U+FFFF may have the same value as an escape
+ * (U+1F4A9 ends in U+DCA9), and is none.
+ */
+int escapedByte(const QString &text, int i);
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

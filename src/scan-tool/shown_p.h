@@ -1,10 +1,10 @@
-#ifndef ZOLVAR_SHOWN_H
-#define ZOLVAR_SHOWN_H
+#ifndef ZOLVAR_SHOWN_P_H
+#define ZOLVAR_SHOWN_P_H
 
 #include <QByteArray>
 #include <QString>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * @p text as it may go to a terminal: control characters (C0, DEL and C1) as escapes (\n, \x1b,
@@ -15,6 +15,6 @@ QString shown(const QString &text);
 /** Bytes (a code's binary content) shown the same way: their UTF-8 as text, the rest as \xNN. */
 QString shownBytes(const QByteArray &bytes);
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

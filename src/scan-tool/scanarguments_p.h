@@ -1,16 +1,18 @@
-#ifndef ZOLVAR_SCANARGUMENTS_H
-#define ZOLVAR_SCANARGUMENTS_H
+#ifndef ZOLVAR_SCANARGUMENTS_P_H
+#define ZOLVAR_SCANARGUMENTS_P_H
 
 #include <format.h>
 #include <imagescan.h>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /** What zolvar-scan's command line asks for. */
-struct Arguments
+struct ScanArguments
 {
     enum Action { Scan, Help, Version, UsageError };
     enum Output { Lines, Raw, Json };
@@ -34,23 +36,24 @@ struct Arguments
 };
 
 /**
- * Parses a command line (@p arguments[0] is the program's name). Never exits and never prints:
- * the caller decides what to do with a help request or an error.
+ * Parses a command line: @p arguments are those after the program's name, as the bytes they
+ * are. Never exits and never prints: the caller decides what to do with a help request or an
+ * error.
  */
-Arguments parseArguments(const QStringList &arguments);
+ScanArguments parseScanArguments(const QList<QByteArray> &arguments);
 
 /** The reader options (and FirstOnly) that @p arguments ask for. */
-Zolvar::ImageScanOptions imageScanOptions(const Arguments &arguments);
+Zolvar::ImageScanOptions imageScanOptions(const ScanArguments &arguments);
 
 /** The --help text. */
-QString helpText();
+QString scanHelpText();
 
 /**
  * The set named by a comma-separated list of Format flag names in any case ("qrcode,EAN13");
  * false, with the offending name in @p error, for an unknown or empty name.
  */
-bool parseFormats(const QString &list, Zolvar::Format::BarcodeFormats *formats, QString *error);
+bool parseFormatFlags(const QString &list, Zolvar::Format::BarcodeFormats *formats, QString *error);
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

@@ -1,10 +1,10 @@
-#ifndef ZOLVAR_SVGCHECK_H
-#define ZOLVAR_SVGCHECK_H
+#ifndef ZOLVAR_SVGCHECK_P_H
+#define ZOLVAR_SVGCHECK_P_H
 
 #include <QByteArray>
 #include <QString>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * Why the SVG document @p svg may not be rendered, in a few words; empty when it may. Qt's SVG
@@ -15,6 +15,6 @@ namespace ScanTool {
  */
 QString svgRefusal(const QByteArray &svg, qint64 maxPixels);
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

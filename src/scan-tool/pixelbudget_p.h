@@ -1,12 +1,12 @@
-#ifndef ZOLVAR_PIXELBUDGET_H
-#define ZOLVAR_PIXELBUDGET_H
+#ifndef ZOLVAR_PIXELBUDGET_P_H
+#define ZOLVAR_PIXELBUDGET_P_H
 
 #include <QtGlobal>
 
 #include <condition_variable>
 #include <mutex>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * The pixels that threads may hold decoded at once. A thread takes its image's share before
@@ -41,6 +41,6 @@ private:
     qint64 m_used = 0;
 };
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

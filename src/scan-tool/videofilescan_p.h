@@ -1,5 +1,5 @@
-#ifndef ZOLVAR_VIDEOFILESCAN_H
-#define ZOLVAR_VIDEOFILESCAN_H
+#ifndef ZOLVAR_VIDEOFILESCAN_P_H
+#define ZOLVAR_VIDEOFILESCAN_P_H
 
 #include <format.h>
 #include <scanresult.h>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * Plays a video file through Qt Multimedia into a VideoScanner, as a video output would on
@@ -66,6 +66,6 @@ private:
     std::function<bool()> m_stop;
 };
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

@@ -1,25 +1,25 @@
-#ifndef ZOLVAR_FILESCAN_H
-#define ZOLVAR_FILESCAN_H
+#ifndef ZOLVAR_FILESCAN_P_H
+#define ZOLVAR_FILESCAN_P_H
 
-#include "scanarguments.h"
-#include "scanoutput.h"
+#include "scanarguments_p.h"
+#include "scanoutput_p.h"
 
 #include <QString>
 
 #include <functional>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 class PixelBudget;
 
-struct FileOutcome
+struct ScanOutcome
 {
     enum Status { Found, NothingFound, Unreadable, Video };
     Status status = Unreadable;
     QString error; // for Unreadable: why, in one line
 };
 
-using Report = std::function<void(const Found &)>;
+using ScanReport = std::function<void(const ScanFound &)>;
 
 /** An image or an animated image's frames holding more pixels than this are refused. */
 constexpr int MaxFrames = 1000;
@@ -33,19 +33,19 @@ constexpr int FramePixelsFactor = 10;
  * Safe on any thread; each image takes its pixels from @p budget (none: no waiting) while it is
  * decoded and scanned. A video is not played here: its outcome is Video.
  */
-FileOutcome scanImageFile(const QString &file, const Arguments &arguments, PixelBudget *budget,
-                          const Report &report);
+ScanOutcome scanImageFile(const QString &file, const ScanArguments &arguments, PixelBudget *budget,
+                          const ScanReport &report);
 
 /**
  * Plays the video @p file, calling @p report for each new code; needs the main thread. Ends
  * early, as if at the end, once @p stop says true.
  */
-FileOutcome scanVideoFile(const QString &file, const Arguments &arguments, const Report &report,
-                          const std::function<bool()> &stop = {});
+ScanOutcome scanVideoFile(const QString &file, const ScanArguments &arguments,
+                          const ScanReport &report, const std::function<bool()> &stop = {});
 
 /** scanImageFile() and, for a video, scanVideoFile(). */
-FileOutcome scanFile(const QString &file, const Arguments &arguments, const Report &report);
+ScanOutcome scanFile(const QString &file, const ScanArguments &arguments, const ScanReport &report);
 
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif

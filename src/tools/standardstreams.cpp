@@ -1,4 +1,4 @@
-#include "standardstreams.h"
+#include "standardstreams_p.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 namespace {
 
@@ -50,13 +50,8 @@ ErrorStream &errorStream()
 
 } // namespace
 
-bool writeOutput(const QByteArray &bytes, QString *error)
+bool writeStandardOutput(const QByteArray &bytes, QString *error)
 {
-    static const bool ignored = [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    Q_UNUSED(ignored)
     int code = 0;
     if (writeAll(STDOUT_FILENO, bytes, &code)) {
         return true;
@@ -65,7 +60,12 @@ bool writeOutput(const QByteArray &bytes, QString *error)
     return false;
 }
 
-void writeError(const QByteArray &bytes)
+void ignoreBrokenPipe()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void writeStandardError(const QByteArray &bytes)
 {
     ErrorStream &stream = errorStream();
     const std::lock_guard<std::mutex> lock(stream.mutex);
@@ -95,4 +95,4 @@ QuietStandardError::~QuietStandardError()
     }
 }
 
-} // namespace ScanTool
+} // namespace ZolvarTools

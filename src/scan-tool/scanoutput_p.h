@@ -1,20 +1,20 @@
-#ifndef ZOLVAR_SCANOUTPUT_H
-#define ZOLVAR_SCANOUTPUT_H
+#ifndef ZOLVAR_SCANOUTPUT_P_H
+#define ZOLVAR_SCANOUTPUT_P_H
 
-#include "scanarguments.h"
+#include "scanarguments_p.h"
 
 #include <scanresult.h>
 
 #include <QByteArray>
 #include <QString>
 
-namespace ScanTool {
+namespace ZolvarTools {
 
 /**
  * One code found in a file; @c time is its time in seconds for a video, negative otherwise;
  * @c frame its frame's number from 0 in an image of several frames, negative otherwise.
  */
-struct Found
+struct ScanFound
 {
     QString file;
     Zolvar::ScanResult result;
@@ -23,14 +23,11 @@ struct Found
 };
 
 /** The name of @p format as --formats takes it ("QRCode"). */
-QString formatName(Zolvar::Format::BarcodeFormat format);
+QString formatFlagName(Zolvar::Format::BarcodeFormat format);
 
 /** The output of @p found, ending with a newline, as @p output asks. */
-QByteArray formatFound(const Found &found, Arguments::Output output);
+QByteArray formatFound(const ScanFound &found, ScanArguments::Output output);
 
-/** The line on standard error for @p file: "zolvar-scan: FILE: MESSAGE", shown safely. */
-QByteArray errorLine(const QString &file, const QString &message);
-
-} // namespace ScanTool
+} // namespace ZolvarTools
 
 #endif
