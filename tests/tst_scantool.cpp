@@ -424,8 +424,10 @@ QVector<Photo> photos()
          look(-4, 0.1, 0.7, 4, 0.7, 0)},
         {"photo-curved.png", "PNG", {{"Code128", Code128, "BENT LABEL"}},
          look(3, 0.1, 0.6, 3, 0.2, 0.5)},
+        // A short Code 128: with ten characters its modules come to under 1.5 pixels here, too
+        // fine for ZXing 1.4 once blurred (the reader's limit, not the symbol's).
         {"photo-two.png", "PNG",
-         {{"QRCode", QRCode, "LEFT CODE"}, {"Code128", Code128, "RIGHT CODE"}},
+         {{"QRCode", QRCode, "LEFT CODE"}, {"Code128", Code128, "RIGHT"}},
          look(8, 0.25, 0.7, 5, 0.3, 0)},
         {"photo-two-level.png", "PNG",
          {{"QRCode", QRCode, "BESIDE IT"}, {"Code39", Code39, "LEVEL"}},
