@@ -83,7 +83,7 @@ private:
     bool m_taken = false;
     qsizetype m_frameDataSize = 0;
     int m_copyBytesPerLine = 0;
-    HandOver::Mark m_handOver;
+    [[maybe_unused]] HandOver::Mark m_handOver;
 };
 
 } // namespace Zolvar
