@@ -138,8 +138,8 @@ void TestFactory::noObject_data()
     QTest::addColumn<uint>("type");
 
     QTest::newRow("Null") << uint(Null);
-    QTest::newRow("9") << 9u;
-    QTest::newRow("10") << 10u;
+    QTest::newRow("15") << 15u;
+    QTest::newRow("16") << 16u;
     QTest::newRow("255") << 255u;
     QTest::newRow("largest") << 0xFFFFFFFFu;
 }
