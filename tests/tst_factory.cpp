@@ -35,7 +35,7 @@ void TestFactory::createsEachType_data()
 
     for (const TestUtil::SymbologySample &sample : TestUtil::symbologySamples()) {
         const bool linear = sample.type == Code39 || sample.type == Code93 || sample.type == Code128
-            || sample.type == EAN13;
+            || sample.type >= EAN13;
         QTest::newRow(sample.name)
             << uint(sample.type)
             << int(linear ? AbstractBarcode::OneDimension : AbstractBarcode::TwoDimensions)

@@ -50,7 +50,7 @@ private slots:
     void initTestCase();
     void modules_data();
     void modules();
-    void itf14Frame();
+    void itf14();
     void checks_data();
     void checks();
     void roundTrip_data();
@@ -130,28 +130,17 @@ void TestNewLinear::modules()
     QVERIFY(checkEncodable(BarcodeType(type), data).isExact());
 }
 
-void TestNewLinear::itf14Frame()
+void TestNewLinear::itf14()
 {
-    // GS1 example GTIN-14 1540014128876 with its check digit 3.
+    // The example GTIN-14 1540014128876 with its check digit 3, as ITF.
     const QString bars = QStringLiteral(
         "101011100010100010111010101110001000111010001011101110100010001011101011100010001110101"
         "000111011101010111000100010001110001110101011101");
     const QImage computed = naturalOf(ITF14, QStringLiteral("1540014128876"));
-    const QImage verified = naturalOf(ITF14, QStringLiteral("15400141288763"));
     QVERIFY(!computed.isNull());
-    QCOMPARE(computed, verified);
-    // 5 modules of bearer, 10 of quiet zone on each side of the bars; bars 32 high.
-    QCOMPARE(computed.size(), QSize(5 + 10 + bars.size() + 10 + 5, 5 + 32 + 5));
-    const QString frame(computed.width(), QLatin1Char('1'));
-    for (int y = 0; y < 5; ++y) {
-        QCOMPARE(rowOf(computed, y), frame);
-        QCOMPARE(rowOf(computed, computed.height() - 1 - y), frame);
-    }
-    const QString barRow =
-        QStringLiteral("11111") + quiet(10) + bars + quiet(10) + QStringLiteral("11111");
-    for (int y = 5; y < 5 + 32; ++y) {
-        QCOMPARE(rowOf(computed, y), barRow);
-    }
+    QCOMPARE(computed, naturalOf(ITF14, QStringLiteral("15400141288763")));
+    QCOMPARE(computed, naturalOf(ITF, QStringLiteral("15400141288763")));
+    QCOMPARE(rowOf(computed, 0), quiet(10) + bars + quiet(10));
 }
 
 void TestNewLinear::checks_data()

@@ -342,7 +342,8 @@ void TestZolvarTool::run_data()
             QStringLiteral("--binary takes no value"));
     failure("unknown type", words("-t qr -o @dir/out.png hi"), 2,
             QStringLiteral("unknown type 'qr'; choose one of qrcode, datamatrix, aztec, code39, "
-                           "code93, code128, pdf417, ean13"));
+                           "code93, code128, pdf417, ean13, ean8, upca, upce, itf, itf14, "
+                           "codabar"));
     failure("unknown format", words("--format tiff2 -o @dir/out.png hi"), 2,
             QStringLiteral("unknown format 'tiff2'; choose one of ") + writableFormats());
     if (!QImageWriter::supportedImageFormats().contains("gif")) {
@@ -638,7 +639,8 @@ void TestZolvarTool::helpVersionAndTypes()
     const Run types = runTool({QStringLiteral("--list-types")});
     QCOMPARE(types.exitCode, 0);
     QCOMPARE(types.output,
-             QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"));
+             QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"
+                        "ean8\nupca\nupce\nitf\nitf14\ncodabar\n"));
 }
 
 // Arguments that QProcess cannot pass as they are: the shell makes them from octal escapes.
@@ -871,6 +873,26 @@ void TestZolvarTool::documentationAgrees()
     }
     QCOMPARE(matches(table, longOption), helpLong);
     QCOMPARE(matches(table, shortOption), helpShort);
+
+    // Every type name is in --help, the manual's --type paragraph and the README's -t row; the
+    // completion asks --list-types itself.
+    const QString readmeTypes = text.mid(start, end - start)
+                                    .section(QLatin1String("--type NAME"), 1)
+                                    .section(QLatin1Char('\n'), 0, 0);
+    const QString manualText = QString::fromUtf8(manual);
+    const QString manualTypes =
+        manualText.mid(manualText.indexOf(QLatin1String("\\-\\-type")), 600);
+    QVERIFY(script.contains(QLatin1String("zolvar --list-types")));
+    const QStringList types = QString::fromUtf8(runTool({QStringLiteral("--list-types")}).output)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(types.size(), 14);
+    for (const QString &type : types) {
+        QVERIFY2(help.contains(QLatin1String("  ") + type + QLatin1Char(' ')), qPrintable(type));
+        QVERIFY2(readmeTypes.contains(QLatin1Char('`') + type + QLatin1Char('`')),
+                 qPrintable(type));
+        QVERIFY2(manualTypes.contains(QLatin1Char(' ') + type + QLatin1Char(' ')),
+                 qPrintable(type));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)

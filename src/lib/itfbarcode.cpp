@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -30,11 +29,6 @@ enum : int {
     PairWidth = 2 * (3 * NarrowWidth + 2 * WideWidth),
     StartWidth = 4 * NarrowWidth, // bar, space, bar, space: all narrow
     StopWidth = WideWidth + 2 * NarrowWidth, // wide bar, narrow space, narrow bar
-    // ITF-14 after the GS1 General Specifications' ITF-14 figure: a bearer bar of 4.8 mm at
-    // the nominal 1.016 mm module is 4.7 modules, drawn as 5, and bars 32 mm high are 31.5,
-    // drawn as 32. Its quiet zones of 10 modules lie inside the frame.
-    BearerWidth = 5,
-    Itf14BarHeight = 32,
 };
 
 // The modules of the digit pair (bars, spaces), leftmost in bit 0.
@@ -120,36 +114,8 @@ Symbol encodeItf14(const AbstractBarcode &barcode)
         return Symbol();
     }
     digits[13] = check;
-    const ModuleRow bars = itfRow(digits, 14);
-
-    const int inner = BarCodeUtil::QuietZone;
-    const int width = 2 * (BearerWidth + inner) + bars.size();
-    const int height = 2 * BearerWidth + Itf14BarHeight;
-    Symbol symbol = Symbol::matrix(width, height, 0);
-    if (symbol.isNull()) {
-        return symbol;
-    }
-    const int firstBarRow = BearerWidth;
-    for (int x = 0; x < bars.size(); ++x) {
-        if (bars.at(x)) {
-            symbol.setDark(BearerWidth + inner + x, firstBarRow);
-        }
-    }
-    for (int x = 0; x < BearerWidth; ++x) {
-        symbol.setDark(x, firstBarRow);
-        symbol.setDark(width - 1 - x, firstBarRow);
-    }
-    const int words = symbol.wordsPerRow();
-    for (int y = firstBarRow + 1; y < firstBarRow + Itf14BarHeight; ++y) {
-        std::copy_n(symbol.rowWords(firstBarRow), words, symbol.rowWords(y));
-    }
-    for (int y = 0; y < BearerWidth; ++y) {
-        for (int x = 0; x < width; ++x) {
-            symbol.setDark(x, y);
-            symbol.setDark(x, height - 1 - y);
-        }
-    }
-    return symbol;
+    // One row like every linear code: the symbol model draws no frame of bearer bars yet.
+    return Symbol::row(itfRow(digits, 14), BarCodeUtil::QuietZone);
 }
 
 } // namespace

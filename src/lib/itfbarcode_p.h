@@ -16,7 +16,7 @@ protected:
     QImage paintImage(const QSizeF &size) override;
 };
 
-/** ITF-14: a GTIN-14 (check digit computed or verified) in a frame of bearer bars. */
+/** ITF-14: a GTIN-14 as ITF, its check digit computed or verified. */
 class Itf14Barcode : public AbstractBarcode
 {
 public:
