@@ -55,6 +55,7 @@ private slots:
     void checks();
     void roundTrip_data();
     void roundTrip();
+    void ruleAndEncoderAgree();
 
 private:
     QString m_zbarimg;
@@ -323,6 +324,42 @@ void TestNewLinear::roundTrip()
                               QStringLiteral("-Supca.enable=1"), path});
     QCOMPARE(QString::fromUtf8(run.output).trimmed(), zbarLine);
     QCOMPARE(run.exitCode, 0);
+}
+
+// The encoders check the data again on their own: over many mixed inputs, checkEncodable() and
+// the image agree, so an accepted text never comes out as a null image without a reason.
+void TestNewLinear::ruleAndEncoderAgree()
+{
+    const QString alphabet = QStringLiteral("0123456789AaBD-:+x\u00e9");
+    quint32 state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    int encodable = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const int length = int(next() % 17);
+        QString data;
+        // Mostly digits, so that the digit codes' lengths and check digits are reached.
+        for (int j = 0; j < length; ++j) {
+            const int pick = int(next() % 40);
+            data += pick < 30
+                ? alphabet.at(pick % 10)
+                : alphabet.at(pick - 30 + 10 > alphabet.size() - 1 ? alphabet.size() - 1
+                                                                   : pick - 30 + 10);
+        }
+        for (const BarcodeType type : {EAN8, UPCA, UPCE, ITF, ITF14, Codabar}) {
+            const EncodeCheck check = checkEncodable(type, data);
+            const QImage image = naturalOf(type, data);
+            QVERIFY2(check.isEncodable() == !image.isNull(),
+                     qPrintable(QStringLiteral("%1 '%2': %3")
+                                    .arg(barcodeTypeName(type), data, check.reason())));
+            encodable += check.isEncodable() ? 1 : 0;
+        }
+    }
+    // The inputs reach both sides of every rule.
+    QVERIFY(encodable > 300);
+    QVERIFY(encodable < 15000);
 }
 
 QTEST_GUILESS_MAIN(TestNewLinear)
