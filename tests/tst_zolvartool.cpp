@@ -432,6 +432,18 @@ void TestZolvarTool::run_data()
             QStringLiteral("the check digit of the EAN-13 number 4006381333932 should be 1"));
     failure("ean13 too short", words("-t ean13 -o @dir/out.png 12345"), 1,
             QStringLiteral("EAN-13 takes 12 digits, or 13 with the check digit; the data has 5"));
+    failure("ean8 wrong check digit", words("-t ean8 -o @dir/out.png 96385075"), 1,
+            QStringLiteral("the check digit of the EAN-8 number 96385075 should be 4"));
+    failure("upce number system 2", words("-t upce -o @dir/out.png 2123456"), 1,
+            QStringLiteral("UPC-E cannot encode '2' (character 1); it takes digits only, the "
+                           "number system 0 or 1"));
+    failure("itf odd count", words("-t itf -o @dir/out.png 12345"), 1,
+            QStringLiteral("ITF takes an even count of digits; the data has 5"));
+    failure("itf14 too short", words("-t itf14 -o @dir/out.png 123"), 1,
+            QStringLiteral("ITF-14 takes 13 digits, or 14 with the check digit; the data has 3"));
+    failure("codabar letter", words("-t codabar -o @dir/out.png 12E4"), 1,
+            QStringLiteral("Codabar cannot encode 'E' (character 3); it takes 0-9 and - $ : / . + "
+                           "between start and stop A-D"));
     failure("too long for qrcode",
             {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QString(8000, QLatin1Char('a'))},
             1,
