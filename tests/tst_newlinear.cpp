@@ -3,6 +3,10 @@
 
 #include "testutil.h"
 
+#ifdef ZOLVAR_TEST_SCANNER
+#include "imagescan.h"
+#endif
+
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -305,6 +309,20 @@ void TestNewLinear::roundTrip()
     const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat(format), 20);
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.text, zxingText);
+
+#ifdef ZOLVAR_TEST_SCANNER
+    // scanImage() reports the symbology and the same text, the format flags being ZXing's.
+    QImage framed(image.width() + 40, image.height() + 40, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    {
+        QPainter painter(&framed);
+        painter.drawImage(20, 20, image);
+    }
+    const QVector<ScanResult> scanned = scanImage(framed);
+    QCOMPARE(scanned.size(), 1);
+    QCOMPARE(int(scanned.first().format()), format);
+    QCOMPARE(scanned.first().text(), zxingText);
+#endif
 
     if (zbarLine.isEmpty()) {
         return;
