@@ -60,6 +60,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void ruleAndEncoderAgree();
+    void capacities_data();
+    void capacities();
 
 private:
     QString m_zbarimg;
@@ -378,6 +380,40 @@ void TestNewLinear::ruleAndEncoderAgree()
     // The inputs reach both sides of every rule.
     QVERIFY(encodable > 300);
     QVERIFY(encodable < 15000);
+}
+
+void TestNewLinear::capacities_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qint64>("capacity");
+    QTest::addColumn<int>("step"); // the next length the symbology takes
+
+    // The widest natural image is 2^26 - 1 pixels: ITF takes 9 modules a digit beside 29 of
+    // start, stop and quiet zones, Codabar 12 a digit beside 47.
+    QTest::newRow("ITF") << int(ITF) << qint64(7456536) << 2;
+    QTest::newRow("Codabar") << int(Codabar) << qint64(5592401) << 1;
+    QTest::newRow("EAN-8") << int(EAN8) << qint64(8) << 1;
+    QTest::newRow("UPC-A") << int(UPCA) << qint64(12) << 1;
+    QTest::newRow("UPC-E") << int(UPCE) << qint64(8) << 1;
+    QTest::newRow("ITF-14") << int(ITF14) << qint64(14) << 1;
+}
+
+void TestNewLinear::capacities()
+{
+    QFETCH(int, type);
+    QFETCH(qint64, capacity);
+    QFETCH(int, step);
+
+    const QString most(int(capacity), QLatin1Char('0'));
+    const EncodeCheck fits = checkEncodable(BarcodeType(type), most);
+    QCOMPARE(fits.capacity(), capacity);
+    QVERIFY2(fits.isEncodable(), qPrintable(fits.reason()));
+    const EncodeCheck over =
+        checkEncodable(BarcodeType(type), QString(int(capacity) + step, QLatin1Char('0')));
+    QVERIFY(!over.isEncodable());
+    if (capacity > 100) {
+        QCOMPARE(int(over.problem()), int(EncodeCheck::TooLong));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNewLinear)

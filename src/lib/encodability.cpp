@@ -46,7 +46,7 @@ enum : qint64 {
     ItfCapacity = 7456536,
     Itf14Capacity = 14,
     // Codabar: 12 modules a digit with its gap, 47 for start, stop and quiet zones.
-    CodabarCapacity = 5592351,
+    CodabarCapacity = 5592401,
 };
 
 struct TypeText
