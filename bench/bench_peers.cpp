@@ -82,6 +82,13 @@ const std::vector<Case> &cases()
         {"PDF417/20", Zolvar::PDF417, repeatTo(prose, 20), 0, ZXing::BarcodeFormat::PDF417},
         {"PDF417/900", Zolvar::PDF417, repeatTo(prose, 900), 0, ZXing::BarcodeFormat::PDF417},
         {"EAN13/12", Zolvar::EAN13, "590123412345", 0, ZXing::BarcodeFormat::EAN13},
+        // zint's EAN takes 7 digits as EAN-8.
+        {"EAN8/7", Zolvar::EAN8, "9638507", BARCODE_EANX, ZXing::BarcodeFormat::EAN8},
+        {"UPCA/11", Zolvar::UPCA, "03600029145", BARCODE_UPCA, ZXing::BarcodeFormat::UPCA},
+        // ZXing's ITF writer takes only an even count: no column for the 13 digits.
+        {"ITF14/13", Zolvar::ITF14, "1540014128876", BARCODE_ITF14, ZXing::BarcodeFormat::None},
+        {"Codabar/20", Zolvar::Codabar, "A40156789012345678B", BARCODE_CODABAR,
+         ZXing::BarcodeFormat::Codabar},
         {"QRCode/20", Zolvar::QRCode, repeatTo(prose, 20), BARCODE_QRCODE,
          ZXing::BarcodeFormat::None},
         {"QRCode/1000", Zolvar::QRCode, repeatTo(prose, 1000), BARCODE_QRCODE,
@@ -109,8 +116,9 @@ void zolvar(benchmark::State &state, const Case &c)
 void zint(benchmark::State &state, const Case &c)
 {
     const int quiet = c.type == Zolvar::QRCode ? 4 : c.type == Zolvar::Aztec ? 0 : 10;
-    const bool linear =
-        c.type == Zolvar::Code39 || c.type == Zolvar::Code93 || c.type == Zolvar::Code128;
+    const bool linear = c.type == Zolvar::Code39 || c.type == Zolvar::Code93
+        || c.type == Zolvar::Code128 || c.type == Zolvar::EAN8 || c.type == Zolvar::UPCA
+        || c.type == Zolvar::ITF14 || c.type == Zolvar::Codabar;
     for (auto _ : state) {
         zint_symbol *symbol = ZBarcode_Create();
         symbol->symbology = c.zint;

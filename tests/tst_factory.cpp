@@ -35,7 +35,7 @@ void TestFactory::createsEachType_data()
 
     for (const TestUtil::SymbologySample &sample : TestUtil::symbologySamples()) {
         const bool linear = sample.type == Code39 || sample.type == Code93 || sample.type == Code128
-            || sample.type == EAN13;
+            || sample.type >= EAN13;
         QTest::newRow(sample.name)
             << uint(sample.type)
             << int(linear ? AbstractBarcode::OneDimension : AbstractBarcode::TwoDimensions)
@@ -138,8 +138,8 @@ void TestFactory::noObject_data()
     QTest::addColumn<uint>("type");
 
     QTest::newRow("Null") << uint(Null);
-    QTest::newRow("9") << 9u;
-    QTest::newRow("10") << 10u;
+    QTest::newRow("15") << 15u;
+    QTest::newRow("16") << 16u;
     QTest::newRow("255") << 255u;
     QTest::newRow("largest") << 0xFFFFFFFFu;
 }

@@ -253,6 +253,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expression");
         QTest::addColumn<int>("value");
         QTest::newRow("EAN13") << QByteArray("Barcode.EAN13") << 8;
+        QTest::newRow("EAN8") << QByteArray("Barcode.EAN8") << 9;
+        QTest::newRow("ITF14") << QByteArray("Barcode.ITF14") << 13;
+        QTest::newRow("Codabar") << QByteArray("Barcode.Codabar") << 14;
         QTest::newRow("TwoDimensions") << QByteArray("Barcode.TwoDimensions") << 2;
         QTest::newRow("Null") << QByteArray("Barcode.Null") << 0;
         QTest::newRow("QRCode") << QByteArray("Barcode.QRCode") << 1;
@@ -287,7 +290,13 @@ private Q_SLOTS:
                                                 {"Code93", Zolvar::Code93},
                                                 {"Code128", Zolvar::Code128},
                                                 {"PDF417", Zolvar::PDF417},
-                                                {"EAN13", Zolvar::EAN13}};
+                                                {"EAN13", Zolvar::EAN13},
+                                                {"EAN8", Zolvar::EAN8},
+                                                {"UPCA", Zolvar::UPCA},
+                                                {"UPCE", Zolvar::UPCE},
+                                                {"ITF", Zolvar::ITF},
+                                                {"ITF14", Zolvar::ITF14},
+                                                {"Codabar", Zolvar::Codabar}};
         QTest::newRow("Dimensions")
             << QByteArray("Dimensions")
             << QVector<QPair<QByteArray, int>> {{"NoDimensions", AbstractBarcode::NoDimensions},
@@ -576,7 +585,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::newRow("100") << QStringLiteral("100");
         QTest::newRow("-1") << QStringLiteral("-1");
-        QTest::newRow("one past the last") << QStringLiteral("9");
+        QTest::newRow("one past the last") << QStringLiteral("15");
         QTest::newRow("largest int") << QStringLiteral("2147483647");
     }
 
@@ -680,6 +689,13 @@ private Q_SLOTS:
         QTest::newRow("Code 128") << int(Code128) << QStringLiteral("Zolvar QML 1.0");
         QTest::newRow("PDF417") << int(PDF417) << QStringLiteral("Zolvar in QML 1.0");
         QTest::newRow("EAN-13") << int(EAN13) << QStringLiteral("5901234123457");
+        QTest::newRow("EAN-8") << int(EAN8) << QStringLiteral("96385074");
+        QTest::newRow("UPC-A") << int(UPCA) << QStringLiteral("036000291452");
+        QTest::newRow("UPC-E") << int(UPCE) << QStringLiteral("01234565");
+        QTest::newRow("ITF") << int(ITF) << QStringLiteral("12345678");
+        QTest::newRow("ITF-14") << int(ITF14) << QStringLiteral("15400141288763");
+        // Framed by A as both start and stop, which ZXing leaves out.
+        QTest::newRow("Codabar") << int(Codabar) << QStringLiteral("40156");
     }
 
     void sceneRoundTrip()

@@ -1,5 +1,6 @@
 #include "barcodeinvariants.h"
 #include "testutil.h"
+#include "zolvar.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -47,7 +48,7 @@ Outcome runRequests(quint32 seed, int count)
                                   .arg(request.type)
                                   .arg(QString::fromLatin1(input.toHex()), violation);
         }
-        if (request.type >= 1 && request.type <= 8) {
+        if (request.type >= 1 && request.type <= Zolvar::Codabar) {
             ++outcome.drawn;
         }
     }

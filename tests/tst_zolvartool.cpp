@@ -343,7 +343,8 @@ void TestZolvarTool::run_data()
             QStringLiteral("--binary takes no value"));
     failure("unknown type", words("-t qr -o @dir/out.png hi"), 2,
             QStringLiteral("unknown type 'qr'; choose one of qrcode, datamatrix, aztec, code39, "
-                           "code93, code128, pdf417, ean13"));
+                           "code93, code128, pdf417, ean13, ean8, upca, upce, itf, itf14, "
+                           "codabar"));
     failure("unknown format", words("--format tiff2 -o @dir/out.png hi"), 2,
             QStringLiteral("unknown format 'tiff2'; choose one of ") + writableFormats());
     if (!QImageWriter::supportedImageFormats().contains("gif")) {
@@ -432,6 +433,18 @@ void TestZolvarTool::run_data()
             QStringLiteral("the check digit of the EAN-13 number 4006381333932 should be 1"));
     failure("ean13 too short", words("-t ean13 -o @dir/out.png 12345"), 1,
             QStringLiteral("EAN-13 takes 12 digits, or 13 with the check digit; the data has 5"));
+    failure("ean8 wrong check digit", words("-t ean8 -o @dir/out.png 96385075"), 1,
+            QStringLiteral("the check digit of the EAN-8 number 96385075 should be 4"));
+    failure("upce number system 2", words("-t upce -o @dir/out.png 2123456"), 1,
+            QStringLiteral("UPC-E cannot encode '2' (character 1); it takes digits only, the "
+                           "number system 0 or 1"));
+    failure("itf odd count", words("-t itf -o @dir/out.png 12345"), 1,
+            QStringLiteral("ITF takes an even count of digits; the data has 5"));
+    failure("itf14 too short", words("-t itf14 -o @dir/out.png 123"), 1,
+            QStringLiteral("ITF-14 takes 13 digits, or 14 with the check digit; the data has 3"));
+    failure("codabar letter", words("-t codabar -o @dir/out.png 12E4"), 1,
+            QStringLiteral("Codabar cannot encode 'E' (character 3); it takes 0-9 and - $ : / . + "
+                           "between start and stop A-D"));
     failure("too long for qrcode",
             {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QString(8000, QLatin1Char('a'))},
             1,
@@ -639,7 +652,8 @@ void TestZolvarTool::helpVersionAndTypes()
     const Run types = runTool({QStringLiteral("--list-types")});
     QCOMPARE(types.exitCode, 0);
     QCOMPARE(types.output,
-             QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"));
+             QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"
+                        "ean8\nupca\nupce\nitf\nitf14\ncodabar\n"));
 }
 
 // Arguments that QProcess cannot pass as they are: the shell makes them from octal escapes.
@@ -900,6 +914,26 @@ void TestZolvarTool::documentationAgrees()
     }
     QCOMPARE(matches(table, longOption), helpLong);
     QCOMPARE(matches(table, shortOption), helpShort);
+
+    // Every type name is in --help, the manual's --type paragraph and the README's -t row; the
+    // completion asks --list-types itself.
+    const QString readmeTypes = text.mid(start, end - start)
+                                    .section(QLatin1String("--type NAME"), 1)
+                                    .section(QLatin1Char('\n'), 0, 0);
+    const QString manualText = QString::fromUtf8(manual);
+    const QString manualTypes =
+        manualText.mid(manualText.indexOf(QLatin1String("\\-\\-type")), 600);
+    QVERIFY(script.contains(QLatin1String("zolvar --list-types")));
+    const QStringList types = QString::fromUtf8(runTool({QStringLiteral("--list-types")}).output)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(types.size(), 14);
+    for (const QString &type : types) {
+        QVERIFY2(help.contains(QLatin1String("  ") + type + QLatin1Char(' ')), qPrintable(type));
+        QVERIFY2(readmeTypes.contains(QLatin1Char('`') + type + QLatin1Char('`')),
+                 qPrintable(type));
+        QVERIFY2(manualTypes.contains(QLatin1Char(' ') + type + QLatin1Char(' ')),
+                 qPrintable(type));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)

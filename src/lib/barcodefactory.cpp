@@ -1,10 +1,13 @@
 #include "barcodefactory_p.h"
 
 #include "aztecbarcode_p.h"
+#include "codabarbarcode_p.h"
 #include "code128barcode_p.h"
 #include "code39barcode_p.h"
 #include "code93barcode_p.h"
 #include "datamatrixbarcode_p.h"
+#include "eanupcbarcode_p.h"
+#include "itfbarcode_p.h"
 #include "pdf417barcode_p.h"
 #include "qrcodebarcode_p.h"
 #include "zxingonedbarcode_p.h"
@@ -32,6 +35,18 @@ AbstractBarcode *Zolvar::newBarcode(BarcodeType type)
         return new Pdf417Barcode;
     case EAN13:
         return new ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>;
+    case EAN8:
+        return new Ean8Barcode;
+    case UPCA:
+        return new UpcABarcode;
+    case UPCE:
+        return new UpcEBarcode;
+    case ITF:
+        return new ItfBarcode;
+    case ITF14:
+        return new Itf14Barcode;
+    case Codabar:
+        return new CodabarBarcode;
     }
     return nullptr;
 }

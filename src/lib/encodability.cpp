@@ -7,11 +7,15 @@
 #include "datamatrixbarcode_p.h"
 #include "pdf417barcode_p.h"
 #include "qrcodebarcode_p.h"
+#include "retaildigits_p.h"
 #include "zxingonedbarcode_p.h"
 
 #include <QByteArray>
 #include <QSharedData>
 #include <QVariant>
+
+#include <array>
+#include <cstring>
 
 using namespace Zolvar;
 
@@ -35,6 +39,14 @@ enum : qint64 {
     Pdf417TextCapacity = 2610, // code points
     Pdf417BytesCapacity = 2604,
     Ean13Capacity = 13,
+    Ean8Capacity = 8,
+    UpcACapacity = 12,
+    UpcECapacity = 8,
+    // ITF: 9 modules a digit between 29 of start, stop and quiet zones; an even count.
+    ItfCapacity = 7456536,
+    Itf14Capacity = 14,
+    // Codabar: 12 modules a digit with its gap, 47 for start, stop and quiet zones.
+    CodabarCapacity = 5592401,
 };
 
 struct TypeText
@@ -42,6 +54,7 @@ struct TypeText
     BarcodeType type;
     const char *name;
     const char *takes; // what the symbology takes, for a reason naming a character
+    const char *lengths = ""; // the lengths it takes, for a reason naming a wrong one
 };
 
 // clang-format off
@@ -54,14 +67,21 @@ static const TypeText type_texts[] = {
     {Code93,     "Code 93",     "it takes ASCII only"},
     {Code128,    "Code 128",    "it takes ASCII only"},
     {PDF417,     "PDF417",      "it takes any text or bytes"},
-    {EAN13,      "EAN-13",      "it takes digits only"},
+    {EAN13,      "EAN-13",      "it takes digits only", "12 digits, or 13 with the check digit"},
+    {EAN8,       "EAN-8",       "it takes digits only", "7 digits, or 8 with the check digit"},
+    {UPCA,       "UPC-A",       "it takes digits only", "11 digits, or 12 with the check digit"},
+    {UPCE,       "UPC-E",       "it takes digits only, the number system 0 or 1", "6 digits, 7 with the number system first, or 8 with the check digit last"},
+    {ITF,        "ITF",         "it takes digits only", "an even count of digits"},
+    {ITF14,      "ITF-14",      "it takes digits only", "13 digits, or 14 with the check digit"},
+    {Codabar,    "Codabar",     "it takes 0-9 and - $ : / . + between start and stop A-D"},
 };
 // clang-format on
-static_assert(sizeof(type_texts) / sizeof(type_texts[0]) == EAN13 + 1, "one row per type");
+static_assert(sizeof(type_texts) / sizeof(type_texts[0]) == LastBarcodeType + 1,
+              "one row per type");
 
 const TypeText &typeText(BarcodeType type)
 {
-    return type_texts[type <= EAN13 ? type : Null];
+    return type_texts[type <= LastBarcodeType ? type : Null];
 }
 
 bool isCode39Character(ushort u)
@@ -157,7 +177,7 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
 {
     auto *d = new EncodeCheckPrivate;
     const EncodeCheck result(d);
-    d->type = type <= EAN13 ? type : Null;
+    d->type = type <= LastBarcodeType ? type : Null;
     const Units units(data);
     const int size = units.size();
     d->isText = units.isText();
@@ -166,6 +186,29 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
             d->problem = problem;
             d->position = i;
             d->character = units.character(i);
+        }
+    };
+    // Digits only, else the first other character is unencodable.
+    const auto digitsOnly = [&] {
+        for (int i = 0; i < size; ++i) {
+            const ushort u = units.at(i);
+            if (u < '0' || u > '9') {
+                problemAt(EncodeCheck::Unencodable, i);
+                return false;
+            }
+        }
+        return true;
+    };
+    // The last of @p count digits against @p check, the data kept for the reason.
+    const auto verifyCheck = [&](int count, int check) {
+        d->checkDigit = check;
+        if (units.at(count - 1) - '0' != check) {
+            d->problem = EncodeCheck::WrongCheckDigit;
+            d->position = count - 1;
+            d->character = units.character(count - 1);
+            for (int i = 0; i < count; ++i) {
+                d->digits += QChar(units.at(i));
+            }
         }
     };
 
@@ -281,36 +324,82 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
         }
         break;
     case EAN13:
-        d->capacity = Ean13Capacity;
+    case EAN8:
+    case UPCA:
+    case ITF14: {
+        const int full = d->type == EAN13 ? 13 : d->type == EAN8 ? 8 : d->type == UPCA ? 12 : 14;
+        d->capacity = full;
         d->length = size;
-        for (int i = 0; i < size; ++i) {
+        if (!digitsOnly()) {
+            return result;
+        }
+        if (size != full - 1 && size != full) {
+            d->problem = EncodeCheck::WrongLength;
+            return result;
+        }
+        if (size == full) {
+            RetailDigits::Digits digits;
+            for (int i = 0; i < full - 1; ++i) {
+                digits.value[std::size_t(i)] = units.at(i) - '0';
+            }
+            verifyCheck(full, RetailDigits::checkDigit(digits.value.data(), full - 1));
+        }
+        break;
+    }
+    case UPCE: {
+        d->capacity = UpcECapacity;
+        d->length = size;
+        if (!digitsOnly()) {
+            return result;
+        }
+        if (size < 6 || size > 8) {
+            d->problem = EncodeCheck::WrongLength;
+            return result;
+        }
+        // Six digits are number system 0; seven or eight begin with the number system.
+        const int numberSystem = size == 6 ? 0 : units.at(0) - '0';
+        if (numberSystem > 1) {
+            problemAt(EncodeCheck::Unencodable, 0);
+            return result;
+        }
+        if (size == 8) {
+            int six[6];
+            for (int i = 0; i < 6; ++i) {
+                six[i] = units.at(i + 1) - '0';
+            }
+            const std::array<int, 11> upca = RetailDigits::expandUpcE(numberSystem, six);
+            verifyCheck(8, RetailDigits::checkDigit(upca.data(), 11));
+        }
+        break;
+    }
+    case ITF:
+        d->capacity = ItfCapacity;
+        d->length = size;
+        if (!digitsOnly()) {
+            return result;
+        }
+        // Refused rather than given a leading 0, which would make it another number.
+        if (size % 2 != 0) {
+            d->problem = EncodeCheck::WrongLength;
+            return result;
+        }
+        break;
+    case Codabar: {
+        d->capacity = CodabarCapacity;
+        d->length = size;
+        const auto isStartStop = [](ushort u) { return u >= 'A' && u <= 'D'; };
+        const bool framed =
+            size >= 2 && isStartStop(units.at(0)) && isStartStop(units.at(size - 1));
+        for (int i = framed ? 1 : 0; i < (framed ? size - 1 : size); ++i) {
             const ushort u = units.at(i);
-            if (u < '0' || u > '9') {
+            const bool punctuation = u != 0 && u < 128 && std::strchr("-$:/.+", char(u));
+            if (!(u >= '0' && u <= '9') && !punctuation) {
                 problemAt(EncodeCheck::Unencodable, i);
                 return result;
             }
         }
-        if (size != 12 && size != 13) {
-            d->problem = EncodeCheck::WrongLength;
-            return result;
-        }
-        if (size == 13) {
-            // Weights 1 and 3 from the left over the first twelve digits.
-            int sum = 0;
-            for (int i = 0; i < 12; ++i) {
-                sum += (units.at(i) - '0') * (i % 2 == 0 ? 1 : 3);
-            }
-            d->checkDigit = (10 - sum % 10) % 10;
-            if (units.at(12) - '0' != d->checkDigit) {
-                d->problem = EncodeCheck::WrongCheckDigit;
-                d->position = 12;
-                d->character = units.character(12);
-                for (int i = 0; i < 13; ++i) {
-                    d->digits += QChar(units.at(i));
-                }
-            }
-        }
         break;
+    }
     case Null:
         break;
     }
@@ -383,7 +472,14 @@ QString EncodeCheck::unit() const
     case Code128:
         return QStringLiteral("characters that it encodes");
     case EAN13:
+    case EAN8:
+    case UPCA:
+    case UPCE:
+    case ITF:
+    case ITF14:
         return QStringLiteral("digits");
+    case Codabar:
+        return QStringLiteral("characters");
     case Aztec:
     case PDF417:
         break;
@@ -414,11 +510,12 @@ QString EncodeCheck::reason() const
     case Unencodable:
         return QStringLiteral("%1 cannot encode %2; %3").arg(name, character, takes);
     case WrongLength:
-        return QStringLiteral("EAN-13 takes 12 digits, or 13 with the check digit; the data has %1")
+        return QStringLiteral("%1 takes %2; the data has %3")
+            .arg(name, QString::fromLatin1(text.lengths))
             .arg(d->length);
     case WrongCheckDigit:
-        return QStringLiteral("the check digit of the EAN-13 number %1 should be %2")
-            .arg(d->digits)
+        return QStringLiteral("the check digit of the %1 number %2 should be %3")
+            .arg(name, d->digits)
             .arg(d->checkDigit);
     case Trimmed:
         return QStringLiteral("%1 leaves out the white space around a text, from %2 on")
@@ -444,4 +541,3 @@ QString Zolvar::barcodeTypeName(BarcodeType type)
 {
     return QString::fromLatin1(typeText(type).name);
 }
-

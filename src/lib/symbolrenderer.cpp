@@ -43,6 +43,12 @@ constexpr ColourRule colour_rules[] = {
     {Code128,    QImage::Format_ARGB32, Alpha::Opaque,           Alpha::Kept},
     {PDF417,     QImage::Format_ARGB32, Alpha::Opaque,           Alpha::Opaque},
     {EAN13,      QImage::Format_ARGB32, Alpha::Opaque,           Alpha::Opaque},
+    {EAN8,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
+    {UPCA,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
+    {UPCE,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
+    {ITF,        QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
+    {ITF14,      QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
+    {Codabar,    QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
 };
 // clang-format on
 
@@ -53,7 +59,7 @@ constexpr bool rulesInTypeOrder()
             return false;
         }
     }
-    return std::size(colour_rules) == std::size_t(EAN13) + 1;
+    return std::size(colour_rules) == std::size_t(Codabar) + 1;
 }
 static_assert(rulesInTypeOrder(), "one colour rule per barcode type, in the type's order");
 

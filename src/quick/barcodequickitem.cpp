@@ -19,7 +19,13 @@ static_assert(int(BarcodeQuickItem::Null) == int(Zolvar::Null)
                   && int(BarcodeQuickItem::Code93) == int(Zolvar::Code93)
                   && int(BarcodeQuickItem::Code128) == int(Zolvar::Code128)
                   && int(BarcodeQuickItem::PDF417) == int(Zolvar::PDF417)
-                  && int(BarcodeQuickItem::EAN13) == int(Zolvar::EAN13),
+                  && int(BarcodeQuickItem::EAN13) == int(Zolvar::EAN13)
+                  && int(BarcodeQuickItem::EAN8) == int(Zolvar::EAN8)
+                  && int(BarcodeQuickItem::UPCA) == int(Zolvar::UPCA)
+                  && int(BarcodeQuickItem::UPCE) == int(Zolvar::UPCE)
+                  && int(BarcodeQuickItem::ITF) == int(Zolvar::ITF)
+                  && int(BarcodeQuickItem::ITF14) == int(Zolvar::ITF14)
+                  && int(BarcodeQuickItem::Codabar) == int(Zolvar::Codabar),
               "the QML barcode types must mirror the library's");
 static_assert(int(BarcodeQuickItem::NoDimensions) == int(AbstractBarcode::NoDimensions)
                   && int(BarcodeQuickItem::OneDimension) == int(AbstractBarcode::OneDimension)
@@ -57,7 +63,7 @@ BarcodeQuickItem::BarcodeType BarcodeQuickItem::barcodeType() const
 void BarcodeQuickItem::setBarcodeType(BarcodeType type)
 {
     // A number outside the enumeration, from JavaScript, is no symbology.
-    if (type < Null || type > EAN13) {
+    if (type < Null || type > Codabar) {
         type = Null;
     }
     if (m_type == type) {

@@ -45,6 +45,12 @@ public:
         Code128 = 6,
         PDF417 = 7,
         EAN13 = 8,
+        EAN8 = 9,
+        UPCA = 10,
+        UPCE = 11,
+        ITF = 12,
+        ITF14 = 13,
+        Codabar = 14,
     };
     Q_ENUM(BarcodeType)
 

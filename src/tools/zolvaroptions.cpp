@@ -34,6 +34,12 @@ static const TypeName type_names[] = {
     {"code128", Zolvar::Code128, "Code 128: ASCII"},
     {"pdf417", Zolvar::PDF417, "PDF417"},
     {"ean13", Zolvar::EAN13, "EAN-13: 12 digits, or 13 with the check digit"},
+    {"ean8", Zolvar::EAN8, "EAN-8: 7 digits, or 8 with the check digit"},
+    {"upca", Zolvar::UPCA, "UPC-A: 11 digits, or 12 with the check digit"},
+    {"upce", Zolvar::UPCE, "UPC-E: 6 digits, 7 with the number system 0 or 1, or 8 with the check"},
+    {"itf", Zolvar::ITF, "ITF (interleaved 2 of 5): an even count of digits"},
+    {"itf14", Zolvar::ITF14, "ITF-14: 13 digits, or 14 with the check digit; bearer bars"},
+    {"codabar", Zolvar::Codabar, "Codabar: 0-9 - $ : / . +, start and stop A-D (A when left out)"},
 };
 
 enum {

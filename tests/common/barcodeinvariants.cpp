@@ -62,7 +62,7 @@ bool paintInto(Zolvar::AbstractBarcode &barcode, const QRectF &target, qreal mod
 QString barcodeInvariantViolation(const BarcodeRequest &request)
 {
     const std::unique_ptr<Zolvar::AbstractBarcode> barcode = makeBarcode(request);
-    if (request.type == Zolvar::Null || request.type > Zolvar::EAN13) {
+    if (request.type == Zolvar::Null || request.type > Zolvar::Codabar) {
         return barcode ? QStringLiteral("an object for type %1").arg(request.type) : QString();
     }
     if (!barcode) {
@@ -254,7 +254,7 @@ BarcodeRequest requestFromBytes(const QByteArray &input)
 
     BarcodeRequest request;
     const uchar type = next();
-    request.type = type == 0xFF ? 0xFFFFFFFFu : type % 10u;
+    request.type = type == 0xFF ? 0xFFFFFFFFu : type % 16u;
     const uchar flags = next();
     request.devicePixelRatio = ratios[(flags >> 3) & 7];
     static const qreal module_sizes[] = {1, 2, 0.37, 3};

@@ -70,6 +70,13 @@ inline const std::vector<SymbologySample> &symbologySamples()
         {"code128", Zolvar::Code128, ZXing::BarcodeFormat::Code128, "Zolvar 128", "Zolvar 128"},
         {"pdf417", Zolvar::PDF417, ZXing::BarcodeFormat::PDF417, "Zolvar PDF417", "Zolvar PDF417"},
         {"ean13", Zolvar::EAN13, ZXing::BarcodeFormat::EAN13, "400638133393", "4006381333931"},
+        {"ean8", Zolvar::EAN8, ZXing::BarcodeFormat::EAN8, "9638507", "96385074"},
+        {"upca", Zolvar::UPCA, ZXing::BarcodeFormat::UPCA, "03600029145", "036000291452"},
+        {"upce", Zolvar::UPCE, ZXing::BarcodeFormat::UPCE, "0123456", "01234565"},
+        {"itf", Zolvar::ITF, ZXing::BarcodeFormat::ITF, "12345678", "12345678"},
+        {"itf14", Zolvar::ITF14, ZXing::BarcodeFormat::ITF, "1540014128876", "15400141288763"},
+        // ZXing leaves out the start and stop, A as both when the data has none.
+        {"codabar", Zolvar::Codabar, ZXing::BarcodeFormat::Codabar, "40156", "40156"},
     };
     return samples;
 }

@@ -32,6 +32,17 @@ ZXing::BarcodeFormat zxingFormat(int type)
         return ZXing::BarcodeFormat::PDF417;
     case Zolvar::EAN13:
         return ZXing::BarcodeFormat::EAN13;
+    case Zolvar::EAN8:
+        return ZXing::BarcodeFormat::EAN8;
+    case Zolvar::UPCA:
+        return ZXing::BarcodeFormat::UPCA;
+    case Zolvar::UPCE:
+        return ZXing::BarcodeFormat::UPCE;
+    case Zolvar::ITF:
+    case Zolvar::ITF14:
+        return ZXing::BarcodeFormat::ITF;
+    case Zolvar::Codabar:
+        return ZXing::BarcodeFormat::Codabar;
     default:
         return ZXing::BarcodeFormat::None;
     }

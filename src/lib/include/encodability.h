@@ -33,8 +33,8 @@ public:
         NoSymbology, // BarcodeType::Null or a value outside the enumeration
         TooLong, // more than capacity()
         Unencodable, // a character that the symbology cannot take at all
-        WrongLength, // EAN-13: neither 12 nor 13 digits
-        WrongCheckDigit, // EAN-13: the thirteenth digit is not the check digit
+        WrongLength, // a count of digits that the symbology does not take
+        WrongCheckDigit, // the last digit is not the check digit
         // The symbol is drawn, but does not hold the data exactly:
         Trimmed, // leading or trailing white space of a text is left out
         Folded, // a character is encoded as another (lower case as upper case)

@@ -20,6 +20,13 @@ enum BarcodeType : std::uint32_t {
     Code128 = 6,
     PDF417 = 7,
     EAN13 = 8,
+    // Added after the first eight, whose numbers never change.
+    EAN8 = 9,
+    UPCA = 10,
+    UPCE = 11,
+    ITF = 12,
+    ITF14 = 13,
+    Codabar = 14,
 };
 
 /**

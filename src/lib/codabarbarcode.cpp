@@ -1,0 +1,139 @@
+#include "codabarbarcode_p.h"
+
+#include "abstractbarcode_p.h"
+#include "barcodeutil_p.h"
+#include "symbol_p.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+using namespace Zolvar;
+
+namespace {
+
+struct CodabarSymbol
+{
+    char character;
+    const char *elements; // bar, space, … , bar: "1" for a wide element
+};
+
+// clang-format off
+constexpr CodabarSymbol codabar_symbols[] = {
+    {'0', "0000011"}, {'1', "0000110"}, {'2', "0001001"}, {'3', "1100000"},
+    {'4', "0010010"}, {'5', "1000010"}, {'6', "0100001"}, {'7', "0100100"},
+    {'8', "0110000"}, {'9', "1001000"}, {'-', "0001100"}, {'$', "0011000"},
+    {':', "1000101"}, {'/', "1010001"}, {'.', "1010100"}, {'+', "0010101"},
+    {'A', "0011010"}, {'B', "0101001"}, {'C', "0001011"}, {'D', "0001110"},
+};
+// clang-format on
+
+enum : int {
+    NarrowWidth = 1,
+    WideWidth = 3, // as ITF: the top of the 2.25-3 ratio
+    NoSymbol = -1,
+    FirstStartStop = 16, // A
+};
+
+struct Modules
+{
+    std::uint32_t bits; // the character and its narrow gap, leftmost in bit 0
+    int width; // with the gap
+};
+
+constexpr Modules modulesOf(const CodabarSymbol &symbol)
+{
+    Modules m {0, 0};
+    for (int i = 0; i < 7; ++i) {
+        const int width = symbol.elements[i] == '1' ? WideWidth : NarrowWidth;
+        for (int j = 0; j < width; ++j, ++m.width) {
+            m.bits |= std::uint32_t(i % 2 == 0 ? 1 : 0) << m.width;
+        }
+    }
+    m.width += NarrowWidth;
+    return m;
+}
+
+constexpr auto codabar_modules =
+    BarCodeUtil::convertTable<Modules>(codabar_symbols, [](const auto &s) { return modulesOf(s); });
+
+constexpr std::array<std::int8_t, 128> asciiIndex()
+{
+    std::array<std::int8_t, 128> index {};
+    for (auto &entry : index) {
+        entry = NoSymbol;
+    }
+    for (std::size_t i = 0; i < std::size(codabar_symbols); ++i) {
+        index[std::size_t(codabar_symbols[i].character)] = std::int8_t(i);
+    }
+    return index;
+}
+constexpr std::array<std::int8_t, 128> codabar_index = asciiIndex();
+
+int symbolFor(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 128 ? int(codabar_index[u]) : int(NoSymbol);
+}
+
+bool isStartStop(int symbol)
+{
+    return symbol >= FirstStartStop;
+}
+
+Symbol encodeSymbol(const AbstractBarcode &barcode)
+{
+    const QString text = BarCodeUtil::linearText(barcode);
+    const int size = text.size();
+    const bool framed =
+        size >= 2 && isStartStop(symbolFor(text.front())) && isStartStop(symbolFor(text.back()));
+    const int first = framed ? 1 : 0;
+    const int end = framed ? size - 1 : size;
+
+    std::int64_t width = 0;
+    for (int i = first; i < end; ++i) {
+        const int symbol = symbolFor(text.at(i));
+        if (symbol == NoSymbol || isStartStop(symbol)) {
+            return Symbol();
+        }
+        width += codabar_modules[std::size_t(symbol)].width;
+    }
+    const Modules start =
+        codabar_modules[std::size_t(framed ? symbolFor(text.front()) : int(FirstStartStop))];
+    const Modules stop =
+        codabar_modules[std::size_t(framed ? symbolFor(text.back()) : int(FirstStartStop))];
+    // The stop character has no gap after it.
+    ModuleRow row(width + start.width + stop.width - NarrowWidth);
+    if (row.isNull()) {
+        return Symbol();
+    }
+    {
+        ModuleRow::Writer out(row);
+        out.append(start.bits, start.width);
+        for (int i = first; i < end; ++i) {
+            const Modules &m = codabar_modules[std::size_t(symbolFor(text.at(i)))];
+            out.append(m.bits, m.width);
+        }
+        out.append(stop.bits, stop.width - NarrowWidth);
+    }
+    return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
+}
+
+} // namespace
+
+CodabarBarcode::CodabarBarcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(Codabar, encodeSymbol);
+}
+
+CodabarBarcode::~CodabarBarcode() = default;
+
+QImage CodabarBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}

@@ -1,0 +1,211 @@
+#include "eanupcbarcode_p.h"
+
+#include "abstractbarcode_p.h"
+#include "barcodeutil_p.h"
+#include "retaildigits_p.h"
+#include "symbol_p.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+using namespace Zolvar;
+using RetailDigits::Digits;
+
+namespace {
+
+// The left-hand odd-parity (set A) patterns of the digits, seven modules each, the leftmost in
+// the highest bit. Set C (right hand) is their complement, set B (even parity) set C reversed.
+constexpr std::uint32_t set_a_patterns[10] = {
+    0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
+    0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011,
+};
+
+enum : int {
+    DigitWidth = 7,
+    GuardWidth = 3, // 101
+    CentreWidth = 5, // 01010
+    UpcEEndWidth = 6, // 010101
+    // Quiet zones from the standards: EAN-8 7 modules a side, UPC-A 9. UPC-E asks for 9 on the
+    // left and 7 on the right; a row has one quiet zone for both ends, so it gets 9 on each.
+    Ean8QuietZone = 7,
+    UpcQuietZone = 9,
+};
+
+constexpr std::uint32_t turned(std::uint32_t pattern, int count)
+{
+    return BarCodeUtil::leftmostFirst(pattern, count);
+}
+
+constexpr auto set_a = BarCodeUtil::convertTable<std::uint32_t>(
+    set_a_patterns, [](std::uint32_t p) { return turned(p, DigitWidth); });
+constexpr auto set_c = BarCodeUtil::convertTable<std::uint32_t>(
+    set_a_patterns, [](std::uint32_t p) { return turned(~p & 0x7Fu, DigitWidth); });
+// Set B is set C read right to left, which is set C as written, leftmost first, turned again.
+constexpr auto set_b = BarCodeUtil::convertTable<std::uint32_t>(
+    set_a_patterns, [](std::uint32_t p) { return ~p & 0x7Fu; });
+
+constexpr std::uint32_t guard = turned(0b101, GuardWidth);
+constexpr std::uint32_t centre = turned(0b01010, CentreWidth);
+constexpr std::uint32_t upce_end = turned(0b010101, UpcEEndWidth);
+
+// UPC-E with number system 0: for each check digit, which of the six digits take set B (bit 5
+// for the first). Number system 1 takes the other set for each digit.
+constexpr std::uint8_t upce_parities[10] = {
+    0b111000, 0b110100, 0b110010, 0b110001, 0b101100,
+    0b100110, 0b100011, 0b101010, 0b101001, 0b100101,
+};
+
+// The digits of the data, or none at all when it holds anything else or is longer than 14.
+Digits digitsOf(const AbstractBarcode &barcode)
+{
+    const QString text = BarCodeUtil::linearText(barcode);
+    Digits digits;
+    if (text.size() > int(digits.value.size())) {
+        return Digits();
+    }
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return Digits();
+        }
+        digits.value[std::size_t(digits.count++)] = c.unicode() - '0';
+    }
+    return digits;
+}
+
+// The full number, check digit last: computed when @p digits has @p length − 1 digits,
+// verified when it has @p length. False for any other count or a wrong check digit.
+bool completeCheck(Digits &digits, int length)
+{
+    const int check = RetailDigits::checkDigit(digits.value.data(), length - 1);
+    if (digits.count == length - 1) {
+        digits.value[std::size_t(digits.count++)] = check;
+        return true;
+    }
+    return digits.count == length && digits.value[std::size_t(length - 1)] == check;
+}
+
+// Guard, the left half in set A, centre, the right half in set C, guard.
+Symbol ean(const Digits &digits, int half, int quietZone)
+{
+    ModuleRow row(2 * GuardWidth + CentreWidth + 2 * half * DigitWidth);
+    if (row.isNull()) {
+        return Symbol();
+    }
+    {
+        ModuleRow::Writer out(row);
+        out.append(guard, GuardWidth);
+        for (int i = 0; i < half; ++i) {
+            out.append(set_a[std::size_t(digits.value[std::size_t(i)])], DigitWidth);
+        }
+        out.append(centre, CentreWidth);
+        for (int i = half; i < 2 * half; ++i) {
+            out.append(set_c[std::size_t(digits.value[std::size_t(i)])], DigitWidth);
+        }
+        out.append(guard, GuardWidth);
+    }
+    return Symbol::row(std::move(row), quietZone);
+}
+
+Symbol encodeEan8(const AbstractBarcode &barcode)
+{
+    Digits digits = digitsOf(barcode);
+    if (!completeCheck(digits, 8)) {
+        return Symbol();
+    }
+    return ean(digits, 4, Ean8QuietZone);
+}
+
+Symbol encodeUpcA(const AbstractBarcode &barcode)
+{
+    // The EAN-13 number 0 + UPC-A: its leading 0 selects set A for the whole left half.
+    Digits digits = digitsOf(barcode);
+    if (!completeCheck(digits, 12)) {
+        return Symbol();
+    }
+    return ean(digits, 6, UpcQuietZone);
+}
+
+Symbol encodeUpcE(const AbstractBarcode &barcode)
+{
+    Digits digits = digitsOf(barcode);
+    // Six digits are number system 0; seven or eight begin with the number system.
+    int numberSystem = 0;
+    const int *six = digits.value.data();
+    if (digits.count == 7 || digits.count == 8) {
+        numberSystem = digits.value[0];
+        six = digits.value.data() + 1;
+    } else if (digits.count != 6) {
+        return Symbol();
+    }
+    if (numberSystem > 1) {
+        return Symbol();
+    }
+    const std::array<int, 11> upca = RetailDigits::expandUpcE(numberSystem, six);
+    const int check = RetailDigits::checkDigit(upca.data(), 11);
+    if (digits.count == 8 && digits.value[7] != check) {
+        return Symbol();
+    }
+    ModuleRow row(GuardWidth + 6 * DigitWidth + UpcEEndWidth);
+    if (row.isNull()) {
+        return Symbol();
+    }
+    {
+        ModuleRow::Writer out(row);
+        out.append(guard, GuardWidth);
+        const unsigned parities = upce_parities[check] ^ (numberSystem == 1 ? 0b111111u : 0u);
+        for (int i = 0; i < 6; ++i) {
+            const bool even = (parities >> (5 - i)) & 1u;
+            const std::size_t digit = std::size_t(six[i]);
+            out.append(even ? set_b[digit] : set_a[digit], DigitWidth);
+        }
+        out.append(upce_end, UpcEEndWidth);
+    }
+    return Symbol::row(std::move(row), UpcQuietZone);
+}
+
+} // namespace
+
+Ean8Barcode::Ean8Barcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(EAN8, encodeEan8);
+}
+
+Ean8Barcode::~Ean8Barcode() = default;
+
+QImage Ean8Barcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+UpcABarcode::UpcABarcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(UPCA, encodeUpcA);
+}
+
+UpcABarcode::~UpcABarcode() = default;
+
+QImage UpcABarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+UpcEBarcode::UpcEBarcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(UPCE, encodeUpcE);
+}
+
+UpcEBarcode::~UpcEBarcode() = default;
+
+QImage UpcEBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}

@@ -1,0 +1,149 @@
+#include "itfbarcode_p.h"
+
+#include "abstractbarcode_p.h"
+#include "barcodeutil_p.h"
+#include "retaildigits_p.h"
+#include "symbol_p.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+
+using namespace Zolvar;
+
+namespace {
+
+// The five elements of each digit, "1" for a wide one; two of the five are wide.
+constexpr const char *itf_elements[10] = {
+    "00110", "10001", "01001", "11000", "00101", "10100", "01100", "00011", "10010", "01010",
+};
+
+enum : int {
+    NarrowWidth = 1,
+    // A wide element is three narrow ones, the top of the 2.25-3 range readers are made for.
+    WideWidth = 3,
+    PairWidth = 2 * (3 * NarrowWidth + 2 * WideWidth),
+    StartWidth = 4 * NarrowWidth, // bar, space, bar, space: all narrow
+    StopWidth = WideWidth + 2 * NarrowWidth, // wide bar, narrow space, narrow bar
+};
+
+// The modules of the digit pair (bars, spaces), leftmost in bit 0.
+constexpr std::uint32_t pairModules(int bars, int spaces)
+{
+    std::uint32_t modules = 0;
+    int x = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int barWidth = itf_elements[bars][i] == '1' ? WideWidth : NarrowWidth;
+        for (int j = 0; j < barWidth; ++j, ++x) {
+            modules |= std::uint32_t(1) << x;
+        }
+        x += itf_elements[spaces][i] == '1' ? WideWidth : NarrowWidth;
+    }
+    return modules;
+}
+
+constexpr std::array<std::uint32_t, 100> pairTable()
+{
+    std::array<std::uint32_t, 100> table {};
+    for (int i = 0; i < 100; ++i) {
+        table[std::size_t(i)] = pairModules(i / 10, i % 10);
+    }
+    return table;
+}
+constexpr std::array<std::uint32_t, 100> itf_pairs = pairTable();
+constexpr std::uint32_t itf_start = 0b0101; // leftmost first
+constexpr std::uint32_t itf_stop = BarCodeUtil::leftmostFirst(0b11101, StopWidth);
+
+// The bars and spaces of @p digits (an even count of digit values), quiet zones left out.
+ModuleRow itfRow(const int *digits, std::int64_t count)
+{
+    ModuleRow row(StartWidth + count / 2 * PairWidth + StopWidth);
+    if (row.isNull()) {
+        return row;
+    }
+    ModuleRow::Writer out(row);
+    out.append(itf_start, StartWidth);
+    for (std::int64_t i = 0; i < count; i += 2) {
+        out.append(itf_pairs[std::size_t(digits[i] * 10 + digits[i + 1])], PairWidth);
+    }
+    out.append(itf_stop, StopWidth);
+    return row;
+}
+
+Symbol encodeItf(const AbstractBarcode &barcode)
+{
+    const QString text = BarCodeUtil::linearText(barcode);
+    // An odd count is refused rather than given a leading 0: the symbol would hold another number.
+    if (text.isEmpty() || text.size() % 2 != 0) {
+        return Symbol();
+    }
+    std::unique_ptr<int[]> digits(new (std::nothrow) int[std::size_t(text.size())]);
+    if (!digits) {
+        return Symbol();
+    }
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort u = text.at(i).unicode();
+        if (u < '0' || u > '9') {
+            return Symbol();
+        }
+        digits[std::size_t(i)] = u - '0';
+    }
+    return Symbol::row(itfRow(digits.get(), text.size()), BarCodeUtil::QuietZone);
+}
+
+Symbol encodeItf14(const AbstractBarcode &barcode)
+{
+    const QString text = BarCodeUtil::linearText(barcode);
+    if (text.size() != 13 && text.size() != 14) {
+        return Symbol();
+    }
+    int digits[14];
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort u = text.at(i).unicode();
+        if (u < '0' || u > '9') {
+            return Symbol();
+        }
+        digits[i] = u - '0';
+    }
+    const int check = RetailDigits::checkDigit(digits, 13);
+    if (text.size() == 14 && digits[13] != check) {
+        return Symbol();
+    }
+    digits[13] = check;
+    // One row like every linear code: the symbol model draws no frame of bearer bars yet.
+    return Symbol::row(itfRow(digits, 14), BarCodeUtil::QuietZone);
+}
+
+} // namespace
+
+ItfBarcode::ItfBarcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(ITF, encodeItf);
+}
+
+ItfBarcode::~ItfBarcode() = default;
+
+QImage ItfBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+Itf14Barcode::Itf14Barcode()
+    : AbstractBarcode(AbstractBarcode::OneDimension)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(ITF14, encodeItf14);
+}
+
+Itf14Barcode::~Itf14Barcode() = default;
+
+QImage Itf14Barcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
