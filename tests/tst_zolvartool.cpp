@@ -915,8 +915,12 @@ void TestZolvarTool::documentationAgrees()
     QCOMPARE(matches(table, longOption), helpLong);
     QCOMPARE(matches(table, shortOption), helpShort);
 
-    // Every type name is in --help, the manual's --type paragraph and the README's -t row; the
-    // completion asks --list-types itself.
+    // zolvar's type names are in --help, the manual's --type paragraph and the README's -t row;
+    // the completion asks --list-types itself.
+    if (name != QLatin1String("zolvar")) {
+        return;
+    }
+    const QString help = QString::fromUtf8(run.output);
     const QString readmeTypes = text.mid(start, end - start)
                                     .section(QLatin1String("--type NAME"), 1)
                                     .section(QLatin1Char('\n'), 0, 0);
@@ -924,8 +928,9 @@ void TestZolvarTool::documentationAgrees()
     const QString manualTypes =
         manualText.mid(manualText.indexOf(QLatin1String("\\-\\-type")), 600);
     QVERIFY(script.contains(QLatin1String("zolvar --list-types")));
-    const QStringList types = QString::fromUtf8(runTool({QStringLiteral("--list-types")}).output)
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList types =
+        QString::fromUtf8(runProgram(program, {QStringLiteral("--list-types")}).output)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(types.size(), 14);
     for (const QString &type : types) {
         QVERIFY2(help.contains(QLatin1String("  ") + type + QLatin1Char(' ')), qPrintable(type));
