@@ -46,66 +46,29 @@ struct NamedLook
 
 QVector<NamedLook> looks()
 {
-    QVector<NamedLook> looks;
-    PhotoLike::Look look;
-    looks.append({"flat", look});
-    look.rotation = 15;
-    looks.append({"rotated 15", look});
-    look = {};
-    look.rotation = -15;
-    look.perspective = 0.25;
-    looks.append({"rotated -15 in perspective", look});
-    look = {};
-    look.perspective = 0.25;
-    look.blur = 1.2;
-    looks.append({"perspective, blurred", look});
-    look = {};
-    look.noise = 12;
-    look.seed = 7;
-    looks.append({"noisy", look});
-    look = {};
-    look.unevenLight = 0.7;
-    look.ground = QColor(90, 70, 50);
-    looks.append({"uneven light on brown", look});
-    look = {};
-    look.curve = 0.6;
-    look.perspective = 0.15;
-    look.blur = 1;
-    look.unevenLight = 0.6;
-    looks.append({"curved glossy bag", look});
-    // Bars bowing on a curved label, turned and seen at an angle: bands compared with the line
-    // read alone end where the bars bend, and the rest was reported as a second label.
-    look = {};
-    look.curve = 0.5;
-    look.rotation = 6;
-    look.perspective = 0.25;
-    look.blur = 1.2;
-    look.noise = 4;
-    look.unevenLight = 0.5;
-    look.seed = 8;
-    looks.append({"curved, turned 6", look});
-    look.curve = 0.8;
-    look.perspective = 0.1;
-    look.seed = 18;
-    looks.append({"bent further, turned 6", look});
-    look = {};
-    look.contrast = 0.45;
-    looks.append({"grey", look});
-    look = {};
-    look.quietZone = false;
-    look.ground = QColor(200, 200, 190);
-    look.blur = 0.8;
-    looks.append({"quiet zone cut off", look});
-    look = {};
-    look.rotation = 8;
-    look.perspective = 0.2;
-    look.blur = 1;
-    look.noise = 6;
-    look.unevenLight = 0.5;
-    look.curve = 0.4;
-    look.seed = 3;
-    looks.append({"everything", look});
-    return looks;
+    const QColor white = Qt::white;
+    const QColor brown(90, 70, 50);
+    const QColor offWhite(200, 200, 190);
+    // clang-format off
+    // name, then rotation, perspective, blur, noise, uneven light, curve, contrast, ground,
+    // quiet zone and seed
+    return {
+        {"flat",                       {0,   0,    0,   0,  0,   0,   1,    white,    true,  1}},
+        {"rotated 15",                 {15,  0,    0,   0,  0,   0,   1,    white,    true,  1}},
+        {"rotated -15 in perspective", {-15, 0.25, 0,   0,  0,   0,   1,    white,    true,  1}},
+        {"perspective, blurred",       {0,   0.25, 1.2, 0,  0,   0,   1,    white,    true,  1}},
+        {"noisy",                      {0,   0,    0,   12, 0,   0,   1,    white,    true,  7}},
+        {"uneven light on brown",      {0,   0,    0,   0,  0.7, 0,   1,    brown,    true,  1}},
+        {"curved glossy bag",          {0,   0.15, 1,   0,  0.6, 0.6, 1,    white,    true,  1}},
+        // Bars bowing on a curved label, turned and seen at an angle: bands compared with the
+        // line read alone end where the bars bend, and the rest was reported as a second label.
+        {"curved, turned 6",           {6,   0.25, 1.2, 4,  0.5, 0.5, 1,    white,    true,  8}},
+        {"bent further, turned 6",     {6,   0.1,  1.2, 4,  0.5, 0.8, 1,    white,    true,  18}},
+        {"grey",                       {0,   0,    0,   0,  0,   0,   0.45, white,    true,  1}},
+        {"quiet zone cut off",         {0,   0,    0.8, 0,  0,   0,   1,    offWhite, false, 1}},
+        {"everything",                 {8,   0.2,  1,   6,  0.5, 0.4, 1,    white,    true,  3}},
+    };
+    // clang-format on
 }
 
 QVector<ScanResult> scanned(const QVector<Label> &labels, const PhotoLike::Look &look,

@@ -130,6 +130,28 @@ QRect extentOf(const QImage &image, QRgb outside)
     return extent;
 }
 
+// Shows @p root alone in @p window and grabs what the screen shows of it: null (with a warning)
+// where the window was never exposed or the grab is not the root's size.
+QImage grabShown(QQuickWindow &window, QQuickItem *root)
+{
+    root->setParentItem(window.contentItem());
+    window.resize(root->size().toSize());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        qWarning("the window was not exposed");
+        return QImage();
+    }
+    // The offscreen platform's backing store cannot hand the software renderer's frame to
+    // QQuickWindow::grabWindow(); the screen composes it from the backing store instead.
+    const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
+    if (grab.size() != root->size().toSize()) {
+        qWarning("grabbed %dx%d of an item of %dx%d", grab.width(), grab.height(),
+                 root->size().toSize().width(), root->size().toSize().height());
+        return QImage();
+    }
+    return grab;
+}
+
 } // namespace
 
 class TestQuick : public QObject
@@ -730,14 +752,8 @@ private Q_SLOTS:
 
         QQuickWindow window;
         window.setColor(Qt::black);
-        root->setParentItem(window.contentItem());
-        window.resize(root->size().toSize());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The offscreen platform's backing store cannot hand the software renderer's frame to
-        // QQuickWindow::grabWindow(); the screen composes it from the backing store instead.
-        const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
-        QCOMPARE(grab.size(), root->size().toSize());
+        const QImage grab = grabShown(window, root);
+        QVERIFY(!grab.isNull());
         QVERIFY(grab.save(TestUtil::picturePath(
             QStringLiteral("tst_quick-%1.png")
                 .arg(QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' '))))));
@@ -762,12 +778,8 @@ private Q_SLOTS:
         QVERIFY(root);
 
         QQuickWindow window;
-        root->setParentItem(window.contentItem());
-        window.resize(root->size().toSize());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage grab = window.screen()->grabWindow(window.winId()).toImage();
-        QCOMPARE(grab.size(), root->size().toSize());
+        const QImage grab = grabShown(window, root);
+        QVERIFY(!grab.isNull());
         QVERIFY(grab.save(TestUtil::picturePath(QStringLiteral("tst_quick-example.png"))));
 
         QVector<QQuickItem *> barcodes;

@@ -2,20 +2,19 @@
 // scanImage() with SecondReader, the video worker and the filter; which reader found a code;
 // the symbologies and options that keep zbar out; zbar's content and positions; hostile
 // pictures; several threads at once (run under ThreadSanitizer).
+#include "filterrun.h"
 #include "photolike.h"
 #include "testutil.h"
 #include "videoframes.h"
 
-#include <handover_p.h>
 #include <imagescan.h>
-#include <videoscanner_p.h>
+#include <videoscanner.h>
 #include <videoscannerworker_p.h>
 #include <zbarreader_p.h>
 #include <zolvar.h>
 
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QVideoSurfaceFormat>
 #include <QtTest>
 
 #include <ZXing/BitMatrix.h>
@@ -712,21 +711,12 @@ void TestSecondReader::filter()
         scanner.setSecondReader(second);
         QCOMPARE(spy.count(), second ? 1 : 0);
         QCOMPARE(scanner.secondReader(), second);
-        VideoScannerPrivate *d = VideoScannerPrivate::get(&scanner);
-        QList<ScanResult> results;
-        QObject context;
-        QObject::connect(&d->m_worker, &VideoScannerWorker::result, &context,
-                         [&](const ScanResult &result) {
-                             HandOver::receive();
-                             results.append(result);
-                         });
-        std::unique_ptr<QVideoFilterRunnable> runnable(scanner.createFilterRunnable());
-        const QVideoSurfaceFormat surface(frame.size(), frame.pixelFormat());
+        VideoFrames::FilterRun filter(scanner);
         for (int i = 0; i < 4; ++i) {
-            QVideoFrame input = frame;
-            runnable->run(&input, surface, {});
-            QVERIFY(QTest::qWaitFor([&] { return results.size() == i + 1; }));
+            filter.run(frame);
+            QVERIFY(filter.waitForResults(i + 1));
         }
+        const QList<ScanResult> &results = filter.results();
         if (!second) {
             for (const ScanResult &result : results) {
                 QVERIFY(!result.hasContent());

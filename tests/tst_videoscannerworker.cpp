@@ -1,17 +1,16 @@
 // The decoding worker over real QVideoFrames of every pixel format, each holding a code drawn by
 // the library, in memory and in buffers that claim a GL texture (so the filter copies them on the
 // render thread first), and over frames that lie about their bytes.
+#include "filterrun.h"
 #include "videoframes.h"
 
-#include <handover_p.h>
-#include <videoscanner_p.h>
+#include <videoscanner.h>
 #include <videoscannerworker_p.h>
 #include <zolvar.h>
 #include <zxingreader_p.h>
 
 #include <QPainter>
 #include <QSignalSpy>
-#include <QVideoSurfaceFormat>
 #include <QtTest>
 
 #include <ZXing/ReadBarcode.h>
@@ -38,30 +37,17 @@ QImage qrPicture(const QString &text = Text)
 ScanResult scanThroughFilter(const QVideoFrame &frame, bool bottomToTop = false)
 {
     VideoScanner scanner;
-    VideoScannerPrivate *d = VideoScannerPrivate::get(&scanner);
-    QList<ScanResult> results;
-    QObject context;
-    QObject::connect(&d->m_worker, &VideoScannerWorker::result, &context,
-                     [&](const ScanResult &result) {
-                         // Copied on the worker thread (see handover_p.h).
-                         HandOver::receive();
-                         results.append(result);
-                     });
-    std::unique_ptr<QVideoFilterRunnable> runnable(scanner.createFilterRunnable());
-    QVideoSurfaceFormat surface(frame.size(), frame.pixelFormat());
-    surface.setScanLineDirection(bottomToTop ? QVideoSurfaceFormat::BottomToTop
-                                             : QVideoSurfaceFormat::TopToBottom);
-    QVideoFrame input = frame;
-    const QVideoFrame output = runnable->run(&input, surface, {});
+    VideoFrames::FilterRun filter(scanner);
+    const QVideoFrame output = filter.run(frame, bottomToTop);
     if (!(output == frame)) {
         qWarning("the runnable changed the frame");
         return ScanResult();
     }
-    if (!QTest::qWaitFor([&] { return !results.isEmpty(); })) {
+    if (!filter.waitForResults(1)) {
         qWarning("no result");
         return ScanResult();
     }
-    return results.first();
+    return filter.results().first();
 }
 
 // Scans with a worker of the test's own thread, checking that exactly one result is emitted.

@@ -60,16 +60,16 @@ QImage picture(const QSize &size, const QImage &code, const QPoint &position);
 QImage code(int type, const QString &text, int scale = 3);
 
 /**
- * An EAN-13 of the library holding @p digits with a 2- or 5-digit add-on symbol of @p addOn
- * drawn beside it by the test (its bars after the EAN standard), each module @p scale px, on
- * white with quiet zones.
- */
-/**
  * A QR Code of libqrencode made of @p segments (mode and bytes, Shift_JIS for Kanji mode), each
  * module @p scale px, with its quiet zone; null when libqrencode cannot encode them.
  */
 QImage qrSegments(const std::vector<std::pair<QRencodeMode, QByteArray>> &segments, int scale = 4);
 
+/**
+ * An EAN-13 of the library holding @p digits with a 2- or 5-digit add-on symbol of @p addOn
+ * drawn beside it by the test (its bars after the EAN standard), each module @p scale px, on
+ * white with quiet zones.
+ */
 QImage eanWithAddOn(const QString &digits, const QString &addOn, int scale = 3);
 
 /**
