@@ -2,6 +2,7 @@
 
 #include "barcodeutil_p.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -74,30 +75,72 @@ Symbol Symbol::row(ModuleRow &&modules, int quietZone, int rowHeight)
     return symbol;
 }
 
+namespace {
+
+#ifdef __SSE2__
+// The dark ones of the sixteen one-byte cells from @p cell on, the first in bit 0.
+inline unsigned darkSixteen(const std::uint8_t *cell, __m128i mask, bool darkWhenClear)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell));
+    const auto clear = unsigned(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, mask), _mm_setzero_si128())));
+    return darkWhenClear ? clear : ~clear & 0xFFFFu;
+}
+#endif
+
+/**
+ * Reads @p count cells of @p cells from @p cell on, left to right, and hands their dark ones to
+ * @p take(bits, at): bit k of bits is cell at + k. The pieces start at multiples of sixteen and
+ * hold at most sixteen cells, so that one never straddles two words of a symbol row.
+ */
+template<typename Take>
+void readCells(const Symbol::Cells &cells, const std::uint8_t *cell, int count, Take take)
+{
+    int i = 0;
+#ifdef __SSE2__
+    // Sixteen one-byte cells compared with zero at once. The last one to fifteen come from the
+    // sixteen cells that end the run, so that nothing past it is read.
+    if (cells.cellStride == 1 && count >= 16) {
+        const __m128i mask = _mm_set1_epi8(char(cells.mask));
+        for (; i + 16 <= count; i += 16) {
+            take(Symbol::Word(darkSixteen(cell + i, mask, cells.darkWhenClear)), i);
+        }
+        if (i < count) {
+            const unsigned last = darkSixteen(cell + count - 16, mask, cells.darkWhenClear);
+            take(Symbol::Word(last >> (16 - (count - i))), i);
+        }
+        return;
+    }
+#endif
+    for (; i < count; i += 16) {
+        Symbol::Word dark = 0;
+        const int end = std::min(count, i + 16);
+        for (int k = i; k < end; ++k) {
+            const bool clear = (cell[std::ptrdiff_t(k) * cells.cellStride] & cells.mask) == 0;
+            dark |= Symbol::Word(clear == cells.darkWhenClear) << (k - i);
+        }
+        take(dark, i);
+    }
+}
+
+// Whether any of @p count cells from column @p x of cell row @p y is dark.
+bool anyDark(const Symbol::Cells &cells, int x, int y, int count)
+{
+    Symbol::Word dark = 0;
+    readCells(cells, cells.first + y * cells.rowStride + std::ptrdiff_t(x) * cells.cellStride,
+              count, [&dark](Symbol::Word bits, int) { dark |= bits; });
+    return dark != 0;
+}
+
+} // namespace
+
 void Symbol::setRowFromCells(int row, const Cells &cells, int x, int y, int count)
 {
     Word *words = rowWords(row);
-    const std::uint8_t *cell =
-        cells.first + y * cells.rowStride + std::ptrdiff_t(x) * cells.cellStride;
-    int i = 0;
-#ifdef __SSE2__
-    // Sixteen cells at a time: their bytes compared with zero give sixteen bits at once.
-    if (cells.cellStride == 1) {
-        const __m128i mask = _mm_set1_epi8(char(cells.mask));
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 16 <= count; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell + i));
-            const auto clear =
-                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, mask), zero)));
-            const Word dark = cells.darkWhenClear ? clear : ~clear & 0xFFFFu;
-            words[i / WordBits] |= dark << (i % WordBits);
-        }
-    }
-#endif
-    for (; i < count; ++i) {
-        const bool clear = (cell[std::ptrdiff_t(i) * cells.cellStride] & cells.mask) == 0;
-        words[i / WordBits] |= Word(clear == cells.darkWhenClear) << (i % WordBits);
-    }
+    readCells(cells, cells.first + y * cells.rowStride + std::ptrdiff_t(x) * cells.cellStride,
+              count, [words](Word bits, int at) {
+                  words[unsigned(at) / WordBits] |= bits << (unsigned(at) % WordBits);
+              });
 }
 
 Symbol Symbol::fromCells(Kind kind, int width, int height, int margin, const Cells &cells)
@@ -109,12 +152,11 @@ Symbol Symbol::fromCells(Kind kind, int width, int height, int margin, const Cel
         margin > 0 && width > 2 * margin && (rowKind ? height == 1 : height > 2 * margin);
     // Only the margin is looked at: the rows above and below the symbol, the ends of the others.
     for (int y = 0; marginLight && y < rows; ++y) {
-        const bool wholeRow = y < top || y >= rows - top;
-        for (int x = 0; marginLight && x < width; ++x) {
-            if (!wholeRow && x == margin) {
-                x = width - margin;
-            }
-            marginLight = !cells.isDark(x, y);
+        if (y < top || y >= rows - top) {
+            marginLight = !anyDark(cells, 0, y, width);
+        } else {
+            marginLight =
+                !anyDark(cells, 0, y, margin) && !anyDark(cells, width - margin, y, margin);
         }
     }
     const int quiet = marginLight ? margin : 0;

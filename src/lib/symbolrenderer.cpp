@@ -6,6 +6,8 @@
 #include <QRgba64>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -64,61 +66,115 @@ constexpr uint divideBy255(uint x)
 }
 
 #ifdef __SSE2__
-// The pixels of sixteen modules, the first in bit 0 of @p modules: each 32-bit lane whose
-// module is dark turns the space into the bar.
-inline void expandSixteen(unsigned modules, QRgb *out, __m128i spaces, __m128i change)
+// Lane masks of eight modules: entry b has lane i all ones where bit i of b is set. With them a
+// byte of modules becomes eight pixels by two loads, two masks and two stores.
+struct EightLanes
 {
-    const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    // The low byte of the modules in bytes 0 to 7, the high one in 8 to 15, then one byte per
-    // module: 0xFF for a dark one.
-    __m128i bytes = _mm_cvtsi32_si128(int(modules));
-    bytes = _mm_unpacklo_epi8(bytes, bytes);
-    bytes = _mm_unpacklo_epi16(bytes, bytes);
-    bytes = _mm_unpacklo_epi32(bytes, bytes);
-    const __m128i dark = _mm_cmpeq_epi8(_mm_and_si128(bytes, bit), bit);
-    // Widened to one 32-bit lane per module, four modules a store.
-    const __m128i low = _mm_unpacklo_epi8(dark, dark);
-    const __m128i high = _mm_unpackhi_epi8(dark, dark);
-    const __m128i lanes[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
-                              _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
-    for (int i = 0; i < 4; ++i) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i),
-                         _mm_xor_si128(spaces, _mm_and_si128(lanes[i], change)));
+    alignas(32) std::uint32_t lane[8];
+};
+
+constexpr std::array<EightLanes, 256> eightLanes()
+{
+    std::array<EightLanes, 256> table {};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            table[b].lane[i] = (b >> i) & 1 ? 0xFFFFFFFFu : 0u;
+        }
     }
+    return table;
 }
+
+constexpr std::array<EightLanes, 256> eight_lanes = eightLanes();
+
 #endif
 
-// The pixels of @p width modules from @p words into @p out: @p bar for a dark one, @p space for
-// a light one.
-void expandModules(const Symbol::Word *words, int width, QRgb *out, QRgb bar, QRgb space)
+// Turns rows of modules into pixels: the bar colour for a dark module, the space colour for a
+// light one.
+class RowPainter
 {
-    int x = 0;
+public:
+    RowPainter(QRgb bar, QRgb space)
 #ifdef __SSE2__
-    const __m128i spaces = _mm_set1_epi32(int(space));
-    const __m128i change = _mm_set1_epi32(int(bar ^ space));
-    for (; x + 16 <= width; x += 16) {
-        const auto modules =
-            unsigned(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits));
-        expandSixteen(modules & 0xFFFFu, out + x, spaces, change);
-    }
-    // A long rest through a buffer, as the row may end at the end of the image.
-    if (width - x >= 8) {
-        QRgb rest[16];
-        expandSixteen(
-            unsigned(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits))
-                & 0xFFFFu,
-            rest, spaces, change);
-        std::memcpy(out + x, rest, std::size_t(width - x) * sizeof(QRgb));
-        return;
-    }
+        : m_spaces(_mm_set1_epi32(int(space)))
+        , m_change(_mm_set1_epi32(int(bar ^ space)))
+#else
+        : m_space(space)
+        , m_change(bar ^ space)
 #endif
-    // The rest one by one, without a branch: the space, changed into the bar where dark.
-    const QRgb flip = bar ^ space;
-    for (; x < width; ++x) {
-        const auto dark =
-            QRgb(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits)) & 1;
-        out[x] = space ^ (flip & (0u - dark));
+    { }
+
+    // The pixels of @p width modules from @p words into @p out, and nothing past out[width - 1].
+    Q_ALWAYS_INLINE void paint(const Symbol::Word *words, int width, QRgb *out) const
+    {
+#ifdef __SSE2__
+        // On x86 bit x of the row is bit x % 8 of its byte x / 8.
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(words);
+        QRgb *const whole = out + (width & ~7);
+        for (; out != whole; out += 8, ++bytes) {
+            const std::uint32_t *mask = eight_lanes[*bytes].lane;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), four(mask));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), four(mask + 4));
+        }
+        // The last one to seven modules: four, two and one pixels at a time from the same masks.
+        const int rest = width & 7;
+        if (rest == 0) {
+            return;
+        }
+        const std::uint32_t *mask = eight_lanes[*bytes].lane;
+        if (rest & 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), four(mask));
+            out += 4;
+            mask += 4;
+        }
+        __m128i pixels = four(mask);
+        if (rest & 2) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), pixels);
+            pixels = _mm_srli_si128(pixels, 8);
+            out += 2;
+        }
+        if (rest & 1) {
+            *out = QRgb(_mm_cvtsi128_si32(pixels));
+        }
+#else
+        // Without a branch: the space, changed into the bar where dark.
+        for (int x = 0; x < width; ++x) {
+            const auto dark =
+                QRgb(words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits)) & 1;
+            out[x] = m_space ^ (m_change & (0u - dark));
+        }
+#endif
     }
+
+private:
+#ifdef __SSE2__
+    // Four pixels: the space, changed into the bar in the lanes of @p mask that are set.
+    __m128i four(const std::uint32_t *mask) const
+    {
+        return _mm_xor_si128(
+            m_spaces,
+            _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i *>(mask)), m_change));
+    }
+
+    __m128i m_spaces;
+    __m128i m_change;
+#else
+    QRgb m_space;
+    QRgb m_change;
+#endif
+};
+
+// Whether rows @p a and @p b of @p symbol hold the same modules.
+bool sameRow(const Symbol &symbol, int a, int b)
+{
+    const Symbol::Word *first = symbol.rowWords(a);
+    const Symbol::Word *second = symbol.rowWords(b);
+    // A row is a word or two: a loop costs less than a call of memcmp.
+    for (int i = 0; i < symbol.wordsPerRow(); ++i) {
+        if (first[i] != second[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -168,27 +224,43 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
     if (image.isNull()) {
         return QImage(); // out of memory
     }
-    const int width = image.width();
+    // 32-bit lines are never padded: the image is one run of pixels, and a quiet zone that ends
+    // one line and the one that starts the next are filled together.
+    static_assert(sizeof(QRgb) == 4, "four bytes a pixel");
+    const int width = symbol.naturalWidth();
+    const int height = symbol.naturalHeight();
     const int quiet = symbol.quietZone();
-    const bool row = symbol.kind() == Symbol::Row;
-    const qsizetype stride = image.bytesPerLine();
-    uchar *const bits = image.bits();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        if (row && y > 0) {
-            // Every row of a linear code's bars is the same.
-            std::memcpy(line, bits, std::size_t(width) * sizeof(QRgb));
-            continue;
+    auto *const pixels = reinterpret_cast<QRgb *>(image.bits());
+    const QRgb space = colours.space;
+    const RowPainter painter(colours.bar, space);
+    if (symbol.kind() == Symbol::Row) {
+        std::fill_n(pixels, quiet, space);
+        painter.paint(symbol.rowWords(0), symbol.width(), pixels + quiet);
+        std::fill_n(pixels + quiet + symbol.width(), quiet, space);
+        // Every line of a linear code's bars is the same.
+        for (int y = 1; y < height; ++y) {
+            std::memcpy(pixels + std::size_t(y) * unsigned(width), pixels,
+                        std::size_t(width) * sizeof(QRgb));
         }
-        const int symbolRow = row ? 0 : y - quiet;
-        if (symbolRow < 0 || symbolRow >= symbol.height()) {
-            std::fill_n(line, width, colours.space);
-            continue;
-        }
-        std::fill_n(line, quiet, colours.space);
-        expandModules(symbol.rowWords(symbolRow), symbol.width(), line + quiet, colours.bar,
-                      colours.space);
-        std::fill_n(line + quiet + symbol.width(), quiet, colours.space);
+        return image;
     }
+    // The quiet lines above, and the left end of the first symbol line.
+    QRgb *line = pixels + std::size_t(quiet) * unsigned(width);
+    std::fill(pixels, line + quiet, space);
+    for (int y = 0; y < symbol.height(); ++y, line += width) {
+        if (y > 0) {
+            // The right end of the line above and the left end of this one.
+            std::fill_n(line - quiet, 2 * quiet, space);
+            // Stacked codes repeat each row several times: a copy is cheaper than drawing.
+            if (sameRow(symbol, y, y - 1)) {
+                std::memcpy(line + quiet, line + quiet - width,
+                            std::size_t(symbol.width()) * sizeof(QRgb));
+                continue;
+            }
+        }
+        painter.paint(symbol.rowWords(y), symbol.width(), line + quiet);
+    }
+    // The right end of the last symbol line and the quiet lines below.
+    std::fill(line - quiet, pixels + std::size_t(height) * unsigned(width), space);
     return image;
 }
