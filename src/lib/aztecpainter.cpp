@@ -186,19 +186,17 @@ void AztecCode::paintFullData(Symbol *symbol, const BitVector &data, int layerCo
         const bool gridInMiddle = (x1 - FullRadius) % FullGridInterval == 0;
         const int x2 = gridInMiddle ? x1 + 2 : x1 + 1;
         const int segmentLength = FullMaxSize - 2 * y1 - 2 - (gridInMiddle ? 1 : 0);
+        // Along each side, two modules on every row that no grid line takes.
         for (int side = 0; side < 4; ++side) {
-            for (int i = 0; it < data.size(); ++i, ++it) {
-                const int x = (i % 2) ? x2 : x1;
-                int y = i / 2 + y1;
+            for (int y = y1; y < y1 + segmentLength && it < data.size(); ++y) {
                 if ((y - c) % FullGridInterval == 0) {
-                    ++y;
-                    i += 2;
+                    continue;
                 }
-                if (y >= y1 + segmentLength) {
-                    break;
+                if (data.at(it++)) {
+                    setRotatedModule(canvas, side, c, x1, y);
                 }
-                if (data.at(it)) {
-                    setRotatedModule(canvas, side, c, x, y);
+                if (it < data.size() && data.at(it++)) {
+                    setRotatedModule(canvas, side, c, x2, y);
                 }
             }
         }
