@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRgba64>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <array>
@@ -145,6 +146,24 @@ public:
 #endif
     }
 
+    // @p count pixels of the space colour from @p out on.
+    Q_ALWAYS_INLINE void fill(QRgb *out, std::ptrdiff_t count) const
+    {
+#ifdef __SSE2__
+        // Four at a time, the last four ending where the run ends; quiet zones are short.
+        if (count >= 4) {
+            for (std::ptrdiff_t i = 0; i < count - 4; i += 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), m_spaces);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + count - 4), m_spaces);
+            return;
+        }
+        std::fill_n(out, count, QRgb(_mm_cvtsi128_si32(m_spaces)));
+#else
+        std::fill_n(out, count, m_space);
+#endif
+    }
+
 private:
 #ifdef __SSE2__
     // Four pixels: the space, changed into the bar in the lanes of @p mask that are set.
@@ -163,17 +182,57 @@ private:
 #endif
 };
 
-// Whether rows @p a and @p b of @p symbol hold the same modules.
-bool sameRow(const Symbol &symbol, int a, int b)
+// Whether the @p count words from @p a and from @p b are the same.
+bool sameWords(const Symbol::Word *a, const Symbol::Word *b, int count)
 {
-    const Symbol::Word *first = symbol.rowWords(a);
-    const Symbol::Word *second = symbol.rowWords(b);
     // A row is a word or two: a loop costs less than a call of memcmp.
-    for (int i = 0; i < symbol.wordsPerRow(); ++i) {
-        if (first[i] != second[i]) {
+    for (int i = 0; i < count; ++i) {
+        if (a[i] != b[i]) {
             return false;
         }
     }
+    return true;
+}
+
+/**
+ * Paints the lines of a narrow matrix @p symbol that repeats no row, the quiet zone included,
+ * into the natural image at @p pixels; false for any other symbol. Their modules and the quiet
+ * zone's ends are laid out first as one run of bits, one natural line after the other, and
+ * painted in one go: a short line costs as much again in its own set-up as in its pixels.
+ */
+bool paintNarrow(const Symbol &symbol, const RowPainter &painter, QRgb *pixels)
+{
+    enum { MaxNaturalWidth = 128, RunWords = 512 };
+    const int width = symbol.naturalWidth();
+    const int quiet = symbol.quietZone();
+    const int stride = symbol.wordsPerRow();
+    const int bits = width * symbol.height();
+    // One word spare, for the high part of the last row's last word.
+    if (width > MaxNaturalWidth || bits > (RunWords - 1) * int(Symbol::WordBits)) {
+        return false;
+    }
+    Symbol::Word run[RunWords];
+    std::fill_n(run, bits / int(Symbol::WordBits) + 2, Symbol::Word(0));
+    const Symbol::Word *words = symbol.rowWords(0);
+    unsigned at = unsigned(quiet);
+    for (int y = 0; y < symbol.height(); ++y, at += unsigned(width), words += stride) {
+        if (y > 0 && sameWords(words, words - stride, stride)) {
+            return false; // a copy of the line above is cheaper
+        }
+        for (int i = 0; i < stride; ++i) {
+            const unsigned bit = at + unsigned(i) * Symbol::WordBits;
+            const unsigned shift = bit % Symbol::WordBits;
+            Symbol::Word *target = run + bit / Symbol::WordBits;
+            target[0] |= words[i] << shift;
+            if (shift != 0) {
+                target[1] |= words[i] >> (Symbol::WordBits - shift);
+            }
+        }
+    }
+    const std::ptrdiff_t quietLines = std::ptrdiff_t(quiet) * width;
+    painter.fill(pixels, quietLines);
+    painter.paint(run, bits, pixels + quietLines);
+    painter.fill(pixels + quietLines + bits, quietLines);
     return true;
 }
 
@@ -231,12 +290,11 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
     const int height = symbol.naturalHeight();
     const int quiet = symbol.quietZone();
     auto *const pixels = reinterpret_cast<QRgb *>(image.bits());
-    const QRgb space = colours.space;
-    const RowPainter painter(colours.bar, space);
+    const RowPainter painter(colours.bar, colours.space);
     if (symbol.kind() == Symbol::Row) {
-        std::fill_n(pixels, quiet, space);
+        painter.fill(pixels, quiet);
         painter.paint(symbol.rowWords(0), symbol.width(), pixels + quiet);
-        std::fill_n(pixels + quiet + symbol.width(), quiet, space);
+        painter.fill(pixels + quiet + symbol.width(), quiet);
         // Every line of a linear code's bars is the same.
         for (int y = 1; y < height; ++y) {
             std::memcpy(pixels + std::size_t(y) * unsigned(width), pixels,
@@ -244,23 +302,28 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
         }
         return image;
     }
+    if (paintNarrow(symbol, painter, pixels)) {
+        return image;
+    }
     // The quiet lines above, and the left end of the first symbol line.
     QRgb *line = pixels + std::size_t(quiet) * unsigned(width);
-    std::fill(pixels, line + quiet, space);
-    for (int y = 0; y < symbol.height(); ++y, line += width) {
+    painter.fill(pixels, line + quiet - pixels);
+    const int stride = symbol.wordsPerRow();
+    const Symbol::Word *words = symbol.rowWords(0);
+    for (int y = 0; y < symbol.height(); ++y, line += width, words += stride) {
         if (y > 0) {
             // The right end of the line above and the left end of this one.
-            std::fill_n(line - quiet, 2 * quiet, space);
+            painter.fill(line - quiet, 2 * quiet);
             // Stacked codes repeat each row several times: a copy is cheaper than drawing.
-            if (sameRow(symbol, y, y - 1)) {
+            if (sameWords(words, words - stride, stride)) {
                 std::memcpy(line + quiet, line + quiet - width,
                             std::size_t(symbol.width()) * sizeof(QRgb));
                 continue;
             }
         }
-        painter.paint(symbol.rowWords(y), symbol.width(), line + quiet);
+        painter.paint(words, symbol.width(), line + quiet);
     }
     // The right end of the last symbol line and the quiet lines below.
-    std::fill(line - quiet, pixels + std::size_t(height) * unsigned(width), space);
+    painter.fill(line - quiet, pixels + std::size_t(height) * unsigned(width) - (line - quiet));
     return image;
 }
