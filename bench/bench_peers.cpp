@@ -192,7 +192,7 @@ void libdmtx(benchmark::State &state, const Case &c)
     QByteArray message = c.data;
     for (auto _ : state) {
         DmtxEncode *encoder = dmtxEncodeCreate();
-        dmtxEncodeSetProp(encoder, DmtxPropPixelPacking, DmtxPack32bppRGBX);
+        dmtxEncodeSetProp(encoder, DmtxPropPixelPacking, DmtxPack8bppK);
         dmtxEncodeSetProp(encoder, DmtxPropModuleSize, 1);
         dmtxEncodeSetProp(encoder, DmtxPropMarginSize, 2);
         dmtxEncodeDataMatrix(encoder, message.size(),

@@ -3,6 +3,8 @@
 #include "azteclayout_p.h"
 #include "symbol_p.h"
 
+#include <algorithm>
+
 using namespace Zolvar;
 using namespace Zolvar::AztecCode;
 
@@ -126,11 +128,14 @@ void AztecCode::paintCompactData(Symbol *symbol, const BitVector &data, int laye
         const int x2 = x1 + 1;
         const int segmentLength = CompactMaxSize - 2 * y1 - 2;
         for (int side = 0; side < 4; ++side) {
-            for (int i = 0; it < data.size() && i / 2 < segmentLength; ++i, ++it) {
-                if (data.at(it)) {
+            // Two modules a step along the side, as long as the data lasts.
+            const int count = std::min(2 * segmentLength, data.size() - it);
+            for (int i = 0; i < count; ++i) {
+                if (data.at(it + i)) {
                     setRotatedModule(canvas, side, c, (i % 2) ? x2 : x1, i / 2 + y1);
                 }
             }
+            it += count;
         }
     }
 }
@@ -181,19 +186,17 @@ void AztecCode::paintFullData(Symbol *symbol, const BitVector &data, int layerCo
         const bool gridInMiddle = (x1 - FullRadius) % FullGridInterval == 0;
         const int x2 = gridInMiddle ? x1 + 2 : x1 + 1;
         const int segmentLength = FullMaxSize - 2 * y1 - 2 - (gridInMiddle ? 1 : 0);
+        // Along each side, two modules on every row that no grid line takes.
         for (int side = 0; side < 4; ++side) {
-            for (int i = 0; it < data.size(); ++i, ++it) {
-                const int x = (i % 2) ? x2 : x1;
-                int y = i / 2 + y1;
+            for (int y = y1; y < y1 + segmentLength && it < data.size(); ++y) {
                 if ((y - c) % FullGridInterval == 0) {
-                    ++y;
-                    i += 2;
+                    continue;
                 }
-                if (y >= y1 + segmentLength) {
-                    break;
+                if (data.at(it++)) {
+                    setRotatedModule(canvas, side, c, x1, y);
                 }
-                if (data.at(it)) {
-                    setRotatedModule(canvas, side, c, x, y);
+                if (it < data.size() && data.at(it++)) {
+                    setRotatedModule(canvas, side, c, x2, y);
                 }
             }
         }

@@ -27,12 +27,6 @@ struct DmtxEncodeDeleter
 };
 using DmtxEncode_ptr = std::unique_ptr<DmtxEncode, DmtxEncodeDeleter>;
 
-// The encoder draws dark modules with 0 in every colour byte of its RGBX pixels, light ones with
-// 255; the green byte decides.
-enum {
-    GreenByte = 1,
-};
-
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
     QByteArray message;
@@ -50,7 +44,9 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     if (!encoder) {
         return Symbol();
     }
-    dmtxEncodeSetProp(encoder.get(), DmtxPropPixelPacking, DmtxPack32bppRGBX);
+    // One byte a module, 0 for a dark one and 255 for a light one: the encoder draws each module
+    // once rather than once per colour channel, and the symbol reads sixteen bytes at a time.
+    dmtxEncodeSetProp(encoder.get(), DmtxPropPixelPacking, DmtxPack8bppK);
     dmtxEncodeSetProp(encoder.get(), DmtxPropModuleSize, ModuleSize);
     dmtxEncodeSetProp(encoder.get(), DmtxPropMarginSize, MarginSize);
     if (dmtxEncodeDataMatrix(encoder.get(), message.size(),
@@ -61,11 +57,11 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 
     const DmtxImage *picture = encoder->image;
     if (!picture || !picture->pxl || picture->width <= 0 || picture->height <= 0
-        || picture->rowSizeBytes < 4 * picture->width) {
+        || picture->bitsPerPixel != 8 || picture->rowSizeBytes < picture->width) {
         return Symbol();
     }
     // The encoder's margin is the symbol's quiet zone.
-    const Symbol::Cells cells {picture->pxl + GreenByte, picture->rowSizeBytes, 4, 0xFF, true};
+    const Symbol::Cells cells {picture->pxl, picture->rowSizeBytes, 1, 0xFF, true};
     return Symbol::fromCells(Symbol::Matrix, picture->width, picture->height, MarginSize, cells);
 }
 

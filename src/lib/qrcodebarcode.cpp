@@ -105,9 +105,7 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     }
     // Bit 0 is the module's colour; the other bits say what part of the symbol it is.
     const Symbol::Cells cells {code->data, width, 1, 0x01, false};
-    for (int y = 0; y < width; ++y) {
-        symbol.setRowFromCells(y, cells, 0, y, width);
-    }
+    symbol.setRowsFromCells(cells, 0, 0);
     return symbol;
 }
 

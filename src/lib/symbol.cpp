@@ -2,6 +2,9 @@
 
 #include "barcodeutil_p.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -74,29 +77,150 @@ Symbol Symbol::row(ModuleRow &&modules, int quietZone, int rowHeight)
     return symbol;
 }
 
-void Symbol::setRowFromCells(int row, const Cells &cells, int x, int y, int count)
+namespace {
+
+// Reads runs of an encoder's cells of one length as modules, a word of them at a time.
+class CellReader
 {
-    Word *words = rowWords(row);
-    const std::uint8_t *cell =
-        cells.first + y * cells.rowStride + std::ptrdiff_t(x) * cells.cellStride;
-    int i = 0;
+public:
+    CellReader(const Symbol::Cells &cells, int count)
+        : m_cells(cells)
+        , m_count(count)
 #ifdef __SSE2__
-    // Sixteen cells at a time: their bytes compared with zero give sixteen bits at once.
-    if (cells.cellStride == 1) {
-        const __m128i mask = _mm_set1_epi8(char(cells.mask));
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 16 <= count; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell + i));
-            const auto clear =
-                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, mask), zero)));
-            const Word dark = cells.darkWhenClear ? clear : ~clear & 0xFFFFu;
-            words[i / WordBits] |= dark << (i % WordBits);
+        , m_fast(cells.cellStride == 1 && count >= 16)
+        , m_words(count / 64)
+        , m_whole(count % 64 / 16)
+        , m_part(count % 16)
+        , m_mask(_mm_set1_epi8(char(cells.mask)))
+        , m_flip(cells.darkWhenClear ? 0u : 0xFFFFu)
+#endif
+    { }
+
+    const std::uint8_t *cell(int x, int y) const
+    {
+        return m_cells.first + y * m_cells.rowStride + std::ptrdiff_t(x) * m_cells.cellStride;
+    }
+
+    /**
+     * Reads the run from @p cell on, left to right, and hands its dark ones to @p take(bits, at),
+     * a word at a time: bit k of bits is cell at + k, at a multiple of 64.
+     */
+    template<typename Take>
+    Q_ALWAYS_INLINE void read(const std::uint8_t *cell, Take take) const
+    {
+#ifdef __SSE2__
+        // Sixteen one-byte cells compared with zero at once. The last one to fifteen come from
+        // the sixteen cells that end the run, so that nothing past it is read.
+        if (m_fast) {
+            int i = 0;
+            for (int word = 0; word < m_words; ++word, i += 64) {
+                take(sixteen(cell + i) | sixteen(cell + i + 16) << 16 | sixteen(cell + i + 32) << 32
+                         | sixteen(cell + i + 48) << 48,
+                     i);
+            }
+            if (m_whole == 0 && m_part == 0) {
+                return;
+            }
+            Symbol::Word dark = 0;
+            switch (m_whole) {
+            case 3:
+                dark |= sixteen(cell + i + 32) << 32;
+                Q_FALLTHROUGH();
+            case 2:
+                dark |= sixteen(cell + i + 16) << 16;
+                Q_FALLTHROUGH();
+            case 1:
+                dark |= sixteen(cell + i);
+                break;
+            default:
+                break;
+            }
+            if (m_part != 0) {
+                dark |= sixteen(cell + m_count - 16) >> (16 - m_part) << (16 * m_whole);
+            }
+            take(dark, i);
+            return;
+        }
+#endif
+        for (int i = 0; i < m_count; i += Symbol::WordBits) {
+            Symbol::Word dark = 0;
+            const int end = std::min<int>(m_count, i + Symbol::WordBits);
+            for (int k = i; k < end; ++k) {
+                dark |= Symbol::Word(isDark(cell + std::ptrdiff_t(k) * m_cells.cellStride))
+                    << (k - i);
+            }
+            take(dark, i);
         }
     }
+
+    bool isDark(const std::uint8_t *cell) const
+    {
+        return ((*cell & m_cells.mask) == 0) == m_cells.darkWhenClear;
+    }
+
+    // Whether any cell of the run from @p cell on is dark; a few are looked at one by one.
+    bool anyDark(const std::uint8_t *cell) const
+    {
+        if (m_count < 16) {
+            for (int k = 0; k < m_count; ++k) {
+                if (isDark(cell + std::ptrdiff_t(k) * m_cells.cellStride)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        Symbol::Word dark = 0;
+        read(cell, [&dark](Symbol::Word bits, int) { dark |= bits; });
+        return dark != 0;
+    }
+
+    // Sets the dark ones of the run from @p cell on in @p words, from its first bit on.
+    void setRow(Symbol::Word *words, const std::uint8_t *cell) const
+    {
+        read(cell, [words](Symbol::Word bits, int at) {
+            words[unsigned(at) / Symbol::WordBits] |= bits;
+        });
+    }
+
+private:
+#ifdef __SSE2__
+    // The dark ones of the sixteen one-byte cells from @p cell on, the first in bit 0.
+    Symbol::Word sixteen(const std::uint8_t *cell) const
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cell));
+        const auto clear = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, m_mask), _mm_setzero_si128())));
+        return clear ^ m_flip;
+    }
 #endif
-    for (; i < count; ++i) {
-        const bool clear = (cell[std::ptrdiff_t(i) * cells.cellStride] & cells.mask) == 0;
-        words[i / WordBits] |= Word(clear == cells.darkWhenClear) << (i % WordBits);
+
+    const Symbol::Cells &m_cells;
+    int m_count;
+#ifdef __SSE2__
+    bool m_fast;
+    int m_words; // whole words of 64 cells
+    int m_whole; // whole sixteens after them
+    int m_part; // and the cells after those
+    __m128i m_mask;
+    unsigned m_flip;
+#endif
+};
+
+} // namespace
+
+void Symbol::setRowFromCells(int row, const Cells &cells, int x, int y, int count)
+{
+    const CellReader reader(cells, count);
+    reader.setRow(rowWords(row), reader.cell(x, y));
+}
+
+void Symbol::setRowsFromCells(const Cells &cells, int x, int y)
+{
+    const CellReader reader(cells, m_width);
+    const std::uint8_t *cell = reader.cell(x, y);
+    Word *words = rowWords(0);
+    for (int row = 0; row < m_height; ++row, cell += cells.rowStride, words += m_stride) {
+        reader.setRow(words, cell);
     }
 }
 
@@ -108,20 +232,20 @@ Symbol Symbol::fromCells(Kind kind, int width, int height, int margin, const Cel
     bool marginLight =
         margin > 0 && width > 2 * margin && (rowKind ? height == 1 : height > 2 * margin);
     // Only the margin is looked at: the rows above and below the symbol, the ends of the others.
+    const CellReader line(cells, width);
+    const CellReader end(cells, margin);
     for (int y = 0; marginLight && y < rows; ++y) {
-        const bool wholeRow = y < top || y >= rows - top;
-        for (int x = 0; marginLight && x < width; ++x) {
-            if (!wholeRow && x == margin) {
-                x = width - margin;
-            }
-            marginLight = !cells.isDark(x, y);
+        if (y < top || y >= rows - top) {
+            marginLight = !line.anyDark(line.cell(0, y));
+        } else {
+            marginLight = !end.anyDark(end.cell(0, y)) && !end.anyDark(end.cell(width - margin, y));
         }
     }
     const int quiet = marginLight ? margin : 0;
     const int skip = marginLight ? top : 0;
     Symbol symbol = allocate(kind, width - 2 * quiet, rows - 2 * skip, quiet);
-    for (int y = 0; y < symbol.m_height; ++y) {
-        symbol.setRowFromCells(y, cells, quiet, y + skip, symbol.m_width);
+    if (!symbol.isNull()) {
+        symbol.setRowsFromCells(cells, quiet, skip);
     }
     return symbol;
 }

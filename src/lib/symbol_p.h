@@ -84,6 +84,11 @@ public:
      * of cell row @p y from column @p x on.
      */
     void setRowFromCells(int row, const Cells &cells, int x, int y, int count);
+    /**
+     * Sets in every symbol row the dark ones of width() cells: symbol row r from cell row
+     * @p y + r, from column @p x on.
+     */
+    void setRowsFromCells(const Cells &cells, int x, int y);
 
     bool isNull() const { return m_kind == NoSymbol; }
     Kind kind() const { return m_kind; }

@@ -377,6 +377,46 @@ Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     return {buffer.data(), QString()};
 }
 
+enum : QRgb { DarkModule = 0xff000000u, LightModule = 0xffffffffu };
+
+/**
+ * The modules of @p barcode at one pixel each, drawn by paint() in black on white whatever its
+ * colours: DarkModule where its natural image shows a bar, LightModule elsewhere. The barcode
+ * keeps its colours; its symbol is not encoded again.
+ */
+QImage modulesImage(Zolvar::AbstractBarcode &barcode)
+{
+    const QImage natural = barcode.toImage(barcode.trueMinimumSize());
+    QImage image(natural.size(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(LightModule);
+    // Bars stored like the background show nothing: a natural image of one pixel value.
+    const QImage pixels = natural.convertToFormat(QImage::Format_ARGB32);
+    const QRgb corner = pixels.pixel(0, 0);
+    bool uniform = true;
+    for (int y = 0; uniform && y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        uniform =
+            std::all_of(line, line + pixels.width(), [corner](QRgb p) { return p == corner; });
+    }
+    if (uniform) {
+        return image;
+    }
+    const QColor foreground = barcode.foregroundColor();
+    const QColor background = barcode.backgroundColor();
+    barcode.setForegroundColor(Qt::black);
+    barcode.setBackgroundColor(Qt::white);
+    {
+        QPainter painter(&image);
+        barcode.paint(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), 1);
+    }
+    barcode.setForegroundColor(foreground);
+    barcode.setBackgroundColor(background);
+    return image;
+}
+
 // Two rows of modules per line: upper half, lower half or full block for the dark ones. Both
 // colours are set explicitly, black on bright white, so that the symbol reads the same on a dark
 // terminal as on a light one: left to the terminal, dark modules would be light there.
@@ -392,17 +432,14 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
                     .arg(sizeText(m.width(), (rows + 1) / 2))
                     .arg(int(LargestTextCells))};
     }
-    const QImage natural = barcode.toImage(barcode.trueMinimumSize());
-    QImage probe(1, 1, natural.format());
-    probe.fill(barcode.backgroundColor());
-    const QRgb light = probe.pixel(0, 0);
+    const QImage natural = modulesImage(barcode);
     const auto dark = [&](int x, int y) {
         x -= m.margin;
         y -= m.margin;
         if (x < 0 || x >= m.symbolWidth || y < 0 || y >= (m.linear ? barModules : m.symbolHeight)) {
             return false;
         }
-        return natural.pixel(x, m.linear ? 0 : y) != light;
+        return natural.pixel(x, m.linear ? 0 : y) == DarkModule;
     };
     QString out;
     out.reserve(int(cells + ((rows + 1) / 2) * 20));
