@@ -1559,7 +1559,7 @@ void TestScanTool::errorLines()
 void TestScanTool::parserAsQt()
 {
     using ZolvarTools::CommandLine;
-    const QVector<ZolvarTools::OptionSpec> specs = {
+    const QVector<ZolvarTools::OptionDeclaration> declarations = {
         {0, {"-h", "--help"}, false},
         {1, {"--first"}, false},
         {2, {"--formats"}, true},
@@ -1620,7 +1620,7 @@ void TestScanTool::parserAsQt()
         for (const QString &word : words) {
             bytes.append(word.toUtf8());
         }
-        const CommandLine line = CommandLine::parse(specs, bytes, CommandLine::Compacted);
+        const CommandLine line = CommandLine::parse(declarations, bytes, CommandLine::Compacted);
         const QString shownLine = words.join(QLatin1String(" | "));
         QCOMPARE(line.problems.isEmpty(), parsed);
         if (!parsed) {

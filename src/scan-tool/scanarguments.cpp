@@ -128,9 +128,9 @@ enum OptionId {
 };
 
 // clang-format off
-const QVector<OptionSpec> &optionSpecs()
+const QVector<OptionDeclaration> &declaredOptions()
 {
-    static const QVector<OptionSpec> specs {
+    static const QVector<OptionDeclaration> declarations {
         {HelpOption,           {"-h", "--help"},          false},
         {VersionOption,        {"--version"},             false},
         {FormatsOption,        {"--formats"},             true},
@@ -143,7 +143,7 @@ const QVector<OptionSpec> &optionSpecs()
         {MaxPixelsOption,      {"--max-pixels"},          true},
         {JobsOption,           {"-j", "--jobs"},          true},
     };
-    return specs;
+    return declarations;
 }
 // clang-format on
 
@@ -174,7 +174,8 @@ QString usageProblem(const CommandLine &line)
 ScanArguments parseLine(const QList<QByteArray> &arguments)
 {
     ScanArguments result;
-    const CommandLine line = CommandLine::parse(optionSpecs(), arguments, CommandLine::Compacted);
+    const CommandLine line =
+        CommandLine::parse(declaredOptions(), arguments, CommandLine::Compacted);
     if (!line.problems.isEmpty()) {
         result.error = usageProblem(line);
         return result;

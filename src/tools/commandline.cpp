@@ -8,21 +8,23 @@ using namespace ZolvarTools;
 
 namespace {
 
-const OptionSpec *findOption(const QVector<OptionSpec> &specs, const QByteArray &name)
+const OptionDeclaration *findOption(const QVector<OptionDeclaration> &declarations,
+                                    const QByteArray &name)
 {
-    for (const OptionSpec &spec : specs) {
-        if (spec.names.contains(name)) {
-            return &spec;
+    for (const OptionDeclaration &declaration : declarations) {
+        if (declaration.names.contains(name)) {
+            return &declaration;
         }
     }
     return nullptr;
 }
 
 // An option by its name without dashes, whichever dashes it is given with.
-const OptionSpec *findBareOption(const QVector<OptionSpec> &specs, const QByteArray &name)
+const OptionDeclaration *findBareOption(const QVector<OptionDeclaration> &declarations,
+                                        const QByteArray &name)
 {
-    const OptionSpec *spec = findOption(specs, "--" + name);
-    return spec ? spec : findOption(specs, '-' + name);
+    const OptionDeclaration *declaration = findOption(declarations, "--" + name);
+    return declaration ? declaration : findOption(declarations, '-' + name);
 }
 
 QByteArray withoutDashes(const QByteArray &name)
@@ -40,37 +42,38 @@ void addProblem(CommandLine *line, CommandLine::Error error, const QByteArray &a
     line->problems.append({error, argument, name});
 }
 
-// The value of @p spec, found last in @p argument (the one at @p i): after the argument's first
+// The value of @p declaration, found last in @p argument (the one at @p i): after the argument's
+// first
 // "=", else the next argument.
-void takeValue(const OptionSpec &spec, const QByteArray &name, const QList<QByteArray> &arguments,
-               int *i, CommandLine *line)
+void takeValue(const OptionDeclaration &declaration, const QByteArray &name,
+               const QList<QByteArray> &arguments, int *i, CommandLine *line)
 {
     const QByteArray &argument = arguments.at(*i);
     const int equals = argument.indexOf('=');
-    if (!spec.takesValue) {
+    if (!declaration.takesValue) {
         if (equals >= 0) {
             addProblem(line, CommandLine::UnexpectedValue, argument.left(equals),
                        withoutDashes(name));
         } else {
-            line->options.append({spec.id, name, QByteArray()});
+            line->options.append({declaration.id, name, QByteArray()});
         }
         return;
     }
     if (equals >= 0) {
-        line->options.append({spec.id, name, argument.mid(equals + 1)});
+        line->options.append({declaration.id, name, argument.mid(equals + 1)});
     } else if (*i + 1 < arguments.size()) {
-        line->options.append({spec.id, name, arguments.at(++*i)});
+        line->options.append({declaration.id, name, arguments.at(++*i)});
     } else {
         addProblem(line, CommandLine::MissingValue, argument, withoutDashes(name));
     }
 }
 
 // One dash and letters: options, until one that takes a value takes the rest.
-void parseCluster(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments, int *i,
-                  CommandLine *line)
+void parseCluster(const QVector<OptionDeclaration> &declarations,
+                  const QList<QByteArray> &arguments, int *i, CommandLine *line)
 {
     const QByteArray &argument = arguments.at(*i);
-    const OptionSpec *last = nullptr;
+    const OptionDeclaration *last = nullptr;
     QByteArray lastName;
     int at = 1;
     while (at < argument.size()) {
@@ -78,7 +81,7 @@ void parseCluster(const QVector<OptionSpec> &specs, const QList<QByteArray> &arg
         const int length = std::max(1, utf8SequenceLength(argument, at));
         const QByteArray letter = argument.mid(at, length);
         const int next = at + length;
-        last = findBareOption(specs, letter);
+        last = findBareOption(declarations, letter);
         lastName = '-' + letter;
         if (!last) {
             addProblem(line, CommandLine::UnknownOption, lastName, letter);
@@ -104,8 +107,8 @@ void parseCluster(const QVector<OptionSpec> &specs, const QList<QByteArray> &arg
     }
 }
 
-void parseCompacted(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments,
-                    CommandLine *line)
+void parseCompacted(const QVector<OptionDeclaration> &declarations,
+                    const QList<QByteArray> &arguments, CommandLine *line)
 {
     for (int i = 0; i < arguments.size(); ++i) {
         const QByteArray &argument = arguments.at(i);
@@ -118,29 +121,29 @@ void parseCompacted(const QVector<OptionSpec> &specs, const QList<QByteArray> &a
             continue;
         }
         if (!argument.startsWith("--")) {
-            parseCluster(specs, arguments, &i, line);
+            parseCluster(declarations, arguments, &i, line);
             continue;
         }
         const int equals = argument.indexOf('=');
         const QByteArray given = equals < 0 ? argument : argument.left(equals);
         const QByteArray name = given.mid(2);
-        const OptionSpec *spec = findBareOption(specs, name);
-        if (!spec) {
+        const OptionDeclaration *declaration = findBareOption(declarations, name);
+        if (!declaration) {
             addProblem(line, CommandLine::UnknownOption, given, name);
             continue;
         }
-        takeValue(*spec, given, arguments, &i, line);
+        takeValue(*declaration, given, arguments, &i, line);
     }
 }
 
 } // namespace
 
-CommandLine CommandLine::parse(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments,
-                               Style style)
+CommandLine CommandLine::parse(const QVector<OptionDeclaration> &declarations,
+                               const QList<QByteArray> &arguments, Style style)
 {
     CommandLine line;
     if (style == Compacted) {
-        parseCompacted(specs, arguments, &line);
+        parseCompacted(declarations, arguments, &line);
         return line;
     }
     const auto fail = [&line](Error error, const QByteArray &argument) {
@@ -171,19 +174,19 @@ CommandLine CommandLine::parse(const QVector<OptionSpec> &specs, const QList<QBy
             value = argument.mid(equals + 1);
             valueAttached = true;
         }
-        const OptionSpec *spec = findOption(specs, name);
-        if (!spec) {
+        const OptionDeclaration *declaration = findOption(declarations, name);
+        if (!declaration) {
             return fail(UnknownOption, name);
         }
-        if (spec->takesValue && !valueAttached) {
+        if (declaration->takesValue && !valueAttached) {
             if (i + 1 >= arguments.size()) {
                 return fail(MissingValue, name);
             }
             value = arguments.at(++i);
-        } else if (!spec->takesValue && valueAttached) {
+        } else if (!declaration->takesValue && valueAttached) {
             return fail(UnexpectedValue, name);
         }
-        line.options.append(Option {spec->id, name, value});
+        line.options.append(Option {declaration->id, name, value});
     }
     return line;
 }

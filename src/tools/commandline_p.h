@@ -8,7 +8,7 @@
 namespace ZolvarTools {
 
 /** One option of a program: its names (such as "--size" and "-s") and whether it takes a value. */
-struct OptionSpec
+struct OptionDeclaration
 {
     int id; // the program's own number for the option
     QList<QByteArray> names;
@@ -60,8 +60,8 @@ struct CommandLine
     // In the order met: OptionsFirst and Anywhere stop at the first, Compacted reads on.
     QVector<Problem> problems;
 
-    static CommandLine parse(const QVector<OptionSpec> &specs, const QList<QByteArray> &arguments,
-                             Style style);
+    static CommandLine parse(const QVector<OptionDeclaration> &declarations,
+                             const QList<QByteArray> &arguments, Style style);
 };
 
 /** The command-line arguments after the program's name, as the bytes they are. */

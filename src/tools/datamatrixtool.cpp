@@ -27,14 +27,14 @@ enum OptionId {
 };
 
 // clang-format off
-const QVector<OptionSpec> &optionSpecs()
+const QVector<OptionDeclaration> &declaredOptions()
 {
-    static const QVector<OptionSpec> specs {
+    static const QVector<OptionDeclaration> declarations {
         {SizeOption,         {"--size", "-s"},                         true},
         {OutputFileOption,   {"--outputfile", "--output-file", "-o"}, true},
         {OutputFormatOption, {"--output-format", "-f"},                true},
     };
-    return specs;
+    return declarations;
 }
 // clang-format on
 
@@ -68,7 +68,7 @@ int ZolvarTools::runDataMatrixTool(const QList<QByteArray> &arguments, QTextStre
 {
     const Reporter reporter(output, QString());
     const CommandLine line =
-        CommandLine::parse(optionSpecs(), arguments, CommandLine::OptionsFirst);
+        CommandLine::parse(declaredOptions(), arguments, CommandLine::OptionsFirst);
     switch (line.error) {
     case CommandLine::NoError:
     case CommandLine::UnexpectedValue: // no option of this program is a flag

@@ -75,9 +75,9 @@ enum OptionId {
 // No short option means one thing here and another to users of other barcode writers, where
 // -b names the symbology and -d the data: such a line fails rather than writing something else.
 // clang-format off
-const QVector<OptionSpec> &optionSpecs()
+const QVector<OptionDeclaration> &declaredOptions()
 {
-    static const QVector<OptionSpec> specs {
+    static const QVector<OptionDeclaration> declarations {
         {TypeOption,       {"--type", "-t"},    true},
         {ListTypesOption,  {"--list-types"},    false},
         {OutputOption,     {"--output", "-o"},  true},
@@ -97,7 +97,7 @@ const QVector<OptionSpec> &optionSpecs()
         {HelpOption,       {"--help", "-h"},    false},
         {VersionOption,    {"--version", "-V"}, false},
     };
-    return specs;
+    return declarations;
 }
 // clang-format on
 
@@ -429,7 +429,8 @@ ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
         return result;
     };
 
-    const CommandLine line = CommandLine::parse(optionSpecs(), arguments, CommandLine::Anywhere);
+    const CommandLine line =
+        CommandLine::parse(declaredOptions(), arguments, CommandLine::Anywhere);
     // --help and the like win over whatever follows, errors included.
     for (const CommandLine::Option &option : line.options) {
         switch (OptionId(option.id)) {
