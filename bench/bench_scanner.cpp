@@ -102,36 +102,34 @@ void BM_Worker_Baseline(benchmark::State &state)
     label(state);
 }
 
-void BM_Worker(benchmark::State &state)
+// The worker's cost per frame, reading with @p options.
+void workerWith(benchmark::State &state, ImageScanOptions options)
 {
     const QVideoFrame frame = benchFrame(state);
     VideoScannerWorker worker;
     int found = 0;
     for (auto _ : state) {
-        VideoScannerFrame scannerFrame(frame, false, {});
+        VideoScannerFrame scannerFrame(frame, false, {}, options);
         found += worker.scanFrame(scannerFrame).hasContent();
     }
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
     label(state);
+}
+
+void BM_Worker(benchmark::State &state)
+{
+    workerWith(state, {});
 }
 
 // The worker with zbar asked on alternate empty frames, against the worker without it.
 void BM_SecondReader_Baseline(benchmark::State &state)
 {
-    BM_Worker(state);
+    workerWith(state, {});
 }
 
 void BM_SecondReader(benchmark::State &state)
 {
-    const QVideoFrame frame = benchFrame(state);
-    VideoScannerWorker worker;
-    int found = 0;
-    for (auto _ : state) {
-        VideoScannerFrame scannerFrame(frame, false, {}, ImageScanOption::SecondReader);
-        found += worker.scanFrame(scannerFrame).hasContent();
-    }
-    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
-    label(state);
+    workerWith(state, ImageScanOption::SecondReader);
 }
 
 // scanImage() on a still picture, without and with SecondReader: a picture of the worker's
