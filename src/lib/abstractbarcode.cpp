@@ -70,7 +70,7 @@ void AbstractBarcodePrivate::recompute() const
     if (m_symbol.isNull()) {
         // Data beyond what the symbology can hold never reaches its encoder, which could take
         // long.
-        if (!checkEncodable(m_type, m_data).isEncodable()) {
+        if (!checkEncodable(m_type, m_data).isEncodable() || !m_options.check(m_type).isEmpty()) {
             return;
         }
         ++m_encoderRuns;
@@ -229,6 +229,22 @@ void AbstractBarcode::setData(const QByteArray &data)
 {
     Q_D(AbstractBarcode);
     d->m_data = data;
+    d->dropSymbol();
+}
+
+BarcodeOptions AbstractBarcode::options() const
+{
+    Q_D(const AbstractBarcode);
+    return d->m_options;
+}
+
+void AbstractBarcode::setOptions(const BarcodeOptions &options)
+{
+    Q_D(AbstractBarcode);
+    if (d->m_options == options) {
+        return;
+    }
+    d->m_options = options;
     d->dropSymbol();
 }
 

@@ -52,6 +52,7 @@ public:
     }
 
     QVariant m_data;
+    BarcodeOptions m_options;
     mutable QImage m_cache;
     // The symbol the cache was drawn from; null for a symbology outside the library.
     mutable Symbol m_symbol;

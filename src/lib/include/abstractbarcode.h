@@ -1,6 +1,7 @@
 #ifndef ZOLVAR_ABSTRACTBARCODE_H
 #define ZOLVAR_ABSTRACTBARCODE_H
 
+#include "barcodeoptions.h"
 #include "zolvar_export.h"
 
 #include <QColor>
@@ -80,6 +81,15 @@ public:
     void setBackgroundColor(const QColor &backgroundcolor);
 
     Dimensions dimensions() const;
+
+    /**
+     * The symbology's choices beyond data and colours; the default value chooses none, and the
+     * symbol is then the one drawn without options. Options that the symbology does not have, or
+     * values it cannot read, make it draw nothing (BarcodeOptions::check() says why). A barcode
+     * class of an application's own gets them to read and decides alone.
+     */
+    BarcodeOptions options() const;
+    void setOptions(const BarcodeOptions &options);
 
 protected:
     explicit AbstractBarcode(Dimensions dim);

@@ -1,0 +1,218 @@
+#include "barcodeoptions.h"
+#include "barcodeoptions_p.h"
+#include "encodability.h"
+#include "zolvar.h"
+
+#include <QStringList>
+
+using namespace Zolvar;
+
+BarcodeOptions::BarcodeOptions()
+    : d(new BarcodeOptionsPrivate)
+{ }
+
+BarcodeOptions::BarcodeOptions(const BarcodeOptions &other) = default;
+BarcodeOptions::BarcodeOptions(BarcodeOptions &&other) noexcept = default;
+BarcodeOptions &BarcodeOptions::operator=(const BarcodeOptions &other) = default;
+BarcodeOptions &BarcodeOptions::operator=(BarcodeOptions &&other) noexcept = default;
+BarcodeOptions::~BarcodeOptions() = default;
+
+bool BarcodeOptions::operator==(const BarcodeOptions &other) const
+{
+    const BarcodeOptionsPrivate &a = *d;
+    const BarcodeOptionsPrivate &b = *other.d;
+    return a.errorCorrection == b.errorCorrection && a.symbolSize == b.symbolSize
+        && a.encodation == b.encodation && a.columns == b.columns && a.rectangle == b.rectangle
+        && a.eci == b.eci && a.checkCharacter == b.checkCharacter && a.fullAscii == b.fullAscii
+        && a.gs1 == b.gs1 && a.humanReadableText == b.humanReadableText;
+}
+
+QString BarcodeOptions::errorCorrection() const
+{
+    return d->errorCorrection;
+}
+void BarcodeOptions::setErrorCorrection(const QString &level)
+{
+    d->errorCorrection = level;
+}
+QString BarcodeOptions::symbolSize() const
+{
+    return d->symbolSize;
+}
+void BarcodeOptions::setSymbolSize(const QString &size)
+{
+    d->symbolSize = size;
+}
+int BarcodeOptions::columns() const
+{
+    return d->columns;
+}
+void BarcodeOptions::setColumns(int columns)
+{
+    d->columns = columns;
+}
+QString BarcodeOptions::encodation() const
+{
+    return d->encodation;
+}
+void BarcodeOptions::setEncodation(const QString &encodation)
+{
+    d->encodation = encodation;
+}
+bool BarcodeOptions::rectangle() const
+{
+    return d->rectangle;
+}
+void BarcodeOptions::setRectangle(bool rectangle)
+{
+    d->rectangle = rectangle;
+}
+bool BarcodeOptions::eci() const
+{
+    return d->eci;
+}
+void BarcodeOptions::setEci(bool eci)
+{
+    d->eci = eci;
+}
+bool BarcodeOptions::checkCharacter() const
+{
+    return d->checkCharacter;
+}
+void BarcodeOptions::setCheckCharacter(bool check)
+{
+    d->checkCharacter = check;
+}
+bool BarcodeOptions::fullAscii() const
+{
+    return d->fullAscii;
+}
+void BarcodeOptions::setFullAscii(bool fullAscii)
+{
+    d->fullAscii = fullAscii;
+}
+bool BarcodeOptions::gs1() const
+{
+    return d->gs1;
+}
+void BarcodeOptions::setGs1(bool gs1)
+{
+    d->gs1 = gs1;
+}
+BarcodeOptions::TextVisibility BarcodeOptions::humanReadableText() const
+{
+    return d->humanReadableText;
+}
+void BarcodeOptions::setHumanReadableText(TextVisibility visibility)
+{
+    d->humanReadableText = visibility;
+}
+
+BarcodeOptions::Options BarcodeOptions::chosen() const
+{
+    Options options;
+    options.setFlag(ErrorCorrection, !d->errorCorrection.isEmpty());
+    options.setFlag(SymbolSize, !d->symbolSize.isEmpty());
+    options.setFlag(Columns, d->columns != 0);
+    options.setFlag(Encodation, !d->encodation.isEmpty());
+    options.setFlag(Rectangle, d->rectangle);
+    options.setFlag(Eci, d->eci);
+    options.setFlag(CheckCharacter, d->checkCharacter);
+    options.setFlag(FullAscii, d->fullAscii);
+    options.setFlag(Gs1, d->gs1);
+    options.setFlag(HumanReadableText, d->humanReadableText != DefaultText);
+    return options;
+}
+
+BarcodeOptions::Options BarcodeOptions::supported(BarcodeType type)
+{
+    switch (type) {
+    case QRCode:
+        return ErrorCorrection | SymbolSize | Eci | Gs1;
+    case DataMatrix:
+        return SymbolSize | Encodation | Rectangle | Eci | Gs1;
+    case Aztec:
+        return ErrorCorrection | SymbolSize | Gs1;
+    case PDF417:
+        return ErrorCorrection | Columns;
+    case Code39:
+        return CheckCharacter | FullAscii | HumanReadableText;
+    case Code128:
+        return Gs1 | HumanReadableText;
+    case Code93:
+    case EAN13:
+    case EAN8:
+    case UPCA:
+    case UPCE:
+    case ITF:
+    case ITF14:
+    case Codabar:
+        return HumanReadableText;
+    case Null:
+        break;
+    }
+    return NoOption;
+}
+
+namespace {
+
+// How options are named for people, the same as the command line's long options.
+QString optionName(BarcodeOptions::Option option)
+{
+    switch (option) {
+    case BarcodeOptions::ErrorCorrection:
+        return QStringLiteral("error correction");
+    case BarcodeOptions::SymbolSize:
+        return QStringLiteral("symbol size");
+    case BarcodeOptions::Columns:
+        return QStringLiteral("columns");
+    case BarcodeOptions::Encodation:
+        return QStringLiteral("encodation");
+    case BarcodeOptions::Rectangle:
+        return QStringLiteral("rectangle");
+    case BarcodeOptions::Eci:
+        return QStringLiteral("ECI");
+    case BarcodeOptions::CheckCharacter:
+        return QStringLiteral("check character");
+    case BarcodeOptions::FullAscii:
+        return QStringLiteral("full ASCII");
+    case BarcodeOptions::Gs1:
+        return QStringLiteral("GS1");
+    case BarcodeOptions::HumanReadableText:
+        return QStringLiteral("human-readable text");
+    case BarcodeOptions::NoOption:
+        break;
+    }
+    return QString();
+}
+
+// The symbologies that have @p option, in the order of the enumeration.
+QString typesWith(BarcodeOptions::Option option)
+{
+    QStringList names;
+    for (std::uint32_t type = QRCode; type <= Codabar; ++type) {
+        if (BarcodeOptions::supported(BarcodeType(type)) & option) {
+            names << barcodeTypeName(BarcodeType(type));
+        }
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString BarcodeOptions::check(BarcodeType type) const
+{
+    const Options unsupported = chosen() & ~supported(type);
+    for (unsigned bit = 1; bit <= HumanReadableText; bit <<= 1) {
+        const auto option = Option(bit);
+        if (unsupported & option) {
+            return QStringLiteral("%1 has no %2 option; %3 %4")
+                .arg(barcodeTypeName(type).isEmpty() ? QStringLiteral("No symbology")
+                                                     : barcodeTypeName(type),
+                     optionName(option), typesWith(option),
+                     typesWith(option).contains(QLatin1Char(',')) ? QStringLiteral("have it")
+                                                                  : QStringLiteral("has it"));
+        }
+    }
+    return QString();
+}
