@@ -4,6 +4,7 @@
 #include "aztecencoder_p.h"
 #include "azteclayout_p.h"
 #include "aztecpainter_p.h"
+#include "barcodeoptions_p.h"
 #include "logging_p.h"
 #include "symbol_p.h"
 
@@ -41,4 +42,10 @@ QImage AztecBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+QString Zolvar::aztecOptionProblem(const BarcodeOptions &options)
+{
+    Q_UNUSED(options)
+    return QString();
 }

@@ -214,5 +214,18 @@ QString BarcodeOptions::check(BarcodeType type) const
                                                                   : QStringLiteral("has it"));
         }
     }
-    return QString();
+    switch (type) {
+    case QRCode:
+        return qrCodeOptionProblem(*this);
+    case DataMatrix:
+        return dataMatrixOptionProblem(*this);
+    case Aztec:
+        return aztecOptionProblem(*this);
+    case PDF417:
+        return pdf417OptionProblem(*this);
+    case Code39:
+        return code39OptionProblem(*this);
+    default:
+        return QString();
+    }
 }

@@ -1,6 +1,7 @@
 #include "code39barcode_p.h"
 
 #include "abstractbarcode_p.h"
+#include "barcodeoptions_p.h"
 #include "barcodeutil_p.h"
 #include "symbol_p.h"
 
@@ -144,4 +145,10 @@ QImage Code39Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+QString Zolvar::code39OptionProblem(const BarcodeOptions &options)
+{
+    Q_UNUSED(options)
+    return QString();
 }

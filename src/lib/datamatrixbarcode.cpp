@@ -1,6 +1,7 @@
 #include "datamatrixbarcode_p.h"
 
 #include "abstractbarcode_p.h"
+#include "barcodeoptions_p.h"
 #include "symbol_p.h"
 
 #include <QByteArray>
@@ -79,4 +80,10 @@ QImage DataMatrixBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+QString Zolvar::dataMatrixOptionProblem(const BarcodeOptions &options)
+{
+    Q_UNUSED(options)
+    return QString();
 }

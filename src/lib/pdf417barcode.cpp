@@ -1,6 +1,7 @@
 #include "pdf417barcode_p.h"
 
 #include "abstractbarcode_p.h"
+#include "barcodeoptions_p.h"
 #include "symbol_p.h"
 #include "zxingutil_p.h"
 
@@ -65,4 +66,10 @@ QImage Pdf417Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+QString Zolvar::pdf417OptionProblem(const BarcodeOptions &options)
+{
+    Q_UNUSED(options)
+    return QString();
 }

@@ -1,6 +1,7 @@
 #include "qrcodebarcode_p.h"
 
 #include "abstractbarcode_p.h"
+#include "barcodeoptions_p.h"
 #include "symbol_p.h"
 
 #include <QByteArray>
@@ -123,4 +124,10 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
+}
+
+QString Zolvar::qrCodeOptionProblem(const BarcodeOptions &options)
+{
+    Q_UNUSED(options)
+    return QString();
 }
