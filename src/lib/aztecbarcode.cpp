@@ -5,6 +5,7 @@
 #include "azteclayout_p.h"
 #include "aztecpainter_p.h"
 #include "barcodeoptions_p.h"
+#include "gs1_p.h"
 #include "logging_p.h"
 #include "symbol_p.h"
 
@@ -15,17 +16,31 @@ using namespace Zolvar;
 
 namespace {
 
-Symbol encodeSymbol(const AbstractBarcode &barcode)
+// The symbol of a message bit stream, in the smallest layout that holds it.
+Symbol symbolFor(const BitVector &message)
 {
-    const QString text = barcode.data();
-    const QByteArray bytes = text.isEmpty() ? barcode.byteArrayData() : text.toLatin1();
-    const BitVector message = AztecCode::aztecEncode(bytes);
     const AztecCode::Layout layout = AztecCode::chooseLayout(message);
     if (layout.isNull()) {
         qCWarning(Zolvar::Log) << "data too large for Aztec code" << message.size();
         return Symbol();
     }
     return AztecCode::paintSymbol(layout);
+}
+
+Symbol encodeGs1Symbol(const AbstractBarcode &barcode)
+{
+    const QByteArray elementData = Gs1::encoderData(barcode);
+    return elementData.isEmpty() ? Symbol() : symbolFor(AztecCode::aztecEncodeGs1(elementData));
+}
+
+Symbol encodeSymbol(const AbstractBarcode &barcode)
+{
+    if (barcode.options().gs1()) {
+        return encodeGs1Symbol(barcode);
+    }
+    const QString text = barcode.data();
+    const QByteArray bytes = text.isEmpty() ? barcode.byteArrayData() : text.toLatin1();
+    return symbolFor(AztecCode::aztecEncode(bytes));
 }
 
 } // namespace

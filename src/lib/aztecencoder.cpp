@@ -1,5 +1,6 @@
 #include "aztecencoder_p.h"
 
+#include "gs1_p.h"
 #include "logging_p.h"
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ enum Mode : std::uint8_t {
     Binary,
     MODE_COUNT,
     Special,
+    Fnc1, // FLG(0), written through Punct mode
 };
 
 enum SpecialChar : std::uint8_t {
@@ -195,7 +197,7 @@ void aztecEncodeResolveAmbigious(Mode currentMode, const iterator &begin, const 
     }
 
     // Its tail goes into the mode of what follows the run, if that mode has the characters.
-    if (it != end) {
+    if (it != end && it->mode < MODE_COUNT) {
         const std::uint8_t followingMode = it->mode;
         iterator backIt = it;
         while (backIt != begin) {
@@ -241,16 +243,36 @@ Mode aztecNextMode(Mode currentMode, const iterator &nextSym, const iterator &en
     return nextMode;
 }
 
-} // namespace
+// FLG(0): the FLG code of Punct mode, shifted to from any other, and the three bits of 0.
+void aztecEncodeFnc1(Mode currentMode, BitVector *v, bool trace)
+{
+    if (currentMode != Punct) {
+        const aztec_code_t shift = aztec_shift_codes[currentMode][Punct];
+        v->appendMSB(shift.code, aztec_code_size[currentMode]);
+    }
+    v->appendMSB(0, aztec_code_size[Punct]);
+    v->appendMSB(0, 3);
+    if (trace) {
+        qCDebug(Zolvar::Log) << "FLG(0) from" << currentMode;
+    }
+}
 
-BitVector AztecCode::aztecEncode(const QByteArray &data)
+BitVector encode(const QByteArray &data, bool gs1)
 {
     // Looked up once: the category is asked for nothing per byte while its debug output is off.
     const bool trace = Zolvar::Log().isDebugEnabled();
     SymbolVector codes;
-    codes.reserve(size_t(data.size()));
+    codes.reserve(size_t(data.size()) + 1);
+    if (gs1) {
+        codes.push_back({0, Fnc1});
+    }
     for (int i = 0; i < data.size();) {
         const auto c1 = std::uint8_t(data.at(i));
+        if (gs1 && c1 == Gs1::Separator) {
+            codes.push_back({0, Fnc1});
+            ++i;
+            continue;
+        }
         if (i < data.size() - 1) {
             const auto c2 = std::uint8_t(data.at(i + 1));
             const auto pair = std::find_if(
@@ -272,6 +294,11 @@ BitVector AztecCode::aztecEncode(const QByteArray &data)
     Mode currentMode = Upper;
     const iterator end = codes.end();
     for (iterator it = codes.begin(); it != end;) {
+        if (it->mode == Fnc1) {
+            aztecEncodeFnc1(currentMode, &result, trace);
+            ++it;
+            continue;
+        }
         if (it->mode == Binary) {
             Mode newMode = currentMode;
             while (newMode != Binary) {
@@ -311,4 +338,16 @@ BitVector AztecCode::aztecEncode(const QByteArray &data)
         ++it;
     }
     return result;
+}
+
+} // namespace
+
+BitVector AztecCode::aztecEncode(const QByteArray &data)
+{
+    return encode(data, false);
+}
+
+BitVector AztecCode::aztecEncodeGs1(const QByteArray &elementData)
+{
+    return encode(elementData, true);
 }

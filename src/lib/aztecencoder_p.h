@@ -17,6 +17,13 @@ namespace AztecCode {
  */
 BitVector aztecEncode(const QByteArray &data);
 
+/**
+ * The message bit stream of a GS1 element string, @p elementData as Gs1::ElementString::data()
+ * gives it: FLG(0), the Aztec FNC1, first and in place of each separator, the rest as
+ * aztecEncode() writes it.
+ */
+BitVector aztecEncodeGs1(const QByteArray &elementData);
+
 } // namespace AztecCode
 } // namespace Zolvar
 

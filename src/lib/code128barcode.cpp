@@ -2,6 +2,7 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "gs1_p.h"
 #include "logging_p.h"
 #include "symbol_p.h"
 
@@ -23,6 +24,8 @@ enum : unsigned {
     SymbolSize = 11,
     StopPatternSize = 13,
     StopPattern = 108,
+    // The same value in all three code sets.
+    Fnc1 = 102,
 };
 
 enum CodeSet : std::uint8_t {
@@ -200,6 +203,10 @@ constexpr auto code128_modules =
 
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
+    if (barcode.options().gs1()) {
+        return Symbol::row(Code128Barcode::encodeGs1(Gs1::encoderData(barcode)),
+                           BarCodeUtil::QuietZone);
+    }
     return Symbol::row(Code128Barcode::encode(BarCodeUtil::linearText(barcode).toLatin1()),
                        BarCodeUtil::QuietZone);
 }
@@ -214,7 +221,11 @@ Code128Barcode::Code128Barcode()
 
 Code128Barcode::~Code128Barcode() = default;
 
-ModuleRow Code128Barcode::encode(const QByteArray &data)
+namespace {
+
+// The symbol for @p data; in GS1-128, @p gs1, FNC1 follows the start and stands for each
+// separator.
+ModuleRow encodeRow(const QByteArray &data, bool gs1)
 {
     if (data.isEmpty()) {
         return ModuleRow(0);
@@ -225,14 +236,15 @@ ModuleRow Code128Barcode::encode(const QByteArray &data)
     for (const char c : data) {
         encodable += static_cast<unsigned char>(c) < 0x80 ? 1 : 0;
     }
-    const std::int64_t fewestModules = SymbolSize * (2 + (encodable + 1) / 2) + StopPatternSize;
+    const std::int64_t fewestModules =
+        SymbolSize * (2 + (gs1 ? 1 : 0) + (encodable + 1) / 2) + StopPatternSize;
     if (!ModuleRow::fitsImage(fewestModules)) {
         return ModuleRow(fewestModules); // null
     }
 
     LookAhead ahead(data);
     std::vector<std::uint8_t> symbols;
-    symbols.reserve(size_t(2 * encodable + 2));
+    symbols.reserve(size_t(2 * encodable + 3));
 
     const CodeSetChange start = opForData(data, 0, CodeSetUnknown, ahead);
     symbols.push_back(start.symbol);
@@ -242,9 +254,23 @@ ModuleRow Code128Barcode::encode(const QByteArray &data)
     qint64 sum = start.symbol;
     qint64 weight = 1;
     CodeSet currentSet = start.set;
+    if (gs1) {
+        // FNC1 right after the start marks the symbol as GS1-128.
+        symbols.push_back(Fnc1);
+        sum += Fnc1 * weight;
+        ++weight;
+    }
 
     for (int i = 0; i < data.size();) {
         if (static_cast<unsigned char>(data.at(i)) >= 0x80) {
+            ++i;
+            continue;
+        }
+        if (gs1 && data.at(i) == Gs1::Separator) {
+            // FNC1 is in every code set: the current one stays.
+            symbols.push_back(Fnc1);
+            sum += Fnc1 * weight;
+            ++weight;
             ++i;
             continue;
         }
@@ -283,6 +309,18 @@ ModuleRow Code128Barcode::encode(const QByteArray &data)
         out.append(code128_modules[StopPattern], StopPatternSize);
     }
     return row;
+}
+
+} // namespace
+
+ModuleRow Code128Barcode::encode(const QByteArray &data)
+{
+    return encodeRow(data, false);
+}
+
+ModuleRow Code128Barcode::encodeGs1(const QByteArray &elementData)
+{
+    return encodeRow(elementData, true);
 }
 
 QImage Code128Barcode::paintImage(const QSizeF &size)

@@ -24,6 +24,11 @@ public:
      * @p data, hence static.
      */
     static ModuleRow encode(const QByteArray &data);
+    /**
+     * GS1-128: the same for @p elementData, a GS1 element string as Gs1::ElementString::data()
+     * gives it, with FNC1 after the start and in place of each separator.
+     */
+    static ModuleRow encodeGs1(const QByteArray &elementData);
 
 protected:
     QImage paintImage(const QSizeF &size) override;

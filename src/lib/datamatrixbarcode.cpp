@@ -2,6 +2,7 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
+#include "gs1_p.h"
 #include "symbol_p.h"
 
 #include <QByteArray>
@@ -28,11 +29,28 @@ struct DmtxEncodeDeleter
 };
 using DmtxEncode_ptr = std::unique_ptr<DmtxEncode, DmtxEncodeDeleter>;
 
+// GS1 DataMatrix: the element data after FNC1 in first position, each FNC1 as the byte that
+// libdmtx is told to write as one.
+QByteArray gs1Message(const AbstractBarcode &barcode)
+{
+    const QByteArray elementData = Gs1::encoderData(barcode);
+    if (elementData.isEmpty() || elementData.size() > MaxTextLength) {
+        return QByteArray();
+    }
+    return Gs1::Separator + elementData;
+}
+
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
     QByteArray message;
     const QString text = barcode.data();
-    if (!text.isEmpty()) {
+    const bool gs1 = barcode.options().gs1();
+    if (gs1) {
+        message = gs1Message(barcode);
+        if (message.isEmpty()) {
+            return Symbol();
+        }
+    } else if (!text.isEmpty()) {
         if (text.size() > MaxTextLength) {
             return Symbol();
         }
@@ -50,6 +68,9 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     dmtxEncodeSetProp(encoder.get(), DmtxPropPixelPacking, DmtxPack8bppK);
     dmtxEncodeSetProp(encoder.get(), DmtxPropModuleSize, ModuleSize);
     dmtxEncodeSetProp(encoder.get(), DmtxPropMarginSize, MarginSize);
+    if (gs1) {
+        dmtxEncodeSetProp(encoder.get(), DmtxPropFnc1, Gs1::Separator);
+    }
     if (dmtxEncodeDataMatrix(encoder.get(), message.size(),
                              reinterpret_cast<unsigned char *>(message.data()))
         == DmtxFail) {

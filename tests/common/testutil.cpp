@@ -74,6 +74,8 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     const ZXing::ByteArray &bytes = result.bytes();
     decoded.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     decoded.text = QString::fromStdString(result.text());
+    decoded.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
+    decoded.gs1 = result.contentType() == ZXing::ContentType::GS1;
     decoded.error = QString::fromStdString(result.error().msg());
     return decoded;
 }

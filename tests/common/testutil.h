@@ -18,6 +18,8 @@ struct Decoded
     ZXing::BarcodeFormat format = ZXing::BarcodeFormat::None;
     QByteArray bytes; // the content as ZXing reports it, without character set conversion
     QString text; // the content as ZXing's text
+    QString symbologyIdentifier; // "]C1" for GS1-128, "]Q3" for GS1 QR Code, ...
+    bool gs1 = false; // whether ZXing's content type is GS1
     QString error;
 };
 

@@ -118,6 +118,16 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BarcodeOptions::Options)
 
+/**
+ * Why @p data is not a GS1 element string in the bracket form, "(01)09506000134352(10)ABC": one
+ * line of English naming the AI and what is wrong (an unknown AI, a missing bracket, the length,
+ * a character that the AI does not take, a wrong check digit and the right one, a date that is
+ * none), such as "AI (01) has the check digit 3 where 2 is right"; empty when it is one. A
+ * barcode whose options have gs1() set draws nothing for data with a problem, and a front end
+ * prints this line. A byte array is asked about as its Latin-1 text.
+ */
+VAMOZOLVAR_EXPORT QString gs1Problem(const QString &data);
+
 } // namespace Zolvar
 
 #endif
