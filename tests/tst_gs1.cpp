@@ -53,27 +53,6 @@ std::unique_ptr<AbstractBarcode> gs1Barcode(BarcodeType type, const QString &dat
     return barcode;
 }
 
-// What QR Code says of the GS1 option where libqrencode cannot write FNC1 in first position,
-// as Debian 12's 4.1.1 cannot.
-const QString qrCodeWithoutFnc1 =
-    QStringLiteral("QR Code cannot take the GS1 option: this libqrencode writes no FNC1 in first "
-                   "position; Code 128, Data Matrix and Aztec have it");
-
-// Whether @p type lacks GS1 here: then it says so, in so many words, and draws nothing.
-bool gs1Unavailable(AbstractBarcode &barcode, BarcodeType type)
-{
-    const QString problem = barcode.options().check(type);
-    if (type != QRCode || problem.isEmpty()) {
-        return false;
-    }
-    const bool nothing = barcode.toImage(QSizeF(1000, 1000)).isNull();
-    [&] {
-        QCOMPARE(problem, qrCodeWithoutFnc1);
-        QVERIFY(nothing);
-    }();
-    return true;
-}
-
 // The image a reader is given: scaled so that every module has a few pixels, with white around.
 QImage readableImage(AbstractBarcode &barcode)
 {
@@ -102,6 +81,9 @@ private slots:
     void aztecBits();
     void roundTrip_data();
     void roundTrip();
+    void qrCodeVersions_data();
+    void qrCodeVersions();
+    void qrCodeTooLarge();
     void zbarReadsGs1128_data();
     void zbarReadsGs1128();
     void malformedDrawsNothing_data();
@@ -500,9 +482,6 @@ void TestGs1::roundTrip()
     QFETCH(QString, text);
     const auto barcode = gs1Barcode(BarcodeType(type), input);
     QVERIFY(barcode);
-    if (gs1Unavailable(*barcode, BarcodeType(type))) {
-        QSKIP("this libqrencode writes no FNC1 in first position");
-    }
     QCOMPARE(barcode->options().check(BarcodeType(type)), QString());
     const QImage image = readableImage(*barcode);
     QVERIFY(!image.isNull());
@@ -512,6 +491,66 @@ void TestGs1::roundTrip()
     QVERIFY(decoded.gs1);
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(withSeparators(text)));
     QCOMPARE(decoded.text, QString::fromLatin1(withSeparators(text)));
+}
+
+void TestGs1::qrCodeVersions_data()
+{
+    QTest::addColumn<QString>("element"); // one element, repeated
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("smallestVersion"); // at least this large, so the row tests what it says
+
+    const QString lower = QStringLiteral("(91)") + QString(90, QLatin1Char('q'));
+    const QString upper = QStringLiteral("(91)") + QString(90, QLatin1Char('Q'));
+    const QString digits = QStringLiteral("(01)09506000134352");
+    QTest::newRow("8-bit, version 1") << QStringLiteral("(91)a") << 1 << 1;
+    // Version 10 on: the counts of every mode are longer.
+    QTest::newRow("8-bit, longer counts") << lower << 3 << 10;
+    // Beyond what level Q holds: the fallback ends at L; version 27 on, longer counts again.
+    QTest::newRow("8-bit, level L, version 27 on") << lower << 25 << 27;
+    QTest::newRow("alphanumeric, separators as %") << upper << 2 << 5;
+    QTest::newRow("alphanumeric, version 27 on") << upper << 30 << 27;
+    QTest::newRow("numeric, no separators") << digits << 150 << 27;
+    QTest::newRow("mixed modes") << QStringLiteral("(10)ab1234567890123(21)XY") << 20 << 10;
+}
+
+// Symbols of every range of versions and of more than one block size: FNC1 first is written
+// into libqrencode's own layout (blocks, mask), so ZXing reads what it would read from
+// libqrencode's symbol of the same data.
+void TestGs1::qrCodeVersions()
+{
+    QFETCH(QString, element);
+    QFETCH(int, copies);
+    QFETCH(int, smallestVersion);
+    QString input;
+    for (int i = 0; i < copies; ++i) {
+        input += element;
+    }
+    const Gs1::ElementString parsed = Gs1::parse(input);
+    QVERIFY2(parsed.isValid(), qPrintable(parsed.problem));
+    const auto barcode = gs1Barcode(QRCode, input);
+    const QSizeF natural = barcode->trueMinimumSize();
+    // 4 modules of quiet zone on each side; version v is 17 + 4v modules wide.
+    const int version = (int(natural.width()) - 8 - 17) / 4;
+    QVERIFY2(version >= smallestVersion, qPrintable(QString::number(version)));
+    const TestUtil::Decoded decoded =
+        TestUtil::decode(barcode->toImage(natural * 3), ZXing::BarcodeFormat::QRCode, 20);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.symbologyIdentifier, QStringLiteral("]Q3"));
+    QVERIFY(decoded.gs1);
+    QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(parsed.data()));
+}
+
+// More than version 40 holds at level L: nothing is drawn, and nothing breaks.
+void TestGs1::qrCodeTooLarge()
+{
+    QString input;
+    for (int i = 0; i < 40; ++i) {
+        input += QStringLiteral("(91)") + QString(90, QLatin1Char('q'));
+    }
+    QVERIFY(gs1Problem(input).isEmpty());
+    const auto barcode = gs1Barcode(QRCode, input);
+    QVERIFY(barcode->toImage(QSizeF(2000, 2000)).isNull());
+    QCOMPARE(barcode->trueMinimumSize(), QSizeF(0, 0));
 }
 
 void TestGs1::zbarReadsGs1128_data()
@@ -571,9 +610,6 @@ void TestGs1::malformedDrawsNothing()
     QFETCH(int, type);
     QFETCH(QString, input);
     const auto barcode = gs1Barcode(BarcodeType(type), input);
-    if (gs1Unavailable(*barcode, BarcodeType(type))) {
-        QSKIP("this libqrencode writes no FNC1 in first position");
-    }
     QCOMPARE(barcode->options().check(BarcodeType(type)), QString());
     QVERIFY(!gs1Problem(input).isEmpty());
     QCOMPARE(barcode->trueMinimumSize(), QSizeF(0, 0));
@@ -600,11 +636,9 @@ void TestGs1::optionOffKeepsTheSymbol()
         QVERIFY(!decoded.gs1);
         // And GS1 mode draws another symbol.
         const auto gs1 = gs1Barcode(type, input);
-        if (!gs1Unavailable(*gs1, type)) {
-            const QImage gs1Image = readableImage(*gs1);
-            QVERIFY(!gs1Image.isNull());
-            QVERIFY(gs1Image != image);
-        }
+        const QImage gs1Image = readableImage(*gs1);
+        QVERIFY(!gs1Image.isNull());
+        QVERIFY(gs1Image != image);
     }
 }
 

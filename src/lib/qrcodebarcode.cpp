@@ -3,6 +3,7 @@
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
 #include "gs1_p.h"
+#include "qrfnc1_p.h"
 #include "symbol_p.h"
 
 #include <QByteArray>
@@ -10,8 +11,8 @@
 
 #include <qrencode.h>
 
-#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Zolvar;
 
@@ -77,115 +78,12 @@ void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data)
     code.reset(QRcode_encodeInput(input.get()));
 }
 
-// The characters of alphanumeric mode. Under FNC1 in first position '%' stands for FNC1 there,
-// and a '%' of the data is written twice.
-bool isAlphanumeric(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '$' || c == '%'
-        || c == '*' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':'
-        || c == Gs1::Separator;
-}
-
-// A run of digits pays for a numeric segment of its own once its 3⅓ bits a digit, against 5½ in
-// alphanumeric and 8 in 8-bit mode, outweigh the headers of the segment and of the one after it.
-int numericRunWorthIt(bool alphanumeric, bool atAnEnd)
-{
-    if (alphanumeric) {
-        return atAnEnd ? 7 : 13;
-    }
-    return atAnEnd ? 4 : 6;
-}
-
-bool qrAppendGs1Segment(QRinput *input, const QByteArray &segment, bool alphanumeric)
-{
-    QByteArray bytes;
-    QRencodeMode mode = QR_MODE_8;
-    if (alphanumeric) {
-        mode = QR_MODE_AN;
-        for (const char c : segment) {
-            bytes += c == Gs1::Separator ? QByteArray("%")
-                : c == '%'               ? QByteArray("%%")
-                                         : QByteArray(1, c);
-        }
-    } else {
-        // In an 8-bit segment GS itself is the separator.
-        bytes = segment;
-    }
-    return QRinput_append(input, mode, bytes.size(),
-                          reinterpret_cast<const unsigned char *>(bytes.constData()))
-        == 0;
-}
-
-// GS1 QR Code: FNC1 in first position, then the element data in numeric segments for long runs
-// of digits and alphanumeric or 8-bit segments between them.
-QRinput_ptr qrGs1Input(const QByteArray &elementData, QRecLevel level)
-{
-    QRinput_ptr input(QRinput_new2(0, level));
-    if (!input || QRinput_setFNC1First(input.get()) != 0) {
-        return nullptr;
-    }
-    const bool alphanumeric = std::all_of(elementData.begin(), elementData.end(), isAlphanumeric);
-    const int size = int(elementData.size());
-    int textStart = 0;
-    for (int i = 0; i <= size;) {
-        int digitsEnd = i;
-        while (digitsEnd < size && elementData.at(digitsEnd) >= '0'
-               && elementData.at(digitsEnd) <= '9') {
-            ++digitsEnd;
-        }
-        const bool atAnEnd = i == 0 || digitsEnd == size;
-        if (digitsEnd - i >= numericRunWorthIt(alphanumeric, atAnEnd) || i == size) {
-            if (i > textStart
-                && !qrAppendGs1Segment(input.get(), elementData.mid(textStart, i - textStart),
-                                       alphanumeric)) {
-                return nullptr;
-            }
-            if (digitsEnd > i
-                && QRinput_append(input.get(), QR_MODE_NUM, digitsEnd - i,
-                                  reinterpret_cast<const unsigned char *>(elementData.constData())
-                                      + i)
-                    != 0) {
-                return nullptr;
-            }
-            textStart = digitsEnd;
-        }
-        i = digitsEnd == i ? i + 1 : digitsEnd;
-    }
-    return input;
-}
-
-// libqrencode 4.1.1 (Debian 12) takes the FNC1-first flag but then fails to encode anything
-// (EINVAL), and a segment of that mode appended instead writes no bits: GS1 QR Code is had only
-// from a libqrencode whose flag works, which is tried once.
-bool libqrencodeWritesFnc1First()
-{
-    static const bool works = [] {
-        const QRinput_ptr input(QRinput_new());
-        static const unsigned char digit = '1';
-        if (!input || QRinput_setFNC1First(input.get()) != 0
-            || QRinput_append(input.get(), QR_MODE_NUM, 1, &digit) != 0) {
-            return false;
-        }
-        const QRcode_ptr flagged(QRcode_encodeInput(input.get()));
-        const QRcode_ptr plain(QRcode_encodeString("1", 0, QR_ECLEVEL_L, QR_MODE_NUM, 1));
-        if (!flagged || !plain || flagged->width != plain->width) {
-            return bool(flagged);
-        }
-        // Written at all, the indicator changes the symbol.
-        const int cells = flagged->width * flagged->width;
-        return !std::equal(flagged->data, flagged->data + cells, plain->data);
-    }();
-    return works;
-}
-
-// The same fallback of levels as for any text.
+// GS1 QR Code: FNC1 in first position, with the same fallback of levels as for any text.
 void qrEncodeGs1(QRcode_ptr &code, const QByteArray &elementData)
 {
+    const std::vector<QrFnc1::Segment> segments = QrFnc1::gs1Segments(elementData);
     for (const QRecLevel level : qr_level_fallback) {
-        const QRinput_ptr input = qrGs1Input(elementData, level);
-        if (input) {
-            code.reset(QRcode_encodeInput(input.get()));
-        }
+        code.reset(QrFnc1::encode(segments, level));
         if (code) {
             return;
         }
@@ -250,10 +148,6 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
 
 QString Zolvar::qrCodeOptionProblem(const BarcodeOptions &options)
 {
-    if (options.gs1() && !libqrencodeWritesFnc1First()) {
-        return QStringLiteral("QR Code cannot take the GS1 option: this libqrencode writes no "
-                              "FNC1 in first position; Code 128, Data Matrix and Aztec have it");
-    }
     Q_UNUSED(options)
     return QString();
 }
