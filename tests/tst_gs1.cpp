@@ -10,6 +10,7 @@
 #include "testutil.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +74,7 @@ private slots:
     void parse();
     void problems_data();
     void problems();
+    void anyText();
     void checkDigits_data();
     void checkDigits();
     void every82Character();
@@ -287,6 +289,46 @@ void TestGs1::problems()
     QVERIFY(parsed.bracketForm().isEmpty());
 }
 
+// Over many texts made of the characters that matter to the parser: a valid string comes back
+// in the same bracket form, every other gets one printable line that names an AI, or says that
+// there is none to name.
+void TestGs1::anyText()
+{
+    const QString alphabet = QStringLiteral("(((())0123456789017ABz%-_\x1b\u00e9 ");
+    quint32 state = 2024;
+    int valid = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        state = state * 1664525u + 1013904223u;
+        const int length = int(state >> 27);
+        for (int i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            text += alphabet.at(int((state >> 16) % quint32(alphabet.size())));
+        }
+        // Most random texts fail at once; one in four starts as an element does.
+        if (round % 4 == 0) {
+            text.prepend(QStringLiteral("(10)"));
+        }
+        const Gs1::ElementString parsed = Gs1::parse(text);
+        if (parsed.isValid()) {
+            ++valid;
+            QCOMPARE(parsed.bracketForm(), text);
+            QCOMPARE(Gs1::parse(parsed.bracketForm()).data(), parsed.data());
+            continue;
+        }
+        const QString &problem = parsed.problem;
+        QVERIFY2(problem.startsWith(QLatin1String("AI (")) || problem.startsWith(QLatin1String("("))
+                     || problem.startsWith(QLatin1String("GS1 data")),
+                 qPrintable(problem));
+        for (const QChar c : problem) {
+            QVERIFY2(c.isPrint(), TestUtil::printable(text.toUtf8()).constData());
+        }
+        QVERIFY(parsed.data().isEmpty());
+    }
+    // The texts reach the checks behind the brackets, not only the first ones.
+    QVERIFY2(valid > 100, qPrintable(QString::number(valid)));
+}
+
 void TestGs1::checkDigits_data()
 {
     QTest::addColumn<QString>("ai");
@@ -485,6 +527,11 @@ void TestGs1::roundTrip()
     QCOMPARE(barcode->options().check(BarcodeType(type)), QString());
     const QImage image = readableImage(*barcode);
     QVERIFY(!image.isNull());
+    // For a person to look at: one picture per symbology and string.
+    const QString name =
+        QString::fromLatin1(QTest::currentDataTag())
+            .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    QVERIFY(image.save(TestUtil::picturePath(QStringLiteral("gs1-%1.png").arg(name))));
     const TestUtil::Decoded decoded = TestUtil::decode(image, TestUtil::zxingFormat(type), 20);
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.symbologyIdentifier, identifier);

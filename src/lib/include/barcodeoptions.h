@@ -95,7 +95,10 @@ public:
     void setCheckCharacter(bool check);
     bool fullAscii() const;
     void setFullAscii(bool fullAscii);
-    /** The data is a GS1 element string in the bracket form, "(01)09506000134352(10)ABC". */
+    /**
+     * The data is a GS1 element string in the bracket form, "(01)09506000134352(10)ABC"; data
+     * that is none draws nothing, and gs1Problem() says why.
+     */
     bool gs1() const;
     void setGs1(bool gs1);
     TextVisibility humanReadableText() const;
