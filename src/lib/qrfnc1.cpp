@@ -29,6 +29,8 @@ enum {
     LargestByteCount = 2953, // 8-bit bytes of version 40-L
     Fnc1FirstIndicator = 0x5,
     Fnc1FirstIndicatorBits = 4,
+    FewestCheckWords = 7,
+    MostCheckWords = 30,
     PadCodewordA = 0xEC,
     PadCodewordB = 0x11,
     // libqrencode's module bits: the colour, and the mark of everything but data and check words.
@@ -328,6 +330,7 @@ const GaloisField &field()
 // The generator with the roots α^0 … α^(count−1), highest degree first, its leading 1 left out.
 std::vector<std::uint8_t> generator(int count)
 {
+    Q_ASSERT(count < 255);
     const GaloisField &gf = field();
     std::vector<std::uint8_t> g {1};
     for (int i = 0; i < count; ++i) {
@@ -427,7 +430,9 @@ bool learnLayout(const QRcode &code, const std::vector<int> &order, int dataCode
     for (int m = 0; m < 8; ++m) {
         const std::vector<std::uint8_t> words = readWords(code, order, m);
         for (int count = 1; count <= checkTotal && count <= dataCodewords; ++count) {
-            if (checkTotal % count != 0) {
+            // Every block of every version has 7 to 30 check words.
+            if (checkTotal % count != 0 || checkTotal / count > MostCheckWords
+                || checkTotal / count < FewestCheckWords) {
                 continue;
             }
             Blocks candidate {count, checkTotal / count, dataCodewords};
