@@ -3,6 +3,7 @@
 #include "code128barcode_p.h"
 #include "encodability.h"
 #include "gs1_p.h"
+#include "qrfnc1_p.h"
 #include "zolvar.h"
 
 #include "bitstring.h"
@@ -86,6 +87,8 @@ private slots:
     void qrCodeVersions_data();
     void qrCodeVersions();
     void qrCodeTooLarge();
+    void qrCodeChosenVersionAndLevel_data();
+    void qrCodeChosenVersionAndLevel();
     void zbarReadsGs1128_data();
     void zbarReadsGs1128();
     void malformedDrawsNothing_data();
@@ -598,6 +601,48 @@ void TestGs1::qrCodeTooLarge()
     const auto barcode = gs1Barcode(QRCode, input);
     QVERIFY(barcode->toImage(QSizeF(2000, 2000)).isNull());
     QCOMPARE(barcode->trueMinimumSize(), QSizeF(0, 0));
+}
+
+void TestGs1::qrCodeChosenVersionAndLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("smallestVersion");
+    QTest::addColumn<int>("version");
+
+    // The data needs version 1 at L and M, 2 at Q and H.
+    QTest::newRow("L, any") << int(QR_ECLEVEL_L) << 0 << 1;
+    QTest::newRow("H, any") << int(QR_ECLEVEL_H) << 0 << 2;
+    QTest::newRow("M, at least 7: version information") << int(QR_ECLEVEL_M) << 7 << 7;
+    QTest::newRow("H, at least 10: longer counts") << int(QR_ECLEVEL_H) << 10 << 10;
+    QTest::newRow("Q, at least 40") << int(QR_ECLEVEL_Q) << 40 << 40;
+}
+
+// The level and smallest version that QR Code's own options pass on.
+void TestGs1::qrCodeChosenVersionAndLevel()
+{
+    QFETCH(int, level);
+    QFETCH(int, smallestVersion);
+    QFETCH(int, version);
+    const QByteArray data = Gs1::parse(QStringLiteral("(01)09506000134352(10)AB1")).data();
+    std::unique_ptr<QRcode, void (*)(QRcode *)> code(
+        QrFnc1::encode(QrFnc1::gs1Segments(data), QRecLevel(level), smallestVersion), QRcode_free);
+    QVERIFY(code);
+    QCOMPARE(code->version, version);
+    // Bit 0 of each of libqrencode's module bytes is its colour.
+    QImage image(code->width + 8, code->width + 8, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    for (int y = 0; y < code->width; ++y) {
+        for (int x = 0; x < code->width; ++x) {
+            if (code->data[y * code->width + x] & 1) {
+                image.setPixel(x + 4, y + 4, qRgb(0, 0, 0));
+            }
+        }
+    }
+    const TestUtil::Decoded decoded =
+        TestUtil::decode(image.scaled(image.size() * 4), ZXing::BarcodeFormat::QRCode, 0);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.symbologyIdentifier, QStringLiteral("]Q3"));
+    QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(data));
 }
 
 void TestGs1::zbarReadsGs1128_data()

@@ -473,11 +473,11 @@ std::vector<std::uint8_t> padded(BitWriter &bits, int dataCodewords)
 }
 
 // Laid out here, in a libqrencode symbol of the version that holds the segments.
-QRcode *layOut(const std::vector<QrFnc1::Segment> &segments, QRecLevel level)
+QRcode *layOut(const std::vector<QrFnc1::Segment> &segments, QRecLevel level, int smallestVersion)
 {
     // An ECI header, 12 bits, stands in for the 4 of FNC1: libqrencode picks a version that
     // holds the segments after FNC1 too, and sometimes one the segments would not need.
-    const QRinput_ptr standIn(QRinput_new2(0, level));
+    const QRinput_ptr standIn(QRinput_new2(smallestVersion, level));
     if (!standIn || QRinput_appendECIheader(standIn.get(), 3) != 0
         || !appendSegments(standIn.get(), segments)) {
         return nullptr;
@@ -486,7 +486,8 @@ QRcode *layOut(const std::vector<QrFnc1::Segment> &segments, QRecLevel level)
     if (!sized) {
         return nullptr;
     }
-    for (int version = std::max(1, sized->version - 1); version <= sized->version; ++version) {
+    const int first = std::max({1, smallestVersion, sized->version - 1});
+    for (int version = first; version <= sized->version; ++version) {
         BitWriter bits;
         const int codewords = dataCodewords(version, level);
         if (!writeSegments(bits, segments, version) || bits.bits() > codewords * 8) {
@@ -546,15 +547,15 @@ std::vector<QrFnc1::Segment> QrFnc1::gs1Segments(const QByteArray &elementData)
     return segments;
 }
 
-QRcode *QrFnc1::encode(const std::vector<Segment> &segments, QRecLevel level)
+QRcode *QrFnc1::encode(const std::vector<Segment> &segments, QRecLevel level, int smallestVersion)
 {
-    if (segments.empty()) {
+    if (segments.empty() || smallestVersion < 0 || smallestVersion > Versions) {
         return nullptr;
     }
     if (!libqrencodeWritesFnc1First()) {
-        return layOut(segments, level);
+        return layOut(segments, level, smallestVersion);
     }
-    const QRinput_ptr input(QRinput_new2(0, level));
+    const QRinput_ptr input(QRinput_new2(smallestVersion, level));
     if (!input || QRinput_setFNC1First(input.get()) != 0
         || !appendSegments(input.get(), segments)) {
         return nullptr;

@@ -32,11 +32,12 @@ struct Segment
 std::vector<Segment> gs1Segments(const QByteArray &elementData);
 
 /**
- * The smallest symbol at @p level (or one version larger, rarely) that holds FNC1 in first
- * position and @p segments, allocated as libqrencode allocates its own, to be freed with
- * QRcode_free(); null when the segments do not fit or cannot be encoded.
+ * The smallest symbol at @p level, of version @p smallestVersion or larger (0: any), that holds
+ * FNC1 in first position and @p segments (now and then one version larger than it needs to be),
+ * allocated as libqrencode allocates its own, to be freed with QRcode_free(); null when the
+ * segments do not fit or cannot be encoded.
  */
-QRcode *encode(const std::vector<Segment> &segments, QRecLevel level);
+QRcode *encode(const std::vector<Segment> &segments, QRecLevel level, int smallestVersion = 0);
 
 } // namespace QrFnc1
 } // namespace Zolvar
