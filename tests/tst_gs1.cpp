@@ -76,6 +76,7 @@ private slots:
     void problems_data();
     void problems();
     void anyText();
+    void longText();
     void checkDigits_data();
     void checkDigits();
     void every82Character();
@@ -330,6 +331,22 @@ void TestGs1::anyText()
     }
     // The texts reach the checks behind the brackets, not only the first ones.
     QVERIFY2(valid > 100, qPrintable(QString::number(valid)));
+}
+
+// Texts far beyond any symbol's capacity are parsed in time linear in their length: a hundred
+// thousand elements, all the same AI, and a valid one that ends in a problem.
+void TestGs1::longText()
+{
+    QString text;
+    for (int i = 0; i < 100000; ++i) {
+        text += QStringLiteral("(10)A");
+    }
+    QVERIFY(gs1Problem(text).isEmpty());
+    QCOMPARE(Gs1::parse(text).elements.size(), std::size_t(100000));
+    text += QStringLiteral("(10)B");
+    QCOMPARE(gs1Problem(text), QStringLiteral("AI (10) appears twice with different data"));
+    const auto barcode = gs1Barcode(Code128, text);
+    QVERIFY(barcode->toImage(QSizeF(100000, 100)).isNull());
 }
 
 void TestGs1::checkDigits_data()

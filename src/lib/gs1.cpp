@@ -5,6 +5,7 @@
 #include "retaildigits_p.h"
 
 #include <QChar>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdint>
@@ -197,10 +198,9 @@ const gs1_ai_t *findAi(const QByteArray &ai)
 
 bool isIn82(char16_t c)
 {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '%' && c <= '?')) {
-        return c != '@'; // '%' to '?' is a run of ASCII without '@'
-    }
-    return c == '!' || c == '"' || c == '_';
+    // From '%' to '?' every ASCII character is in the set.
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '%' && c <= '?') || c == '!'
+        || c == '"' || c == '_';
 }
 
 bool isIn39(char16_t c)
@@ -403,6 +403,7 @@ Gs1::ElementString Gs1::parse(const QString &text)
                         .arg(shown(text, 0)));
     }
     // Every element starts at a bracket; its data runs to the next one.
+    QHash<QByteArray, QByteArray> seen;
     int at = 0;
     while (at < text.size()) {
         const int close = int(text.indexOf(QLatin1Char(')'), at + 1));
@@ -435,11 +436,11 @@ Gs1::ElementString Gs1::parse(const QString &text)
             return fail(problem);
         }
         const QByteArray bytes = value.toLatin1();
-        for (const Element &earlier : result.elements) {
-            if (earlier.ai == ai && earlier.value != bytes) {
-                return fail(
-                    QStringLiteral("AI (%1) appears twice with different data").arg(aiText));
-            }
+        const auto earlier = seen.constFind(ai);
+        if (earlier == seen.constEnd()) {
+            seen.insert(ai, bytes);
+        } else if (*earlier != bytes) {
+            return fail(QStringLiteral("AI (%1) appears twice with different data").arg(aiText));
         }
         result.elements.push_back({ai, bytes, isPredefinedLength(ai)});
         at = valueEnd;
