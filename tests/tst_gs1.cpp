@@ -578,6 +578,9 @@ void TestGs1::qrCodeVersions_data()
     QTest::newRow("alphanumeric, version 27 on") << upper << 30 << 27;
     QTest::newRow("numeric, no separators") << digits << 150 << 27;
     QTest::newRow("mixed modes") << QStringLiteral("(10)ab1234567890123(21)XY") << 20 << 10;
+    // A '%' of the data keeps it out of alphanumeric mode, where it would be written twice.
+    QTest::newRow("percent sign") << QStringLiteral("(240)60%01") << 1 << 1;
+    QTest::newRow("percent sign between capitals") << QStringLiteral("(240)AB%CD(21)1%") << 3 << 1;
 }
 
 // Symbols of every range of versions and of more than one block size: FNC1 first is written

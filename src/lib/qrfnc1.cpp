@@ -38,11 +38,13 @@ enum {
     FunctionBit = 0x80,
 };
 
+// The characters that GS1 data writes in alphanumeric mode. A '%' of the data would be written
+// twice there, which ZXing 1.4 reads as one and then drops the rest of the segment: such data
+// goes into 8-bit segments, where a '%' is itself.
 bool isAlphanumeric(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '$' || c == '%'
-        || c == '*' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':'
-        || c == Gs1::Separator;
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '$' || c == '*'
+        || c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || c == Gs1::Separator;
 }
 
 // A run of digits pays for a numeric segment of its own once its 3⅓ bits a digit, against 5½ in
@@ -60,17 +62,8 @@ QrFnc1::Segment textSegment(const QByteArray &text, bool alphanumeric)
     if (!alphanumeric) {
         return {QR_MODE_8, text};
     }
-    QByteArray data;
-    data.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == Gs1::Separator) {
-            data += '%';
-        } else if (c == '%') {
-            data += "%%";
-        } else {
-            data += c;
-        }
-    }
+    QByteArray data = text;
+    data.replace(Gs1::Separator, '%');
     return {QR_MODE_AN, data};
 }
 

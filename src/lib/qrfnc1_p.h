@@ -26,8 +26,8 @@ struct Segment
 
 /**
  * The segments of GS1 element data (Gs1::ElementString::data()): numeric for long runs of
- * digits, alphanumeric between them where every character has that mode ('%' standing for FNC1
- * there, a '%' of the data doubled), else 8-bit, where GS stands for FNC1.
+ * digits, alphanumeric between them where every character has that mode and none is a '%' ('%'
+ * standing for FNC1 there), else 8-bit, where GS stands for FNC1.
  */
 std::vector<Segment> gs1Segments(const QByteArray &elementData);
 
