@@ -17,6 +17,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Zolvar;
 
@@ -90,6 +92,7 @@ private slots:
     void qrCodeTooLarge();
     void qrCodeChosenVersionAndLevel_data();
     void qrCodeChosenVersionAndLevel();
+    void qrCodeFromThreads();
     void zbarReadsGs1128_data();
     void zbarReadsGs1128();
     void malformedDrawsNothing_data();
@@ -663,6 +666,46 @@ void TestGs1::qrCodeChosenVersionAndLevel()
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.symbologyIdentifier, QStringLiteral("]Q3"));
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(data));
+}
+
+// Barcodes of their own on several threads at once share what is learnt of libqrencode's
+// symbols (one cache of capacities): each thread draws the same symbols as this one.
+void TestGs1::qrCodeFromThreads()
+{
+    QStringList inputs;
+    for (int copies = 1; copies <= 12; ++copies) {
+        QString input;
+        for (int i = 0; i < copies; ++i) {
+            input += QStringLiteral("(91)") + QString(copies * 7, QLatin1Char('q'));
+        }
+        inputs << input;
+    }
+    const auto draw = [&inputs] {
+        QVector<QImage> images;
+        for (const QString &input : inputs) {
+            const auto barcode = gs1Barcode(QRCode, input);
+            images << barcode->toImage(barcode->trueMinimumSize());
+        }
+        return images;
+    };
+    enum { Threads = 4 };
+    QVector<QImage> drawn[Threads];
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([&drawn, &draw, t] { drawn[t] = draw(); });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+    }
+    const QVector<QImage> here = draw();
+    for (const QImage &image : here) {
+        QVERIFY(!image.isNull());
+    }
+    for (const QVector<QImage> &images : drawn) {
+        QCOMPARE(images, here);
+    }
 }
 
 void TestGs1::zbarReadsGs1128_data()
