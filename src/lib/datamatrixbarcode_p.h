@@ -3,6 +3,8 @@
 
 #include "abstractbarcode.h"
 
+#include <QtGlobal>
+
 namespace Zolvar {
 
 class DataMatrixBarcode : public AbstractBarcode
@@ -14,6 +16,12 @@ public:
 protected:
     QImage paintImage(const QSizeF &size) override;
 };
+
+/**
+ * The most that Data Matrix holds under @p options in its largest symbol of the size or shape
+ * they choose, in digits (bytes); a text is further held to its 1200 UTF-16 code units.
+ */
+qint64 dataMatrixCapacity(const BarcodeOptions &options);
 
 } // namespace Zolvar
 

@@ -1,5 +1,7 @@
 #include "encodability.h"
 
+#include "barcodeoptions.h"
+
 #include "aztecbarcode_p.h"
 #include "code128barcode_p.h"
 #include "code39barcode_p.h"
@@ -14,6 +16,7 @@
 #include <QSharedData>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -24,10 +27,8 @@ namespace {
 // What each symbology holds at most in its largest symbol, in its most compact data; the unit
 // is that of unitOf().
 enum : qint64 {
-    QRCodeCapacity = 7089, // version 40 at level L, digits
+    // QR Code and Data Matrix: qrCodeCapacity() and dataMatrixCapacity(), by their options.
     DataMatrixTextCapacity = 1200, // texts longer than this are refused before encoding
-    // 144 × 144: 1558 code words, two digits to one.
-    DataMatrixBytesCapacity = 3116,
     // 15375 message bits, and no character costs less than 2.5 bits (a pair of punctuation).
     AztecCapacity = 6150,
     // The widest natural image, 2^26 − 1 pixels: Code 39 takes 45 + 13 modules a character,
@@ -166,14 +167,16 @@ public:
     QString replacement; // what a folded character becomes
     QString digits; // EAN-13: the data, for a wrong check digit
     int checkDigit = -1;
+    bool code39FullAscii = false; // length counts Code 39's characters, two for a shifted one
 
     static EncodeCheck make(EncodeCheckPrivate *d) { return EncodeCheck(d); }
-    static EncodeCheck check(BarcodeType type, const QVariant &data);
+    static EncodeCheck check(BarcodeType type, const QVariant &data, const BarcodeOptions &options);
 };
 
 } // namespace Zolvar
 
-EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
+EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
+                                      const BarcodeOptions &options)
 {
     auto *d = new EncodeCheckPrivate;
     const EncodeCheck result(d);
@@ -225,9 +228,13 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
     switch (d->type) {
     case QRCode:
     case DataMatrix: {
-        d->capacity = d->type == QRCode ? QRCodeCapacity
-            : units.isText()            ? DataMatrixTextCapacity
-                                        : DataMatrixBytesCapacity;
+        if (d->type == QRCode) {
+            d->capacity = qrCodeCapacity(options, false);
+        } else {
+            const qint64 symbol = dataMatrixCapacity(options);
+            d->capacity =
+                units.isText() ? std::min<qint64>(DataMatrixTextCapacity, symbol) : symbol;
+        }
         if (!units.isText()) {
             d->length = size;
             break;
@@ -253,14 +260,20 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
             d->length = size; // counted before trimming
             break;
         }
+        bool beyondAscii = false;
         for (int i = first; i < last; ++i) {
             const ushort u = text.at(i).unicode();
+            beyondAscii = beyondAscii || u >= 0x80;
             if (QChar::isHighSurrogate(u) && i + 1 < last && text.at(i + 1).isLowSurrogate()) {
                 d->length += 4;
                 ++i;
             } else {
                 d->length += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
             }
+        }
+        if (beyondAscii) {
+            // Declared as UTF-8, such a text goes in one 8-bit segment.
+            d->capacity = qrCodeCapacity(options, true);
         }
         break;
     }
@@ -275,7 +288,19 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
         }
         break;
     case Code39:
-        d->capacity = Code39Capacity;
+        // The check character takes the room of one.
+        d->capacity = Code39Capacity - (options.checkCharacter() ? 1 : 0);
+        if (options.fullAscii()) {
+            d->code39FullAscii = true;
+            for (int i = 0; i < size; ++i) {
+                const int length = code39FullAsciiLength(units.at(i));
+                d->length += length;
+                if (length == 0) {
+                    problemAt(EncodeCheck::Dropped, i);
+                }
+            }
+            break;
+        }
         for (int i = 0; i < size; ++i) {
             const ushort u = units.at(i);
             if (isCode39Character(u)) {
@@ -468,6 +493,10 @@ QString EncodeCheck::unit() const
     case DataMatrix:
         return d->isText ? QStringLiteral("UTF-16 code units") : QStringLiteral("bytes");
     case Code39:
+        if (d->code39FullAscii) {
+            return QStringLiteral("Code 39 characters, two for each one it spells with a shift");
+        }
+        return QStringLiteral("characters that it encodes");
     case Code93:
     case Code128:
         return QStringLiteral("characters that it encodes");
@@ -491,7 +520,8 @@ QString EncodeCheck::reason() const
 {
     const TypeText &text = typeText(d->type);
     const QString name = QString::fromLatin1(text.name);
-    const QString takes = QString::fromLatin1(text.takes);
+    const QString takes = d->code39FullAscii ? QStringLiteral("in full ASCII it takes ASCII only")
+                                             : QString::fromLatin1(text.takes);
     const QString character =
         QStringLiteral("%1 (character %2)").arg(shownCharacter(d->character)).arg(d->position + 1);
     switch (d->problem) {
@@ -534,7 +564,13 @@ QString EncodeCheck::reason() const
 
 EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data)
 {
-    return EncodeCheckPrivate::check(type, data);
+    return EncodeCheckPrivate::check(type, data, BarcodeOptions());
+}
+
+EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data,
+                                   const BarcodeOptions &options)
+{
+    return EncodeCheckPrivate::check(type, data, options);
 }
 
 QString Zolvar::barcodeTypeName(BarcodeType type)
