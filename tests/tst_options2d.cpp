@@ -11,6 +11,7 @@
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace Zolvar;
@@ -208,6 +209,7 @@ private slots:
     void dataMatrix();
     void dataMatrixTooSmall_data();
     void dataMatrixTooSmall();
+    void dataMatrixBest();
     void code39_data();
     void code39();
     void code39Capacity();
@@ -662,6 +664,16 @@ void TestOptions2D::problems_data()
                     .arg(QLatin1String(size))
                 + version;
     }
+    // A value is shown with its control characters escaped and cut short, never raw.
+    QTest::newRow("QR level with an escape sequence")
+        << int(QRCode) << level(QStringLiteral("\x1b[2J\n"))
+        << QStringLiteral("QR Code error correction '\\x1b[2J\\x0a' is not a level; it takes L, M, "
+                          "Q or H");
+    QTest::newRow("QR version, long")
+        << int(QRCode) << level(QString(), QString(1000, QLatin1Char('9')))
+        << QStringLiteral("QR Code symbol size '%1...' is not a version; ")
+                .arg(QString(32, QLatin1Char('9')))
+            + version;
     QTest::newRow("Data Matrix encodation")
         << int(DataMatrix) << dmOptions(QString(), QStringLiteral("c40"))
         << QStringLiteral("Data Matrix encodation 'c40' is "
@@ -729,6 +741,45 @@ void TestOptions2D::problems()
     QVERIFY(!problem.contains(QLatin1Char('\n')));
     QVERIFY(naturalOf(BarcodeType(type), QStringLiteral("DATA42"), value).isNull());
     QVERIFY(!naturalOf(BarcodeType(type), QStringLiteral("DATA42"), BarcodeOptions()).isNull());
+}
+
+// libdmtx's best encodation over mixed data: never a larger symbol than ASCII, always read back
+// exactly, whatever the mix of digits, upper and lower case, punctuation and bytes beyond ASCII.
+void TestOptions2D::dataMatrixBest()
+{
+    quint32 state = 2026;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    static const char *const pieces[] = {"0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
+                                         "abcdefghijklmnopqrstuvwxyz ", "!\"#&'()*+,-./:;<>?@[]_",
+                                         "\xc0\xe9\xff\x80\x01\x1d"};
+    int smaller = 0;
+    for (int i = 0; i < 120; ++i) {
+        QByteArray data;
+        const int length = 1 + int(next() % 400);
+        int piece = int(next() % 5);
+        for (int j = 0; j < length; ++j) {
+            if (next() % 8 == 0) {
+                piece = int(next() % 5);
+            }
+            const char *alphabet = pieces[piece];
+            data += alphabet[next() % std::strlen(alphabet)];
+        }
+        const QImage ascii = naturalOf(DataMatrix, data, BarcodeOptions());
+        const QImage best =
+            naturalOf(DataMatrix, data, dmOptions(QString(), QStringLiteral("best")).value());
+        QVERIFY(!ascii.isNull());
+        QVERIFY2(!best.isNull(), TestUtil::printable(data).constData());
+        QVERIFY2(best.width() <= ascii.width(), TestUtil::printable(data).constData());
+        smaller += best.width() < ascii.width() ? 1 : 0;
+        const Read read = readWith(onPaper(best, 3), ZXing::BarcodeFormat::DataMatrix);
+        QVERIFY2(read.valid, TestUtil::printable(data).constData());
+        QCOMPARE(read.bytes, data);
+    }
+    // The mixes reach the other encodations.
+    QVERIFY(smaller > 30);
 }
 
 void TestOptions2D::defaultsDrawTheSame_data()

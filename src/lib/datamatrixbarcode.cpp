@@ -195,21 +195,23 @@ QString Zolvar::dataMatrixOptionProblem(const BarcodeOptions &options)
     const QString encodation = options.encodation();
     if (!encodation.isEmpty() && encodation != QLatin1String("ascii")
         && encodation != QLatin1String("best")) {
-        return QStringLiteral("Data Matrix encodation '%1' is unknown; it takes ascii or best")
-            .arg(encodation);
+        return QStringLiteral("Data Matrix encodation %1 is unknown; it takes ascii or best")
+            .arg(shownOptionValue(encodation));
     }
     if (!options.symbolSize().isEmpty()) {
         const int size = parseSize(options.symbolSize());
         if (size == NoSize) {
-            return QStringLiteral("Data Matrix symbol size '%1' is not a size of Data Matrix; it "
+            return QStringLiteral("Data Matrix symbol size %1 is not a size of Data Matrix; it "
                                   "takes rows by columns, square %2, or rectangular %3")
-                .arg(options.symbolSize(), sizeNames(0, DmtxSymbolSquareCount - 1),
+                .arg(shownOptionValue(options.symbolSize()),
+                     sizeNames(0, DmtxSymbolSquareCount - 1),
                      sizeNames(DmtxSymbolSquareCount, SizeCount - 1));
         }
         if (options.rectangle() && !isRectangular(size)) {
-            return QStringLiteral("Data Matrix symbol size '%1' is square, and the rectangle "
+            return QStringLiteral("Data Matrix symbol size %1 is square, and the rectangle "
                                   "option asks for one of %2")
-                .arg(options.symbolSize(), sizeNames(DmtxSymbolSquareCount, SizeCount - 1));
+                .arg(shownOptionValue(options.symbolSize()),
+                     sizeNames(DmtxSymbolSquareCount, SizeCount - 1));
         }
     }
     if (options.eci()) {

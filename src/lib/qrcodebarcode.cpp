@@ -249,13 +249,13 @@ QString Zolvar::qrCodeOptionProblem(const BarcodeOptions &options)
 {
     QRecLevel level;
     if (!options.errorCorrection().isEmpty() && !parseLevel(options.errorCorrection(), &level)) {
-        return QStringLiteral("QR Code error correction '%1' is not a level; it takes L, M, Q or H")
-            .arg(options.errorCorrection());
+        return QStringLiteral("QR Code error correction %1 is not a level; it takes L, M, Q or H")
+            .arg(shownOptionValue(options.errorCorrection()));
     }
     if (!options.symbolSize().isEmpty() && parseVersion(options.symbolSize()) == 0) {
-        return QStringLiteral("QR Code symbol size '%1' is not a version; it takes 1 to 40, the "
+        return QStringLiteral("QR Code symbol size %1 is not a version; it takes 1 to 40, the "
                               "smallest version to use")
-            .arg(options.symbolSize());
+            .arg(shownOptionValue(options.symbolSize()));
     }
     return QString();
 }
