@@ -1,3 +1,4 @@
+#include "abstractbarcode_p.h"
 #include "encodability.h"
 #include "zolvar.h"
 
@@ -345,9 +346,12 @@ void TestOptions2D::qrCapacity()
     QCOMPARE(check.capacity(), capacity);
     QCOMPARE(check.isEncodable(), fits);
     QCOMPARE(check.problem() == EncodeCheck::TooLong, !fits);
-    // At the limit the encoder draws, one past it draws nothing: the check says so first.
-    const QImage natural = naturalOf(QRCode, data, options.value());
+    // At the limit the encoder draws, one past it draws nothing: the barcode asks the same check
+    // with its options first, and the encoder never runs.
+    const auto barcode = barcodeFor(QRCode, data, options.value());
+    const QImage natural = barcode->toImage(barcode->trueMinimumSize());
     QCOMPARE(natural.isNull(), !fits);
+    QCOMPARE(AbstractBarcodePrivate::get(barcode.get())->m_encoderRuns, fits ? 1 : 0);
     if (fits) {
         QCOMPARE(qrVersion(natural), 40);
     }
