@@ -9,7 +9,6 @@
 
 #include <qrencode.h>
 
-#include <cstddef>
 #include <iterator>
 #include <memory>
 
@@ -101,18 +100,18 @@ QrChoice qrChoice(const BarcodeOptions &options)
     return choice;
 }
 
-// The levels to try, most robust first: the chosen one alone, or @p fallback.
+// The levels to try, most robust first: the chosen one alone, or the fallback of text.
 struct Levels
 {
     const QRecLevel *begin;
     const QRecLevel *end;
 };
-Levels levelsFor(const QrChoice &choice, const QRecLevel *fallback, std::size_t count)
+Levels levelsFor(const QrChoice &choice)
 {
     if (choice.levelFixed) {
         return {&choice.level, &choice.level + 1};
     }
-    return {fallback, fallback + count};
+    return {std::begin(qr_level_fallback), std::end(qr_level_fallback)};
 }
 
 // C control characters other than the white-space bytes 0x09-0x0D.
@@ -144,7 +143,7 @@ bool isAscii(const QByteArray &bytes)
 
 void qrEncodeString(QRcode_ptr &code, const QByteArray &data, const QrChoice &choice)
 {
-    const Levels levels = levelsFor(choice, qr_level_fallback, std::size(qr_level_fallback));
+    const Levels levels = levelsFor(choice);
     for (const QRecLevel *level = levels.begin; level != levels.end; ++level) {
         code.reset(QRcode_encodeString(data.constData(), choice.version, *level, QR_MODE_8, 1));
         if (code) {
@@ -182,7 +181,7 @@ void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data, const QrChoice &ch
 // Text beyond ASCII declared as UTF-8, with the same fallback of levels as any text.
 void qrEncodeUtf8WithEci(QRcode_ptr &code, const QByteArray &utf8, const QrChoice &choice)
 {
-    const Levels levels = levelsFor(choice, qr_level_fallback, std::size(qr_level_fallback));
+    const Levels levels = levelsFor(choice);
     for (const QRecLevel *level = levels.begin; level != levels.end && !code; ++level) {
         qrEncodeSegment(code, utf8, choice.version, *level, EciUtf8);
     }
@@ -247,7 +246,7 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
 
 QString Zolvar::qrCodeOptionProblem(const BarcodeOptions &options)
 {
-    QRecLevel level;
+    QRecLevel level = QR_ECLEVEL_L;
     if (!options.errorCorrection().isEmpty() && !parseLevel(options.errorCorrection(), &level)) {
         return QStringLiteral("QR Code error correction %1 is not a level; it takes L, M, Q or H")
             .arg(shownOptionValue(options.errorCorrection()));
