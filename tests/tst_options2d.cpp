@@ -13,6 +13,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 using namespace Zolvar;
@@ -210,6 +211,7 @@ private slots:
     void dataMatrix();
     void dataMatrixTooSmall_data();
     void dataMatrixTooSmall();
+    void dataMatrixCheckAgrees();
     void dataMatrixBest();
     void code39_data();
     void code39();
@@ -504,40 +506,104 @@ void TestOptions2D::dataMatrixTooSmall_data()
 {
     QTest::addColumn<QVariant>("data");
     QTest::addColumn<Options>("options");
-    QTest::addColumn<qint64>("capacity"); // two digits to each data code word
-    QTest::addColumn<bool>("checkRefuses"); // beyond that capacity even as digits
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<qint64>("capacity");
+    QTest::addColumn<bool>("inWords"); // the check counts code words and refuses
 
-    // 10 × 10 has 3 data code words, 8 × 18 5, 16 × 48 49 and 144 × 144 1558.
-    QTest::newRow("10x10, 7 digits")
-        << QVariant(digits(7)) << dmOptions(QStringLiteral("10x10")) << qint64(6) << true;
-    QTest::newRow("10x10, 4 letters") << QVariant(QStringLiteral("abcd"))
-                                      << dmOptions(QStringLiteral("10x10")) << qint64(6) << false;
-    QTest::newRow("8x18, 11 bytes")
-        << QVariant(QByteArray(11, 'z')) << dmOptions(QStringLiteral("8x18")) << qint64(10) << true;
+    // With ASCII encodation the check counts code words: 10 × 10 has 3, 8 × 18 5, 16 × 48 49.
+    QTest::newRow("10x10, 7 digits") << QVariant(digits(7)) << dmOptions(QStringLiteral("10x10"))
+                                     << qint64(4) << qint64(3) << true;
+    QTest::newRow("10x10, 4 letters")
+        << QVariant(QStringLiteral("abcd")) << dmOptions(QStringLiteral("10x10")) << qint64(4)
+        << qint64(3) << true;
+    QTest::newRow("10x10, 2 accents")
+        << QVariant(QStringLiteral("\u00e9\u00e8")) << dmOptions(QStringLiteral("10x10"))
+        << qint64(8) << qint64(3) << true;
+    QTest::newRow("8x18, 6 bytes")
+        << QVariant(QByteArray(6, 'z')) << dmOptions(QStringLiteral("8x18")) << qint64(6)
+        << qint64(5) << true;
+    QTest::newRow("8x18, 3 bytes beyond ASCII")
+        << QVariant(QByteArray(3, '\xfe')) << dmOptions(QStringLiteral("8x18")) << qint64(6)
+        << qint64(5) << true;
     QTest::newRow("rectangle, 99 digits")
-        << QVariant(digits(99)) << dmOptions(QString(), QString(), true) << qint64(98) << true;
+        << QVariant(digits(99)) << dmOptions(QString(), QString(), true) << qint64(50) << qint64(49)
+        << true;
     QTest::newRow("rectangle, 50 letters")
         << QVariant(QString(50, QLatin1Char('q'))) << dmOptions(QString(), QString(), true)
-        << qint64(98) << false;
+        << qint64(50) << qint64(49) << true;
+    // Best encodation packs in ways only libdmtx knows: the check takes two digits to a code word,
+    // the most that any encodation holds, and the encoder has the last word.
     QTest::newRow("best, 72x72, 400 bytes")
         << QVariant(QByteArray(400, '\xAB'))
-        << dmOptions(QStringLiteral("72x72"), QStringLiteral("best")) << qint64(736) << false;
+        << dmOptions(QStringLiteral("72x72"), QStringLiteral("best")) << qint64(400) << qint64(736)
+        << false;
 }
 
 void TestOptions2D::dataMatrixTooSmall()
 {
     QFETCH(QVariant, data);
     QFETCH(Options, options);
+    QFETCH(qint64, length);
     QFETCH(qint64, capacity);
-    QFETCH(bool, checkRefuses);
+    QFETCH(bool, inWords);
 
     // Data that does not fit the chosen size draws nothing rather than a larger symbol.
     QVERIFY(naturalOf(DataMatrix, data, options.value()).isNull());
     const EncodeCheck check = checkEncodable(DataMatrix, data, options.value());
+    QCOMPARE(check.length(), length);
     QCOMPARE(check.capacity(), capacity);
-    QCOMPARE(check.problem() == EncodeCheck::TooLong, checkRefuses);
+    QCOMPARE(check.problem() == EncodeCheck::TooLong, inWords);
+    if (inWords) {
+        QCOMPARE(check.reason(),
+                 QStringLiteral("the data is too long for Data Matrix: %1 code words of ASCII "
+                                "encodation, and it holds at most %2")
+                     .arg(length)
+                     .arg(capacity));
+    }
     // Without the options the same data is drawn.
     QVERIFY(!naturalOf(DataMatrix, data, BarcodeOptions()).isNull());
+}
+
+// With a fixed size or shape in ASCII encodation the check is exact: over many mixed inputs and
+// every size, it calls data encodable exactly when the encoder draws it.
+void TestOptions2D::dataMatrixCheckAgrees()
+{
+    static const char *const sizes[] = {
+        "10x10", "12x12", "14x14", "16x16", "18x18", "20x20", "22x22", "24x24", "26x26", "32x32",
+        "36x36", "40x40", "44x44", "8x18",  "8x32",  "12x26", "12x36", "16x36", "16x48", ""};
+    const QString alphabet = QStringLiteral("0123456789aZ \u00e9\u4e2d");
+    quint32 state = 77;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    int drawn = 0;
+    int refused = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const char *size = sizes[next() % std::size(sizes)];
+        const Options options = dmOptions(QLatin1String(size), QString(), size[0] == 0);
+        const int length = 1 + int(next() % (i % 2 == 0 ? 24 : 120));
+        QString text;
+        for (int j = 0; j < length; ++j) {
+            // Mostly digits, so that pairs and lone digits both come.
+            const int pick = int(next() % 24);
+            text += alphabet.at(pick < 10 ? pick : 10 + (pick - 10) % (alphabet.size() - 10));
+        }
+        QVariant data = text;
+        if (next() % 3 == 0) {
+            data = text.toUtf8();
+        }
+        const EncodeCheck check = checkEncodable(DataMatrix, data, options.value());
+        const bool image = !naturalOf(DataMatrix, data, options.value()).isNull();
+        QVERIFY2(check.isEncodable() == image,
+                 qPrintable(
+                     QStringLiteral("%1 '%2': %3").arg(QLatin1String(size), text, check.reason())));
+        drawn += image ? 1 : 0;
+        refused += image ? 0 : 1;
+    }
+    // Both sides of the limit are reached often.
+    QVERIFY(drawn > 300);
+    QVERIFY(refused > 300);
 }
 
 void TestOptions2D::code39_data()

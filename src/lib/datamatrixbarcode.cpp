@@ -233,3 +233,18 @@ qint64 Zolvar::dataMatrixCapacity(const BarcodeOptions &options)
     // Two digits to a code word is the most that any encodation packs.
     return 2 * qint64(dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, largest));
 }
+
+int Zolvar::dataMatrixFixedDataWords(const BarcodeOptions &options)
+{
+    const DmtxChoice choice = dmtxChoice(options);
+    if (!choice.valid || choice.scheme != DmtxSchemeAscii) {
+        return -1;
+    }
+    if (choice.sizeRequest >= 0) {
+        return dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, choice.sizeRequest);
+    }
+    if (choice.sizeRequest == DmtxSymbolRectAuto) {
+        return dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, SizeCount - 1);
+    }
+    return -1;
+}

@@ -23,6 +23,13 @@ protected:
  */
 qint64 dataMatrixCapacity(const BarcodeOptions &options);
 
+/**
+ * The data code words of the size that @p options fix, or of the largest rectangle when they ask
+ * for a rectangle alone: the room that ASCII encodation fills exactly. -1 when they fix neither,
+ * or choose the best encodation, whose packing only libdmtx knows.
+ */
+int dataMatrixFixedDataWords(const BarcodeOptions &options);
+
 } // namespace Zolvar
 
 #endif

@@ -168,12 +168,60 @@ public:
     QString digits; // EAN-13: the data, for a wrong check digit
     int checkDigit = -1;
     bool code39FullAscii = false; // length counts Code 39's characters, two for a shifted one
+    bool dataMatrixWords = false; // length and capacity count code words of ASCII encodation
 
     static EncodeCheck make(EncodeCheckPrivate *d) { return EncodeCheck(d); }
     static EncodeCheck check(BarcodeType type, const QVariant &data, const BarcodeOptions &options);
 };
 
 } // namespace Zolvar
+
+namespace {
+
+// The code words that libdmtx's ASCII encodation makes of the units from @p first to @p last:
+// one for two digits in a row, one for another ASCII character, two for each byte beyond ASCII
+// (an upper shift and the byte), a text's characters counted by the bytes of their UTF-8.
+qint64 asciiCodeWords(const Units &units, int first, int last)
+{
+    const auto isDigit = [](ushort u) { return u >= '0' && u <= '9'; };
+    qint64 words = 0;
+    for (int i = first; i < last; ++i) {
+        const ushort u = units.at(i);
+        if (isDigit(u) && i + 1 < last && isDigit(units.at(i + 1))) {
+            ++words;
+            ++i;
+        } else if (u < 0x80) {
+            ++words;
+        } else if (!units.isText()) {
+            words += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < last
+                   && QChar::isLowSurrogate(units.at(i + 1))) {
+            words += 8;
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            ++words; // UTF-8 has no form for half a pair: Qt writes a question mark
+        } else {
+            words += u < 0x800 ? 4 : 6;
+        }
+    }
+    return words;
+}
+
+// With a fixed size or shape and ASCII encodation the symbol's room is known exactly: length and
+// capacity then count its code words.
+void countDataMatrixWords(EncodeCheckPrivate *d, const Units &units, int first, int last,
+                          const BarcodeOptions &options)
+{
+    const int room = dataMatrixFixedDataWords(options);
+    if (room < 0) {
+        return;
+    }
+    d->dataMatrixWords = true;
+    d->capacity = room;
+    d->length = asciiCodeWords(units, first, last);
+}
+
+} // namespace
 
 EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
                                       const BarcodeOptions &options)
@@ -237,6 +285,9 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
         }
         if (!units.isText()) {
             d->length = size;
+            if (d->type == DataMatrix) {
+                countDataMatrixWords(d, units, 0, size, options);
+            }
             break;
         }
         // Both encode a text trimmed, as UTF-8.
@@ -258,6 +309,10 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
         }
         if (d->type == DataMatrix) {
             d->length = size; // counted before trimming
+            // Past the limit of a text, that limit says why.
+            if (size <= DataMatrixTextCapacity) {
+                countDataMatrixWords(d, units, first, last, options);
+            }
             break;
         }
         bool beyondAscii = false;
@@ -491,6 +546,9 @@ QString EncodeCheck::unit() const
     case QRCode:
         return d->isText ? QStringLiteral("bytes of UTF-8") : QStringLiteral("bytes");
     case DataMatrix:
+        if (d->dataMatrixWords) {
+            return QStringLiteral("code words of ASCII encodation");
+        }
         return d->isText ? QStringLiteral("UTF-16 code units") : QStringLiteral("bytes");
     case Code39:
         if (d->code39FullAscii) {
