@@ -321,17 +321,26 @@ void TestOptions2D::qrCapacity_data()
         QTest::addRow("%s one past", row.level)
             << digits(row.digits + 1) << options << false << qint64(row.digits);
     }
-    // A text beyond ASCII with ECI is one 8-bit segment: 1272 bytes at H after the ECI header.
-    Options hEci = level(QStringLiteral("H"));
-    hEci.eci = true;
-    const QString e = QStringLiteral("\u00e9");
-    QTest::newRow("ECI at H at the limit") << QString(636, e.at(0)) << hEci << true << qint64(1272);
-    QTest::newRow("ECI at H one past")
-        << QString(636, e.at(0)) + QLatin1Char('a') << hEci << false << qint64(1272);
+    // A text beyond ASCII with ECI is one 8-bit segment: version 40 holds 2952, 2330, 1662 and
+    // 1272 bytes after the ECI header at L, M, Q and H. Each é is two bytes of UTF-8.
+    const QChar e(0xe9);
+    const struct
+    {
+        const char *level;
+        int bytes;
+    } eciLevels[] = {{"L", 2952}, {"M", 2330}, {"Q", 1662}, {"H", 1272}};
+    for (const auto &row : eciLevels) {
+        Options options = level(QLatin1String(row.level));
+        options.eci = true;
+        QTest::addRow("ECI at %s at the limit", row.level)
+            << QString(row.bytes / 2, e) << options << true << qint64(row.bytes);
+        QTest::addRow("ECI at %s one past", row.level) << QString(row.bytes / 2, e)
+                + QLatin1Char('a') << options << false << qint64(row.bytes);
+    }
     QTest::newRow("ECI, any level, at the limit")
-        << QString(1476, e.at(0)) << eci() << true << qint64(2952);
+        << QString(1476, e) << eci() << true << qint64(2952);
     QTest::newRow("ECI, any level, one past")
-        << QString(1476, e.at(0)) + QLatin1Char('a') << eci() << false << qint64(2952);
+        << QString(1476, e) + QLatin1Char('a') << eci() << false << qint64(2952);
     // A smallest version does not shrink what the largest holds.
     QTest::newRow("version 40 at H")
         << digits(3057) << level(QStringLiteral("H"), QStringLiteral("40")) << true << qint64(3057);
