@@ -43,8 +43,8 @@ struct QRinputDeleter
 using QRcode_ptr = std::unique_ptr<QRcode, QRcodeDeleter>;
 using QRinput_ptr = std::unique_ptr<QRinput, QRinputDeleter>;
 
-// What the options ask of the encoder. Without any, the specified choices: any version, the
-// fallback of levels for text and level L for binary data, no ECI.
+// What the options ask of the encoder. Without any: any version, the fallback of levels for text
+// and level L for binary data, no ECI.
 struct QrChoice
 {
     int version = 0; // the smallest version; 0 lets the data decide alone
