@@ -229,3 +229,21 @@ QString BarcodeOptions::check(BarcodeType type) const
         return QString();
     }
 }
+
+QString Zolvar::shownOptionValue(const QString &value)
+{
+    enum { MostShown = 40 };
+    QString shown;
+    for (int i = 0; i < value.size() && i < MostShown; ++i) {
+        const ushort u = value.at(i).unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0)) {
+            shown += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        } else {
+            shown += value.at(i);
+        }
+    }
+    if (value.size() > MostShown) {
+        shown += QStringLiteral("...");
+    }
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+}

@@ -34,6 +34,12 @@ QString aztecOptionProblem(const BarcodeOptions &options);
 QString pdf417OptionProblem(const BarcodeOptions &options);
 QString code39OptionProblem(const BarcodeOptions &options);
 
+/**
+ * An option's value for such a line: in single quotes, control characters as escapes, and at
+ * most 40 characters of it, so that any value is safe to print.
+ */
+QString shownOptionValue(const QString &value);
+
 } // namespace Zolvar
 
 #endif
