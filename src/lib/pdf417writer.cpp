@@ -53,6 +53,7 @@ static_assert(sizeof(Writer) == 16, "the layout of ZXing 1.4's writer");
 } // namespace ZXing
 #endif
 
+#ifdef ZOLVAR_PDF417_WRITER_DIMENSIONS
 namespace {
 
 // Rows of the symbol in @p matrix, whose rows are each several cells high: no two adjacent rows
@@ -71,7 +72,25 @@ int rowCount(const ZXing::BitMatrix &matrix)
     return rows;
 }
 
+// The writer turns its symbol by 90° when the request's shape (wider or higher) differs from
+// the symbol's: asked wider than high first, and for a symbol higher than wide asked again the
+// other way round, it returns the symbol upright at its smallest size. Throws as encode().
+ZXing::BitMatrix encodeUpright(const ZXing::Pdf417::Writer &writer, const std::wstring &content,
+                               int width)
+{
+    ZXing::BitMatrix matrix = writer.encode(content, 4, 1);
+    if (matrix.width() != width && matrix.height() == width) {
+        matrix = writer.encode(content, 1, 4);
+    }
+    if (matrix.width() != width) {
+        // Another build of the library than the one this was written against shows here first.
+        throw std::invalid_argument("PDF417 writer ignored the columns");
+    }
+    return matrix;
+}
+
 } // namespace
+#endif
 
 bool Pdf417Writer::hasColumnChoice()
 {
@@ -84,16 +103,15 @@ bool Pdf417Writer::hasColumnChoice()
 
 ZXing::BitMatrix Pdf417Writer::encode(const std::wstring &content, const Settings &settings)
 {
-    // Smaller than any symbol, and wider than high: the writer returns its smallest symbol.
-    enum { RequestWidth = 4, RequestHeight = 1 };
     if (settings.columns == 0) {
+        // Smaller than any symbol, and wider than high: the writer returns its smallest symbol.
         ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::PDF417);
         writer.setMargin(settings.margin);
         writer.setEccLevel(settings.level);
         if (settings.encoding != ZXing::CharacterSet::Unknown) {
             writer.setEncoding(settings.encoding);
         }
-        return writer.encode(content, RequestWidth, RequestHeight);
+        return writer.encode(content, 4, 1);
     }
 #ifdef ZOLVAR_PDF417_WRITER_DIMENSIONS
     if (settings.columns < 1 || settings.columns > MostColumns) {
@@ -106,13 +124,8 @@ ZXing::BitMatrix Pdf417Writer::encode(const std::wstring &content, const Setting
         writer.setEncoding(settings.encoding);
     }
     writer.setDimensions(settings.columns, settings.columns, LeastRows, MostRows);
-    ZXing::BitMatrix matrix = writer.encode(content, RequestWidth, RequestHeight);
     const int margin = settings.margin < 0 ? 0 : settings.margin;
-    // Another build of the library than the one this was written against shows here first.
-    if (matrix.width() != symbolWidth(settings.columns) + 2 * margin) {
-        throw std::invalid_argument("PDF417 writer ignored the columns");
-    }
-    return matrix;
+    return encodeUpright(writer, content, symbolWidth(settings.columns) + 2 * margin);
 #else
     throw std::invalid_argument("PDF417 columns need ZXing 1.4");
 #endif
@@ -132,11 +145,7 @@ int Pdf417Writer::dataCodeWords(const std::wstring &content, ZXing::CharacterSet
     }
     writer.setDimensions(1, 1, 1, MostCodeWords);
     try {
-        const ZXing::BitMatrix matrix = writer.encode(content, 4, 1);
-        if (matrix.width() != symbolWidth(1)) {
-            return -1;
-        }
-        return rowCount(matrix) - 1 - LevelZeroCheckWords;
+        return rowCount(encodeUpright(writer, content, symbolWidth(1))) - 1 - LevelZeroCheckWords;
     } catch (const std::invalid_argument &) {
         return -1;
     }
