@@ -1,9 +1,11 @@
 // Aztec's and PDF417's options: every value through ZXing's reader, and what the reader cannot
 // tell (layer counts, check-word shares, widths) read from the symbol itself.
+#include "aztecbarcode_p.h"
 #include "aztecencoder_p.h"
 #include "azteclayout_p.h"
 #include "barcodeoptions.h"
 #include "encodability.h"
+#include "pdf417barcode_p.h"
 #include "testutil.h"
 #include "zolvar.h"
 
@@ -205,6 +207,10 @@ private slots:
     void badValues();
     void capacities_data();
     void capacities();
+    void aztecCapacityIsTheBound_data();
+    void aztecCapacityIsTheBound();
+    void pdf417CapacityIsTheBound_data();
+    void pdf417CapacityIsTheBound();
     void defaultsAreUnchanged_data();
     void defaultsAreUnchanged();
 #ifdef ZOLVAR_TOOL
@@ -779,6 +785,112 @@ void TestOptionsAztecPdf::capacities()
     QFETCH(qint64, capacity);
     const QVariant data = isText ? QVariant(QStringLiteral("0")) : QVariant(QByteArray("0"));
     QCOMPARE(checkEncodable(type, data).capacity(), capacity);
+}
+
+void TestOptionsAztecPdf::aztecCapacityIsTheBound_data()
+{
+    QTest::addColumn<QString>("errorCorrection");
+    QTest::addColumn<QString>("symbolSize");
+    QTest::addColumn<bool>("reached");
+    // With the usual share the bound is exact: so many bits still fit. With a percentage it
+    // counts whole data code words, which stuff bits can take from.
+    QTest::newRow("no options") << QString() << QString() << true;
+    QTest::newRow("compact-1") << QString() << QStringLiteral("compact-1") << true;
+    QTest::newRow("compact-3") << QString() << QStringLiteral("compact-3") << true;
+    QTest::newRow("compact") << QString() << QStringLiteral("compact") << true;
+    QTest::newRow("full-7") << QString() << QStringLiteral("full-7") << true;
+    QTest::newRow("50 %") << QStringLiteral("50") << QString() << false;
+    QTest::newRow("95 %") << QStringLiteral("95") << QString() << false;
+    QTest::newRow("23 %, compact-2")
+        << QStringLiteral("23") << QStringLiteral("compact-2") << false;
+}
+
+// The capacity that encodability reports holds under the options: one bit more than its bound
+// never fits the symbols they allow.
+void TestOptionsAztecPdf::aztecCapacityIsTheBound()
+{
+    QFETCH(QString, errorCorrection);
+    QFETCH(QString, symbolSize);
+    QFETCH(bool, reached);
+
+    const BarcodeOptions options = aztecOptions(errorCorrection, symbolSize);
+    QCOMPARE(options.check(Aztec), QString());
+    const qint64 capacity = aztecCapacity(options);
+    // Pairs of punctuation, 5 bits for two characters, at the bound.
+    const QByteArray pairs = QByteArray(". ").repeated(int(capacity / 2));
+    const BitVector atBound = AztecCode::aztecEncode(pairs);
+    QVERIFY(capacity * 5 / 2 - atBound.size() < 5);
+
+    // The bound in bits, from the capacity back, and the message of one bit more: letters
+    // after a latch to digits, as in aztecRanges.
+    const auto messageOf = [](int bits) {
+        int digits = 1;
+        while ((4 * digits - bits) % 5 != 0) {
+            ++digits;
+        }
+        QByteArray data;
+        for (int i = 0; i < (bits - 5 - 4 * digits) / 5; ++i) {
+            data += char('A' + i % 26);
+        }
+        for (int i = 0; i < digits; ++i) {
+            data += char('0' + i % 10);
+        }
+        return AztecCode::aztecEncode(data);
+    };
+    AztecCode::LayoutRequest request;
+    request.checkPercent = errorCorrection.toInt();
+    const QString size = symbolSize;
+    if (!size.isEmpty()) {
+        request.range = size.startsWith(QLatin1String("compact"))
+            ? AztecCode::LayoutRequest::CompactOnly
+            : AztecCode::LayoutRequest::FullOnly;
+        const int dash = size.indexOf(QLatin1Char('-'));
+        request.layerCount = dash < 0 ? 0 : size.mid(dash + 1).toInt();
+    }
+    const int bound = AztecCode::largestMessage(request);
+    QCOMPARE(capacity, qint64(bound) * 2 / 5);
+    QVERIFY(AztecCode::chooseLayout(messageOf(bound + 1), request).isNull());
+    if (reached) {
+        QVERIFY(!AztecCode::chooseLayout(messageOf(bound), request).isNull());
+    }
+}
+
+void TestOptionsAztecPdf::pdf417CapacityIsTheBound_data()
+{
+    QTest::addColumn<QString>("errorCorrection");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("isText");
+    QTest::newRow("level 8") << QStringLiteral("8") << 0 << true;
+    QTest::newRow("level 3") << QStringLiteral("3") << 0 << true;
+    QTest::newRow("level 5, bytes") << QStringLiteral("5") << 0 << false;
+    QTest::newRow("1 column") << QString() << 1 << true;
+    QTest::newRow("3 columns, level 4") << QStringLiteral("4") << 3 << true;
+    QTest::newRow("7 columns, bytes") << QString() << 7 << false;
+}
+
+// The capacity in digits is exact: so many digits draw, one more does not.
+void TestOptionsAztecPdf::pdf417CapacityIsTheBound()
+{
+    QFETCH(QString, errorCorrection);
+    QFETCH(int, columns);
+    QFETCH(bool, isText);
+
+    const BarcodeOptions options = pdf417Options(errorCorrection, columns);
+    const qint64 capacity = pdf417Capacity(options, isText);
+    QVERIFY(capacity > 0);
+    const auto digits = [isText](qint64 count) {
+        QByteArray data;
+        for (qint64 i = 0; i < count; ++i) {
+            data += char('0' + (i * 7 + 3) % 10);
+        }
+        return isText ? QVariant(QString::fromLatin1(data)) : QVariant(data);
+    };
+    const Drawn full = draw(PDF417, digits(capacity), options);
+    QVERIFY(!full.natural.isNull());
+    const TestUtil::Decoded decoded = readBack(full.natural, ZXing::BarcodeFormat::PDF417);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.bytes.size(), int(capacity));
+    QVERIFY(draw(PDF417, digits(capacity + 1), options).natural.isNull());
 }
 
 void TestOptionsAztecPdf::defaultsAreUnchanged_data()
