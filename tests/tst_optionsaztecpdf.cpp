@@ -404,14 +404,15 @@ void TestOptionsAztecPdf::aztecTooSmall_data()
     QTest::addColumn<int>("letters");
     QTest::addColumn<bool>("drawn");
 
-    // One compact layer holds 80 message bits with the usual share: 15 letters take 75.
+    // One compact layer holds 80 message bits with the usual share: 16 letters take 80.
     QTest::newRow("compact-1, 15 letters")
         << QString() << QStringLiteral("compact-1") << 15 << true;
     QTest::newRow("compact-1, 16 letters")
         << QString() << QStringLiteral("compact-1") << 16 << true;
     QTest::newRow("compact-1, 17 letters")
         << QString() << QStringLiteral("compact-1") << 17 << false;
-    // 92 letters, 460 bits, fit four compact layers; 94 do not, nor do they fit "compact".
+    // 93 letters, 465 bits, fit four compact layers (468); 94 do not, nor do they fit
+    // "compact".
     QTest::newRow("compact-4, 93 letters")
         << QString() << QStringLiteral("compact-4") << 93 << true;
     QTest::newRow("compact-4, 94 letters")
