@@ -190,6 +190,8 @@ private slots:
     void aztecCheckShare();
     void aztecTooSmall_data();
     void aztecTooSmall();
+    void aztecDamageWithinCheckWords_data();
+    void aztecDamageWithinCheckWords();
     void aztecBeyondLatin1_data();
     void aztecBeyondLatin1();
     void aztecLatin1KeepsItsSymbol_data();
@@ -456,6 +458,58 @@ void TestOptionsAztecPdf::aztecTooSmall()
         QVERIFY2(decoded.valid, qPrintable(decoded.error));
         QCOMPARE(decoded.text.left(letters), text);
     }
+}
+
+void TestOptionsAztecPdf::aztecDamageWithinCheckWords_data()
+{
+    QTest::addColumn<QString>("errorCorrection");
+    QTest::addColumn<QString>("symbolSize");
+    for (const char *percent : {"23", "50", "80", "95"}) {
+        QTest::addRow("%s %%", percent) << QString::fromLatin1(percent) << QString();
+    }
+    QTest::newRow("60 %, full range") << QStringLiteral("60") << QStringLiteral("full");
+}
+
+// The check words are real: as many damaged modules in the data layers as the reader may
+// correct at the share asked for, each in a code word of its own at worst, still read.
+void TestOptionsAztecPdf::aztecDamageWithinCheckWords()
+{
+    QFETCH(QString, errorCorrection);
+    QFETCH(QString, symbolSize);
+
+    const QString text = QStringLiteral("DAMAGED BUT READABLE 2026");
+    const Drawn drawn = draw(Aztec, text, aztecOptions(errorCorrection, symbolSize));
+    QVERIFY(!drawn.natural.isNull());
+    const int c = drawn.natural.width() / 2;
+    const bool compact = isDark(drawn.natural, c - 5, c - 5);
+    const ModeMessage mode = readModeMessage(drawn.natural, compact);
+    const int all = aztecLayerBits(compact, mode.layers) / aztecCodeWordSize(mode.layers);
+    const int correctable = (all - mode.dataCodeWords) / 2;
+    QVERIFY(correctable >= 1);
+
+    // Data-layer modules: outside the finder and mode message, off the reference grid.
+    QVector<QPoint> layerModules;
+    const int core = compact ? 5 : 7;
+    for (int y = 0; y < drawn.natural.height(); ++y) {
+        for (int x = 0; x < drawn.natural.width(); ++x) {
+            const int dx = x - c;
+            const int dy = y - c;
+            const bool onGrid = !compact && (dx % 16 == 0 || dy % 16 == 0);
+            if (std::max(std::abs(dx), std::abs(dy)) > core && !onGrid) {
+                layerModules << QPoint(x, y);
+            }
+        }
+    }
+    QImage damaged = drawn.natural.copy();
+    const int step = layerModules.size() / correctable;
+    for (int k = 0; k < correctable; ++k) {
+        const QPoint p = layerModules.at(k * step + step / 2);
+        damaged.setPixel(p, isDark(damaged, p.x(), p.y()) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    QVERIFY(damaged != drawn.natural);
+    const TestUtil::Decoded decoded = readBack(damaged, ZXing::BarcodeFormat::Aztec);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.text, text);
 }
 
 void TestOptionsAztecPdf::aztecBeyondLatin1_data()
