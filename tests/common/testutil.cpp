@@ -77,6 +77,7 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     decoded.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
     decoded.gs1 = result.contentType() == ZXing::ContentType::GS1;
     decoded.error = QString::fromStdString(result.error().msg());
+    decoded.ecLevel = QString::fromStdString(result.ecLevel());
     return decoded;
 }
 

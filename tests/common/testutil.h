@@ -21,6 +21,7 @@ struct Decoded
     QString symbologyIdentifier; // "]C1" for GS1-128, "]Q3" for GS1 QR Code, ...
     bool gs1 = false; // whether ZXing's content type is GS1
     QString error;
+    QString ecLevel; // the error correction the reader reports, as it words it
 };
 
 /**
