@@ -93,6 +93,8 @@ private slots:
     void qrCodeChosenVersionAndLevel_data();
     void qrCodeChosenVersionAndLevel();
     void qrCodeFromThreads();
+    void withOtherOptions_data();
+    void withOtherOptions();
     void zbarReadsGs1128_data();
     void zbarReadsGs1128();
     void malformedDrawsNothing_data();
@@ -706,6 +708,87 @@ void TestGs1::qrCodeFromThreads()
     for (const QVector<QImage> &images : drawn) {
         QCOMPARE(images, here);
     }
+}
+
+void TestGs1::withOtherOptions_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("errorCorrection");
+    QTest::addColumn<QString>("symbolSize");
+    QTest::addColumn<QString>("encodation");
+    QTest::addColumn<bool>("rectangle");
+    // The symbol's width and height, quiet zone left out; 0 x 0 where the options only ask for
+    // a larger (1) or smaller (-1) symbol than GS1 alone draws.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("direction");
+
+    const QString gtin = QStringLiteral("(01)09506000134352(17)201225(10)ABC123");
+    // 26 digits and 6 alphanumeric characters after FNC1 are 151 bits, 19 code words: more than
+    // version 2-H holds (16), less than 3-H (26).
+    QTest::newRow("QR Code, level H") << int(QRCode) << gtin << QStringLiteral("H") << QString()
+                                      << QString() << false << 29 << 29 << 0;
+    QTest::newRow("QR Code, level L, version 12")
+        << int(QRCode) << gtin << QStringLiteral("L") << QStringLiteral("12") << QString() << false
+        << 65 << 65 << 0;
+    QTest::newRow("Data Matrix, 32 x 32")
+        << int(DataMatrix) << gtin << QString() << QStringLiteral("32x32") << QString() << false
+        << 32 << 32 << 0;
+    QTest::newRow("Data Matrix, rectangle")
+        << int(DataMatrix) << gtin << QString() << QString() << QString() << true << 36 << 12 << 0;
+    // Lower-case letters take a code word each in ASCII, two thirds of one in Text encodation.
+    QTest::newRow("Data Matrix, best encodation")
+        << int(DataMatrix) << QStringLiteral("(91)abcdefghijklmnopqrstuvwxyzabcdefghijkl")
+        << QString() << QString() << QStringLiteral("best") << false << 0 << 0 << -1;
+    QTest::newRow("Aztec, full of 4 layers")
+        << int(Aztec) << gtin << QString() << QStringLiteral("full-4") << QString() << false << 31
+        << 31 << 0;
+    QTest::newRow("Aztec, 80 percent check words")
+        << int(Aztec) << gtin << QStringLiteral("80") << QString() << QString() << false << 0 << 0
+        << 1;
+}
+
+// GS1 data takes the other options of its symbology: the size they ask for, and still GS1
+// content when read.
+void TestGs1::withOtherOptions()
+{
+    QFETCH(int, type);
+    QFETCH(QString, input);
+    QFETCH(QString, errorCorrection);
+    QFETCH(QString, symbolSize);
+    QFETCH(QString, encodation);
+    QFETCH(bool, rectangle);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, direction);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType(type)));
+    BarcodeOptions options;
+    options.setGs1(true);
+    options.setErrorCorrection(errorCorrection);
+    options.setSymbolSize(symbolSize);
+    options.setEncodation(encodation);
+    options.setRectangle(rectangle);
+    barcode->setOptions(options);
+    barcode->setData(input);
+    QCOMPARE(options.check(BarcodeType(type)), QString());
+    const QSizeF natural = barcode->trueMinimumSize();
+    QVERIFY(!natural.isEmpty());
+    if (direction == 0) {
+        // Each symbology's quiet zone: 4 modules for QR Code, 2 for Data Matrix, none for Aztec.
+        const int quiet = type == QRCode ? 8 : type == DataMatrix ? 4 : 0;
+        QCOMPARE(natural, QSizeF(width + quiet, height + quiet));
+    } else {
+        const QSizeF alone = gs1Barcode(BarcodeType(type), input)->trueMinimumSize();
+        QVERIFY2(
+            direction > 0 ? natural.width() > alone.width() : natural.width() < alone.width(),
+            qPrintable(QStringLiteral("%1 against %2").arg(natural.width()).arg(alone.width())));
+    }
+    const TestUtil::Decoded decoded =
+        TestUtil::decode(barcode->toImage(natural * 4), TestUtil::zxingFormat(type), 20);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QVERIFY(decoded.gs1);
+    QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(Gs1::parse(input).data()));
 }
 
 void TestGs1::zbarReadsGs1128_data()
