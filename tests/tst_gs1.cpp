@@ -550,6 +550,8 @@ void TestGs1::roundTrip()
     const auto barcode = gs1Barcode(BarcodeType(type), input);
     QVERIFY(barcode);
     QCOMPARE(barcode->options().check(BarcodeType(type)), QString());
+    const EncodeCheck check = checkEncodable(BarcodeType(type), input, barcode->options());
+    QVERIFY2(check.isExact(), qPrintable(check.reason()));
     const QImage image = readableImage(*barcode);
     QVERIFY(!image.isNull());
     // For a person to look at: one picture per symbology and string.
@@ -850,6 +852,15 @@ void TestGs1::malformedDrawsNothing()
     const auto barcode = gs1Barcode(BarcodeType(type), input);
     QCOMPARE(barcode->options().check(BarcodeType(type)), QString());
     QVERIFY(!gs1Problem(input).isEmpty());
+    // The question a front end asks before it draws gets the parser's line as its reason.
+    const EncodeCheck check = checkEncodable(BarcodeType(type), input, barcode->options());
+    QVERIFY(!check.isEncodable());
+    QCOMPARE(check.problem(), EncodeCheck::Unencodable);
+    QCOMPARE(check.reason(), gs1Problem(input));
+    QCOMPARE(checkEncodable(BarcodeType(type), input.toLatin1(), barcode->options()).reason(),
+             gs1Problem(input));
+    // Without the option the same text is just text.
+    QVERIFY(checkEncodable(BarcodeType(type), input, BarcodeOptions()).isEncodable());
     QCOMPARE(barcode->trueMinimumSize(), QSizeF(0, 0));
     QVERIFY(barcode->toImage(QSizeF(1000, 1000)).isNull());
     // The same text as bytes is refused the same way.

@@ -166,6 +166,7 @@ public:
     int checkDigit = -1;
     bool code39FullAscii = false; // length counts Code 39's characters, two for a shifted one
     bool dataMatrixWords = false; // length and capacity count code words of ASCII encodation
+    QString gs1Problem; // why GS1 data is no element string: the reason of Unencodable
 
     static EncodeCheck make(EncodeCheckPrivate *d) { return EncodeCheck(d); }
     static EncodeCheck check(BarcodeType type, const QVariant &data, const BarcodeOptions &options);
@@ -269,6 +270,16 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
         return result;
     }
     d->problem = EncodeCheck::NoProblem;
+    if (options.gs1() && (BarcodeOptions::supported(d->type) & BarcodeOptions::Gs1)) {
+        // A byte array is read as Latin-1 text, as the symbologies read it.
+        d->gs1Problem = Zolvar::gs1Problem(data.userType() == QMetaType::QByteArray
+                                               ? QString::fromLatin1(data.toByteArray())
+                                               : data.toString());
+        if (!d->gs1Problem.isEmpty()) {
+            d->problem = EncodeCheck::Unencodable;
+            return result;
+        }
+    }
 
     switch (d->type) {
     case QRCode:
@@ -598,6 +609,9 @@ QString EncodeCheck::reason() const
             .arg(unit())
             .arg(d->capacity);
     case Unencodable:
+        if (!d->gs1Problem.isEmpty()) {
+            return d->gs1Problem;
+        }
         return QStringLiteral("%1 cannot encode %2; %3").arg(name, character, takes);
     case WrongLength:
         return QStringLiteral("%1 takes %2; the data has %3")

@@ -127,7 +127,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(BarcodeOptions::Options)
  * a character that the AI does not take, a wrong check digit and the right one, a date that is
  * none), such as "AI (01) has the check digit 3 where 2 is right"; empty when it is one. A
  * barcode whose options have gs1() set draws nothing for data with a problem, and a front end
- * prints this line. A byte array is asked about as its Latin-1 text.
+ * prints this line; checkEncodable() with such options gives it as its reason. A byte array is
+ * asked about as its Latin-1 text.
  */
 VAMOZOLVAR_EXPORT QString gs1Problem(const QString &data);
 

@@ -94,8 +94,9 @@ VAMOZOLVAR_EXPORT EncodeCheck checkEncodable(BarcodeType type, const QVariant &d
 /**
  * The same question for a barcode with @p options, whose capacity they can shrink (a higher
  * error-correction level, a fixed symbol size, a check character) and whose characters they can
- * change (Code 39's full ASCII). Options that @p type cannot take are BarcodeOptions::check()'s
- * to name; here they count as the default.
+ * change (Code 39's full ASCII). With gs1() set, data that is no GS1 element string is
+ * Unencodable, and reason() is gs1Problem()'s line naming the AI. Options that @p type cannot
+ * take are BarcodeOptions::check()'s to name; here they count as the default.
  */
 VAMOZOLVAR_EXPORT EncodeCheck checkEncodable(BarcodeType type, const QVariant &data,
                                              const BarcodeOptions &options);
