@@ -67,7 +67,7 @@ constexpr gs1_part_t none()
     return {Digits, 0, 0, NoCheck};
 }
 
-// The application identifiers in common use, from the GS1 General Specifications, in the order
+// The application identifiers in common use, as the GS1 standard defines them, in the order
 // of their numbers. 31nn to 36nn and 39nn carry the place of the decimal point in their last
 // digit; 703s and 723s a sequence number.
 // clang-format off
