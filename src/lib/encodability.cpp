@@ -537,6 +537,12 @@ EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data)
     return EncodeCheckPrivate::check(type, data);
 }
 
+// Until the symbologies read their options here, they answer as without options.
+EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data, const BarcodeOptions &)
+{
+    return EncodeCheckPrivate::check(type, data);
+}
+
 QString Zolvar::barcodeTypeName(BarcodeType type)
 {
     return QString::fromLatin1(typeText(type).name);

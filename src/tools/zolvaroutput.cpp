@@ -96,6 +96,19 @@ QString imageTooLarge(qint64 width, qint64 height, const Options &options)
                                     : QStringLiteral("--scale, --module-size or --dpi"));
 }
 
+// A linear code with text under its bars is more than one module high in its natural image;
+// the text keeps its size, so the height must leave the bars at least a module of their own.
+QString textRoomError(const Modules &m, double height, double module, const QString &unit)
+{
+    if (!m.linear || m.symbolHeight <= 1 || height >= m.symbolHeight * module * (1 - 1e-9)) {
+        return QString();
+    }
+    return QStringLiteral("the symbol is too low for the text under its bars: %1 %2 high, and "
+                          "it needs at least %3; give a larger --height or --size, or --no-text")
+        .arg(QString::number(height, 'g', 6), unit,
+             QString::number(m.symbolHeight * module, 'g', 6));
+}
+
 PixelLayout pixelLayout(const Options &options, const Modules &m)
 {
     PixelLayout layout;
@@ -118,6 +131,9 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
                                           "least %2 pixels")
                                .arg(sizeText(options.size.width(), options.size.height()),
                                     sizeText(m.width(), m.linear ? 2 * m.margin + 1 : m.height()));
+        } else {
+            layout.error =
+                textRoomError(m, layout.barHeight, layout.module, QStringLiteral("pixels"));
         }
         return layout;
     }
@@ -140,6 +156,7 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         return layout;
     }
     layout.barHeight = int(bar);
+    layout.error = textRoomError(m, layout.barHeight, layout.module, QStringLiteral("pixels"));
     return layout;
 }
 
@@ -270,6 +287,12 @@ VectorLayout vectorLayout(const Options &options, const Modules &m)
         layout.module = module * MillimetresPerInch / dpi;
         layout.barHeight = (options.size.isValid() ? pixels.barHeight : barModules * module)
             * MillimetresPerInch / dpi;
+    }
+    const QString textRoom =
+        textRoomError(m, layout.barHeight, layout.module, QStringLiteral("mm"));
+    if (!textRoom.isEmpty()) {
+        layout.error = textRoom;
+        return layout;
     }
     if (layout.width(m) > LargestPage || layout.height(m) > LargestPage) {
         layout.error = QStringLiteral("the symbol would measure %1 mm, more than %2 mm on a side; "

@@ -13,6 +13,7 @@ class QVariant;
 
 namespace Zolvar {
 
+class BarcodeOptions;
 class EncodeCheckPrivate;
 
 /**
@@ -89,6 +90,15 @@ private:
  * draws nothing for data that is not encodable.
  */
 VAMOZOLVAR_EXPORT EncodeCheck checkEncodable(BarcodeType type, const QVariant &data);
+
+/**
+ * The same question for a barcode with @p options, whose capacity they can shrink (a higher
+ * error-correction level, a fixed symbol size, a check character) and whose characters they can
+ * change (Code 39's full ASCII). Options that @p type cannot take are BarcodeOptions::check()'s
+ * to name; here they count as the default.
+ */
+VAMOZOLVAR_EXPORT EncodeCheck checkEncodable(BarcodeType type, const QVariant &data,
+                                             const BarcodeOptions &options);
 
 /** The name of @p type for people, such as "QR Code" or "EAN-13"; empty for Null. */
 VAMOZOLVAR_EXPORT QString barcodeTypeName(BarcodeType type);
