@@ -1,6 +1,9 @@
+#include "optionsamples.h"
 #include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
+
+#include <encodability.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +18,12 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Zolvar;
+
+Q_DECLARE_METATYPE(Zolvar::BarcodeOptions)
 
 namespace {
 
@@ -165,6 +171,14 @@ private slots:
     void batch();
     void rasterResolution_data();
     void rasterResolution();
+    void symbologyOptions_data();
+    void symbologyOptions();
+    void badOptionValues_data();
+    void badOptionValues();
+    void optionsMakeDataUnencodable_data();
+    void optionsMakeDataUnencodable();
+    void batchTakesTheOptions();
+    void heightLeavesRoomForText();
     void documentationAgrees_data();
     void documentationAgrees();
 };
@@ -402,6 +416,48 @@ void TestZolvarTool::run_data()
     failure("no colour", words("--background=blurple -o @dir/out.png hi"), 2,
             QStringLiteral("--background: 'blurple' is no colour; give #rrggbb, #aarrggbb or a "
                            "name such as darkblue"));
+    // A symbology option that the type lacks names the types that have it, in the library's
+    // words, after the option as given.
+    failure("check on qrcode", words("--check -o @dir/out.png hi"), 2,
+            QStringLiteral("--check: QR Code has no check character option; Code 39 has it"));
+    failure("gs1 on pdf417", words("-t pdf417 --gs1 -o @dir/out.png hi"), 2,
+            QStringLiteral("--gs1: PDF417 has no GS1 option; QR Code, Data Matrix, Aztec, Code 128 "
+                           "have it"));
+    failure("no-text on datamatrix", words("-t datamatrix --no-text -o @dir/out.png hi"), 2,
+            QStringLiteral("--no-text: Data Matrix has no human-readable text option; Code 39, "
+                           "Code 93, Code 128, EAN-13, EAN-8, UPC-A, UPC-E, ITF, ITF-14, Codabar "
+                           "have it"));
+    failure("ecc on code39", words("-t code39 --ecc=2 -o @dir/out.png HI"), 2,
+            QStringLiteral("--ecc: Code 39 has no error correction option; QR Code, Aztec, PDF417 "
+                           "have it"));
+    failure("columns on code128", words("-t code128 --columns 3 -o @dir/out.png hi"), 2,
+            QStringLiteral("--columns: Code 128 has no columns option; PDF417 has it"));
+    failure("encodation on aztec", words("-t aztec --encodation best -o @dir/out.png hi"), 2,
+            QStringLiteral("--encodation: Aztec has no encodation option; Data Matrix has it"));
+    failure("symbol size on code93", words("-t code93 --symbol-size 3 -o @dir/out.png HI"), 2,
+            QStringLiteral("--symbol-size: Code 93 has no symbol size option; QR Code, Data "
+                           "Matrix, Aztec have it"));
+    failure("rectangle on qrcode", words("--rectangle -o @dir/out.png hi"), 2,
+            QStringLiteral("--rectangle: QR Code has no rectangle option; Data Matrix has it"));
+    failure("full ascii on ean13", words("-t ean13 --full-ascii -o @dir/out.png 400638133393"), 2,
+            QStringLiteral("--full-ascii: EAN-13 has no full ASCII option; Code 39 has it"));
+    // Of two options that the type lacks, the first in the library's order is named.
+    failure("two options pdf417 lacks", words("-t pdf417 --check --eci -o @dir/out.png hi"), 2,
+            QStringLiteral("--eci: PDF417 has no ECI option; QR Code, Data Matrix have it"));
+    // The type may follow the options: the check is made on the whole line.
+    failure("type after the option", words("--text -o @dir/out.png hi -t aztec"), 2,
+            QStringLiteral("--text: Aztec has no human-readable text option; Code 39, Code 93, "
+                           "Code 128, EAN-13, EAN-8, UPC-A, UPC-E, ITF, ITF-14, Codabar have it"));
+    failure("columns not a number", words("-t pdf417 --columns six -o @dir/out.png hi"), 2,
+            QStringLiteral("--columns needs a whole number of columns, such as 6, not 'six'"));
+    failure("columns of zero", words("-t pdf417 --columns=0 -o @dir/out.png hi"), 2,
+            QStringLiteral("--columns needs a whole number of columns, such as 6, not '0'"));
+    failure("ecc empty", words("--ecc= -o @dir/out.png hi"), 2,
+            QStringLiteral("--ecc needs a value") + seeHelp);
+    failure("ecc last", words("-o @dir/out.png hi --ecc"), 2,
+            QStringLiteral("--ecc needs a value") + seeHelp);
+    failure("gs1 takes no value", words("-t code128 --gs1=yes -o @dir/out.png hi"), 2,
+            QStringLiteral("--gs1 takes no value"));
     failure("empty standard input", words("-o @dir/out.png"), 1,
             QStringLiteral("no data; give TEXT, --input FILE, or the data on standard input"));
     failure("input file missing", words("--input @dir/nosuch.txt -o @dir/out.png"), 1,
@@ -803,6 +859,237 @@ void TestZolvarTool::rasterResolution()
     const QImage image(dir.filePath(QStringLiteral("out.png")));
     QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dpi);
     QCOMPARE(qRound(image.dotsPerMeterY() * 0.0254), dpi);
+}
+
+// Each option through the program: the image it writes is the library's for the same options,
+// drawn as zolvar draws (paint() at 4 pixels a module, linear codes 50 modules high), and ZXing
+// reads back what the option is for.
+void TestZolvarTool::symbologyOptions_data()
+{
+    QTest::addColumn<QByteArray>("sample");
+    for (const TestUtil::OptionSample &sample : TestUtil::optionSamples()) {
+        QTest::newRow(sample.name) << QByteArray(sample.name);
+    }
+}
+
+void TestZolvarTool::symbologyOptions()
+{
+    QFETCH(QByteArray, sample);
+    const TestUtil::OptionSample &s = TestUtil::optionSample(sample);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    const QStringList arguments =
+        QStringList {QStringLiteral("-t"), QString::fromLatin1(s.typeName)}
+        + words(s.arguments.constData())
+        + QStringList {QStringLiteral("-o"), path, QStringLiteral("--"), s.data};
+    const Run run = runTool(arguments);
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList {QStringLiteral("out.png")});
+    const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!written.isNull());
+
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(s.type));
+    barcode->setData(s.data);
+    barcode->setOptions(s.options);
+    const QSize natural = barcode->trueMinimumSize().toSize();
+    QVERIFY2(!natural.isEmpty(), qPrintable(s.options.check(s.type)));
+    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+    QImage expected(natural.width() * 4, linear ? 50 * 4 : natural.height() * 4,
+                    QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        QVERIFY(barcode->paint(&painter, QRectF(expected.rect()), 4));
+    }
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+
+    const QString problem = TestUtil::verifyOptionSample(s, written);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// A value that the symbology does not take is a usage error with the library's reason, after
+// the option as given, and nothing is written.
+void TestZolvarTool::badOptionValues_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<BarcodeOptions>("options"); // the same values, set on the library
+    QTest::addColumn<QString>("option"); // the option the message begins with
+
+    const auto row = [](const char *name, const char *line, BarcodeType type,
+                        const std::function<void(BarcodeOptions &)> &set, const char *option) {
+        BarcodeOptions options;
+        set(options);
+        QTest::newRow(name) << words(line) << int(type) << options << QString::fromLatin1(option);
+    };
+    row(
+        "qrcode level", "--ecc X", QRCode,
+        [](BarcodeOptions &o) { o.setErrorCorrection(QStringLiteral("X")); }, "--ecc");
+    row(
+        "qrcode version 41", "--symbol-size 41", QRCode,
+        [](BarcodeOptions &o) { o.setSymbolSize(QStringLiteral("41")); }, "--symbol-size");
+    row(
+        "datamatrix size", "-t datamatrix --symbol-size 7x7", DataMatrix,
+        [](BarcodeOptions &o) { o.setSymbolSize(QStringLiteral("7x7")); }, "--symbol-size");
+    row(
+        "datamatrix encodation", "-t datamatrix --encodation fast", DataMatrix,
+        [](BarcodeOptions &o) { o.setEncodation(QStringLiteral("fast")); }, "--encodation");
+    row(
+        "aztec compact-5", "-t aztec --symbol-size compact-5", Aztec,
+        [](BarcodeOptions &o) { o.setSymbolSize(QStringLiteral("compact-5")); }, "--symbol-size");
+    row(
+        "aztec percentage", "-t aztec --ecc 99", Aztec,
+        [](BarcodeOptions &o) { o.setErrorCorrection(QStringLiteral("99")); }, "--ecc");
+    row(
+        "pdf417 level 9", "-t pdf417 --ecc 9", PDF417,
+        [](BarcodeOptions &o) { o.setErrorCorrection(QStringLiteral("9")); }, "--ecc");
+    row(
+        "pdf417 columns 31", "-t pdf417 --columns 31", PDF417,
+        [](BarcodeOptions &o) { o.setColumns(31); }, "--columns");
+}
+
+void TestZolvarTool::badOptionValues()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, type);
+    QFETCH(BarcodeOptions, options);
+    QFETCH(QString, option);
+    const QString reason = options.check(BarcodeType(type));
+    QVERIFY2(!reason.isEmpty(), "the library takes the value");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run =
+        runTool(arguments
+                + QStringList {QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")),
+                               QStringLiteral("HELLO")});
+    QCOMPARE(QString::fromUtf8(run.errors), QStringLiteral("zolvar: %1: %2\n").arg(option, reason));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Data that fits the symbology but not the symbol the options ask for: status 1, with the
+// library's reason for the data under those options, as for any data that does not fit.
+void TestZolvarTool::optionsMakeDataUnencodable_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<BarcodeOptions>("options");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("cure"); // what zolvar adds to the reason
+
+    BarcodeOptions small;
+    small.setSymbolSize(QStringLiteral("10x10"));
+    QTest::newRow("datamatrix 10x10")
+        << words("-t datamatrix --symbol-size 10x10") << int(DataMatrix) << small
+        << QStringLiteral("More than a 10x10 symbol holds")
+        << QStringLiteral("; shorten it, or choose a type that "
+                          "holds more");
+    BarcodeOptions compact;
+    compact.setSymbolSize(QStringLiteral("compact-1"));
+    QTest::newRow("aztec compact-1") << words("-t aztec --symbol-size compact-1") << int(Aztec)
+                                     << compact << QStringLiteral("More than one layer holds")
+                                     << QStringLiteral("; shorten it, or choose a type that "
+                                                       "holds more");
+}
+
+void TestZolvarTool::optionsMakeDataUnencodable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, type);
+    QFETCH(BarcodeOptions, options);
+    QFETCH(QString, data);
+    QFETCH(QString, cure);
+    const EncodeCheck check = checkEncodable(BarcodeType(type), data, options);
+    QVERIFY2(!check.isEncodable(), "the library takes the data under the options");
+    QVERIFY(checkEncodable(BarcodeType(type), data).isEncodable());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool(
+        arguments
+        + QStringList {QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    QCOMPARE(QString::fromUtf8(run.errors),
+             QStringLiteral("zolvar: ") + check.reason() + cure + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// --batch gives every line the options; a line that the options refuse is one error line.
+void TestZolvarTool::batchTakesTheOptions()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList elements {QStringLiteral("(01)09506000134352(10)A1"),
+                                QStringLiteral("(00)095060001343528678"),
+                                QStringLiteral("(01)09506000134352(17)201225")};
+    QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")),
+                                elements.join(QLatin1Char('\n')).toUtf8() + '\n'));
+    const Run run =
+        runTool({QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--gs1"),
+                 QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                 QStringLiteral("-o"), dir.filePath(QStringLiteral("gs1-%n.png"))});
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 0);
+    TestUtil::OptionSample sample = TestUtil::optionSample("code128 gs1");
+    for (int i = 0; i < elements.size(); ++i) {
+        sample.data = elements.at(i);
+        sample.text = QString(elements.at(i)).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        const QImage image(dir.filePath(QStringLiteral("gs1-%1.png").arg(i + 1)));
+        const QString problem = TestUtil::verifyOptionSample(sample, image);
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(problem)));
+    }
+
+    // An option that the type lacks stops the run before any line.
+    const Run refused =
+        runTool({QStringLiteral("-t"), QStringLiteral("code93"), QStringLiteral("--gs1"),
+                 QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                 QStringLiteral("-o"), dir.filePath(QStringLiteral("c93-%n.png"))});
+    QCOMPARE(QString::fromUtf8(refused.errors),
+             QStringLiteral("zolvar: --gs1: Code 93 has no GS1 option; QR Code, Data Matrix, "
+                            "Aztec, Code 128 have it\n"));
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("c93-*")}, QDir::Files), QStringList());
+}
+
+// With text under its bars a linear code keeps the height asked for, the bars taking what the
+// text leaves; a height below the text's own is refused, and says what would do.
+void TestZolvarTool::heightLeavesRoomForText()
+{
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
+    barcode->setData(QStringLiteral("ZOLVAR"));
+    BarcodeOptions text;
+    text.setHumanReadableText(BarcodeOptions::ShowText);
+    barcode->setOptions(text);
+    const QSize natural = barcode->trueMinimumSize().toSize();
+    QVERIFY2(natural.height() > 1, "no band of text under the bars");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    const Run tall =
+        runTool({QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--text"),
+                 QStringLiteral("--height"), QString::number(natural.height() + 5),
+                 QStringLiteral("-o"), path, QStringLiteral("ZOLVAR")});
+    QCOMPARE(QString::fromUtf8(tall.errors), QString());
+    QCOMPARE(tall.exitCode, 0);
+    QCOMPARE(QImage(path).size(), QSize(natural.width(), natural.height() + 5) * 4);
+
+    const Run low = runTool({QStringLiteral("-t"), QStringLiteral("code128"),
+                             QStringLiteral("--text"), QStringLiteral("--height"),
+                             QString::number(natural.height() - 1), QStringLiteral("-o"),
+                             dir.filePath(QStringLiteral("low.png")), QStringLiteral("ZOLVAR")});
+    QCOMPARE(QString::fromUtf8(low.errors),
+             QStringLiteral("zolvar: the symbol is too low for the text under its bars: %1 pixels "
+                            "high, and it needs at least %2; give a larger --height or --size, or "
+                            "--no-text\n")
+                 .arg((natural.height() - 1) * 4)
+                 .arg(natural.height() * 4));
+    QCOMPARE(low.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("low.png"))));
 }
 
 namespace {
