@@ -694,9 +694,12 @@ void TestZolvarTool::helpVersionAndTypes()
     const QString text = QString::fromUtf8(help.output);
     QVERIFY(text.startsWith(QStringLiteral("Usage: zolvar [OPTIONS] [--] [TEXT...]\n")));
     for (const char *option :
-         {"--type", "--list-types", "--output", "--format", "--scale", "--size", "--module-size",
-          "--dpi", "--margin", "--height", "--foreground", "--background", "--input", "--binary",
-          "--help", "--version", "Examples:"}) {
+         {"--type",        "--list-types",  "--output",     "--format",    "--scale",
+          "--size",        "--module-size", "--dpi",        "--margin",    "--height",
+          "--foreground",  "--background",  "--input",      "--binary",    "--ecc",
+          "--symbol-size", "--columns",     "--encodation", "--rectangle", "--eci",
+          "--check",       "--full-ascii",  "--gs1",        "--text",      "--no-text",
+          "--help",        "--version",     "Examples:"}) {
         QVERIFY2(text.contains(QLatin1String(option)), option);
     }
     QCOMPARE(runTool({QStringLiteral("-h")}).output, help.output);
@@ -980,20 +983,30 @@ void TestZolvarTool::optionsMakeDataUnencodable_data()
     QTest::addColumn<BarcodeOptions>("options");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("cure"); // what zolvar adds to the reason
+    QTest::addColumn<QString>("names"); // what the reason must name
 
     BarcodeOptions small;
     small.setSymbolSize(QStringLiteral("10x10"));
     QTest::newRow("datamatrix 10x10")
         << words("-t datamatrix --symbol-size 10x10") << int(DataMatrix) << small
         << QStringLiteral("More than a 10x10 symbol holds")
-        << QStringLiteral("; shorten it, or choose a type that "
-                          "holds more");
+        << QStringLiteral("; shorten it, or choose a type that holds more") << QString();
     BarcodeOptions compact;
     compact.setSymbolSize(QStringLiteral("compact-1"));
     QTest::newRow("aztec compact-1") << words("-t aztec --symbol-size compact-1") << int(Aztec)
                                      << compact << QStringLiteral("More than one layer holds")
                                      << QStringLiteral("; shorten it, or choose a type that "
-                                                       "holds more");
+                                                       "holds more")
+                                     << QString();
+    // A GS1 element string that the GS1 table refuses: the reason names the AI.
+    BarcodeOptions gs1;
+    gs1.setGs1(true);
+    QTest::newRow("gs1 check digit")
+        << words("-t code128 --gs1") << int(Code128) << gs1 << QStringLiteral("(01)09506000134353")
+        << QString() << QStringLiteral("(01)");
+    QTest::newRow("gs1 unknown AI")
+        << words("-t datamatrix --gs1") << int(DataMatrix) << gs1 << QStringLiteral("(0)12")
+        << QString() << QStringLiteral("(0)");
 }
 
 void TestZolvarTool::optionsMakeDataUnencodable()
@@ -1003,8 +1016,10 @@ void TestZolvarTool::optionsMakeDataUnencodable()
     QFETCH(BarcodeOptions, options);
     QFETCH(QString, data);
     QFETCH(QString, cure);
+    QFETCH(QString, names);
     const EncodeCheck check = checkEncodable(BarcodeType(type), data, options);
     QVERIFY2(!check.isEncodable(), "the library takes the data under the options");
+    QVERIFY2(check.reason().contains(names), qPrintable(check.reason()));
     QVERIFY(checkEncodable(BarcodeType(type), data).isEncodable());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -534,7 +534,7 @@ QString EncodeCheck::reason() const
 
 EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data)
 {
-    return EncodeCheckPrivate::check(type, data);
+    return checkEncodable(type, data, BarcodeOptions());
 }
 
 // Until the symbologies read their options here, they answer as without options.
