@@ -49,8 +49,10 @@ const TypeInfo &typeInfo(const QString &name)
     return TestUtil::symbologySamples().front();
 }
 
-// What the symbol measures in modules, margins and linear bar height included.
-QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int barHeight)
+// What the symbol measures in modules, margins and linear bar height included. A linear code
+// with text is never lower than its natural image, but in txt output, which shows its bars alone.
+QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int barHeight,
+                    bool textOutput)
 {
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
     // zolvar hands QR Code and Data Matrix the bytes, which they do not trim.
@@ -61,8 +63,8 @@ QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int ba
     }
     const QSize natural = barcode->trueMinimumSize().toSize();
     const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
-    return QSize(natural.width() + 2 * margin,
-                 (linear ? barHeight : natural.height()) + 2 * margin);
+    const int bars = textOutput ? barHeight : std::max(barHeight, natural.height());
+    return QSize(natural.width() + 2 * margin, (linear ? bars : natural.height()) + 2 * margin);
 }
 
 // Terminal text back to modules: each character is two rows, the upper and the lower half.
@@ -178,6 +180,7 @@ private slots:
     void optionsMakeDataUnencodable_data();
     void optionsMakeDataUnencodable();
     void batchTakesTheOptions();
+    void heightLeavesRoomForText_data();
     void heightLeavesRoomForText();
     void documentationAgrees_data();
     void documentationAgrees();
@@ -618,7 +621,8 @@ void TestZolvarTool::run()
     const TypeInfo &info = typeInfo(type);
     const QByteArray content = decoded.isNull() ? QByteArray(info.decoded) : decoded;
     const QByteArray data = decoded.isNull() ? QByteArray(info.data) : decoded;
-    const QSize modules = symbolModules(info.type, data, margin, barHeight);
+    const QSize modules =
+        symbolModules(info.type, data, margin, barHeight, read == QLatin1String("txt"));
 
     QImage image;
     if (read == QLatin1String("txt")) {
@@ -1070,41 +1074,89 @@ void TestZolvarTool::batchTakesTheOptions()
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("c93-*")}, QDir::Files), QStringList());
 }
 
-// With text under its bars a linear code keeps the height asked for, the bars taking what the
-// text leaves; a height below the text's own is refused, and says what would do.
+// With text under its bars a linear code is at least as high as its natural image: that is its
+// default height where it exceeds the usual one; a higher --height gives the bars more, and a
+// lower one is refused, saying what would do.
+void TestZolvarTool::heightLeavesRoomForText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("extra"); // modules of --height above the natural height; none: -99
+    QTest::newRow("code128 text, default height")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << -99;
+    QTest::newRow("code128 text, higher")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 5;
+    QTest::newRow("code128 text, natural height")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 0;
+    QTest::newRow("code128 text, lower")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << -1;
+    QTest::newRow("ean8, its own text")
+        << words("-t ean8") << int(EAN8) << QStringLiteral("9638507") << -99;
+    QTest::newRow("ean8 lower") << words("-t ean8") << int(EAN8) << QStringLiteral("9638507")
+                                << -10;
+    QTest::newRow("itf14 with bearer bars")
+        << words("-t itf14") << int(ITF14) << QStringLiteral("1540014128876") << -99;
+}
+
 void TestZolvarTool::heightLeavesRoomForText()
 {
-    std::unique_ptr<AbstractBarcode> barcode(createBarcode(Code128));
-    barcode->setData(QStringLiteral("ZOLVAR"));
-    BarcodeOptions text;
-    text.setHumanReadableText(BarcodeOptions::ShowText);
-    barcode->setOptions(text);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    QFETCH(int, extra);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType(type)));
+    barcode->setData(data);
+    BarcodeOptions options;
+    if (arguments.contains(QStringLiteral("--text"))) {
+        options.setHumanReadableText(BarcodeOptions::ShowText);
+    }
+    barcode->setOptions(options);
     const QSize natural = barcode->trueMinimumSize().toSize();
     QVERIFY2(natural.height() > 1, "no band of text under the bars");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("out.png"));
-    const Run tall =
-        runTool({QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--text"),
-                 QStringLiteral("--height"), QString::number(natural.height() + 5),
-                 QStringLiteral("-o"), path, QStringLiteral("ZOLVAR")});
-    QCOMPARE(QString::fromUtf8(tall.errors), QString());
-    QCOMPARE(tall.exitCode, 0);
-    QCOMPARE(QImage(path).size(), QSize(natural.width(), natural.height() + 5) * 4);
+    const int height = natural.height() + extra;
+    if (extra != -99) {
+        arguments << QStringLiteral("--height") << QString::number(height);
+    }
+    const Run run = runTool(arguments << QStringLiteral("-o") << path << data);
+    if (extra < 0 && extra != -99) {
+        QCOMPARE(QString::fromUtf8(run.errors),
+                 QStringLiteral("zolvar: --height %1 is too low for this symbol with its text; "
+                                "give at least %2, or --no-text\n")
+                     .arg(height)
+                     .arg(natural.height()));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+        return;
+    }
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 0);
+    const QImage image(path);
+    const int expected = extra == -99 ? std::max(50, natural.height()) : height;
+    QCOMPARE(image.size(), QSize(natural.width(), expected) * 4);
+    // The library's drawing at that height, as the program draws it.
+    QImage drawn(image.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        QVERIFY(barcode->paint(&painter, QRectF(drawn.rect()), 4));
+    }
+    QVERIFY(image.convertToFormat(QImage::Format_ARGB32) == drawn);
+    const TestUtil::Decoded decoded = TestUtil::decode(image, TestUtil::zxingFormat(type), 20);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
 
-    const Run low = runTool({QStringLiteral("-t"), QStringLiteral("code128"),
-                             QStringLiteral("--text"), QStringLiteral("--height"),
-                             QString::number(natural.height() - 1), QStringLiteral("-o"),
-                             dir.filePath(QStringLiteral("low.png")), QStringLiteral("ZOLVAR")});
-    QCOMPARE(QString::fromUtf8(low.errors),
-             QStringLiteral("zolvar: the symbol is too low for the text under its bars: %1 pixels "
-                            "high, and it needs at least %2; give a larger --height or --size, or "
-                            "--no-text\n")
-                 .arg((natural.height() - 1) * 4)
-                 .arg(natural.height() * 4));
-    QCOMPARE(low.exitCode, 1);
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("low.png"))));
+    // In txt output the bars alone, found between bearer bars and text: it still reads.
+    const Run txt = runTool(QStringList(arguments.mid(0, arguments.size() - 3)) << data);
+    QCOMPARE(txt.exitCode, 0);
+    const QImage blocks = imageFromHalfBlocks(txt.output, 4);
+    QVERIFY(!blocks.isNull());
+    const TestUtil::Decoded fromText = TestUtil::decode(blocks, TestUtil::zxingFormat(type), 20);
+    QVERIFY2(fromText.valid, qPrintable(fromText.error));
+    QCOMPARE(fromText.text, decoded.text);
 }
 
 namespace {

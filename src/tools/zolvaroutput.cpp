@@ -96,44 +96,63 @@ QString imageTooLarge(qint64 width, qint64 height, const Options &options)
                                     : QStringLiteral("--scale, --module-size or --dpi"));
 }
 
-// A linear code with text under its bars is more than one module high in its natural image;
-// the text keeps its size, so the height must leave the bars at least a module of their own.
-QString textRoomError(const Modules &m, double height, double module, const QString &unit)
+// A linear code with text under its bars, or with bearer bars, is as high in its natural image
+// as the standard draws it, and no lower: the least height of its bars in modules, 1 for a
+// plain row of bars.
+int leastBarModules(const Modules &m)
 {
-    if (!m.linear || m.symbolHeight <= 1 || height >= m.symbolHeight * module * (1 - 1e-9)) {
+    return m.linear ? std::max(1, m.symbolHeight) : 0;
+}
+
+// The height of a linear code in modules: --height, or the default, which a code with text
+// exceeds where its natural image is higher.
+int barModules(const Options &options, const Modules &m)
+{
+    return options.height > 0 ? options.height
+                              : std::max(int(DefaultBarHeight), leastBarModules(m));
+}
+
+QString heightError(const Options &options, const Modules &m)
+{
+    if (options.height <= 0 || options.height >= leastBarModules(m)) {
         return QString();
     }
-    return QStringLiteral("the symbol is too low for the text under its bars: %1 %2 high, and "
-                          "it needs at least %3; give a larger --height or --size, or --no-text")
-        .arg(QString::number(height, 'g', 6), unit,
-             QString::number(m.symbolHeight * module, 'g', 6));
+    return QStringLiteral("--height %1 is too low for this symbol with its text; give at least "
+                          "%2, or --no-text")
+        .arg(options.height)
+        .arg(leastBarModules(m));
 }
 
 PixelLayout pixelLayout(const Options &options, const Modules &m)
 {
     PixelLayout layout;
-    const int barModules = options.height > 0 ? options.height : int(DefaultBarHeight);
+    layout.error = heightError(options, m);
+    if (!layout.error.isEmpty()) {
+        return layout;
+    }
+    const int bars = barModules(options, m);
     if (options.size.isValid()) {
         layout.module = options.size.width() / m.width();
         if (!m.linear) {
             layout.module = std::min(layout.module, options.size.height() / m.height());
         } else {
             // The margins above and below scale with the module too; at least one pixel of
-            // bar must remain between them.
-            if (m.margin > 0) {
-                layout.module =
-                    std::min(layout.module, (options.size.height() - 1) / (2 * m.margin));
+            // bar must remain between them, and a code with text keeps its natural height.
+            const int least = leastBarModules(m);
+            if (m.margin > 0 || least > 1) {
+                layout.module = std::min(layout.module,
+                                         (options.size.height() - (least > 1 ? 0 : 1))
+                                             / (2 * m.margin + (least > 1 ? least : 0)));
             }
             layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
         }
         if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
-            layout.error = QStringLiteral("--size %1 is too small for this symbol; it needs at "
-                                          "least %2 pixels")
-                               .arg(sizeText(options.size.width(), options.size.height()),
-                                    sizeText(m.width(), m.linear ? 2 * m.margin + 1 : m.height()));
-        } else {
             layout.error =
-                textRoomError(m, layout.barHeight, layout.module, QStringLiteral("pixels"));
+                QStringLiteral("--size %1 is too small for this symbol; it needs at "
+                               "least %2 pixels")
+                    .arg(sizeText(options.size.width(), options.size.height()),
+                         sizeText(m.width(),
+                                  m.linear ? 2 * m.margin + leastBarModules(m) : m.height()));
         }
         return layout;
     }
@@ -147,7 +166,7 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         layout.module = DefaultScale;
     }
     // Products in 64 bits: the limits of the options allow sides far beyond an int.
-    const qint64 bar = qint64(barModules) * layout.module;
+    const qint64 bar = qint64(bars) * layout.module;
     const qint64 width = qint64(m.width()) * layout.module;
     const qint64 height =
         m.linear ? bar + 2 * qint64(m.margin) * layout.module : qint64(m.height()) * layout.module;
@@ -156,7 +175,6 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         return layout;
     }
     layout.barHeight = int(bar);
-    layout.error = textRoomError(m, layout.barHeight, layout.module, QStringLiteral("pixels"));
     return layout;
 }
 
@@ -272,27 +290,24 @@ VectorLayout vectorLayout(const Options &options, const Modules &m)
     VectorLayout layout;
     if (options.moduleSize > 0) {
         layout.module = options.moduleSize;
-        layout.barHeight =
-            (options.height > 0 ? options.height : int(DefaultBarHeight)) * options.moduleSize;
+        layout.error = heightError(options, m);
+        if (!layout.error.isEmpty()) {
+            return layout;
+        }
+        layout.barHeight = barModules(options, m) * options.moduleSize;
     } else {
         const PixelLayout pixels = pixelLayout(options, m);
-        if (!pixels.error.isEmpty() && options.size.isValid()) {
+        if (!pixels.error.isEmpty() && (options.size.isValid() || pixels.module == 0)) {
             layout.error = pixels.error;
             return layout;
         }
         // The pixel limit of images does not bind a page; the page limit below does.
         const int dpi = options.dpi > 0 ? options.dpi : int(DefaultVectorDpi);
-        const int barModules = options.height > 0 ? options.height : int(DefaultBarHeight);
         const int module = pixels.module;
         layout.module = module * MillimetresPerInch / dpi;
-        layout.barHeight = (options.size.isValid() ? pixels.barHeight : barModules * module)
+        layout.barHeight =
+            (options.size.isValid() ? pixels.barHeight : barModules(options, m) * module)
             * MillimetresPerInch / dpi;
-    }
-    const QString textRoom =
-        textRoomError(m, layout.barHeight, layout.module, QStringLiteral("mm"));
-    if (!textRoom.isEmpty()) {
-        layout.error = textRoom;
-        return layout;
     }
     if (layout.width(m) > LargestPage || layout.height(m) > LargestPage) {
         layout.error = QStringLiteral("the symbol would measure %1 mm, more than %2 mm on a side; "
@@ -440,6 +455,27 @@ QImage modulesImage(Zolvar::AbstractBarcode &barcode)
     return image;
 }
 
+// The row of a linear code's modules that shows its bars: the first with the most changes
+// between dark and light, for above and below the bars can be bearer bars or text, whose
+// smoothed edges are no dark module.
+int barsRow(const QImage &natural)
+{
+    int best = 0;
+    int bestChanges = -1;
+    for (int y = 0; y < natural.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(natural.constScanLine(y));
+        int changes = 0;
+        for (int x = 1; x < natural.width(); ++x) {
+            changes += (line[x] == DarkModule) != (line[x - 1] == DarkModule);
+        }
+        if (changes > bestChanges) {
+            best = y;
+            bestChanges = changes;
+        }
+    }
+    return best;
+}
+
 // Two rows of modules per line: upper half, lower half or full block for the dark ones. Both
 // colours are set explicitly, black on bright white, so that the symbol reads the same on a dark
 // terminal as on a light one: left to the terminal, dark modules would be light there.
@@ -456,13 +492,14 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
                     .arg(int(LargestTextCells))};
     }
     const QImage natural = modulesImage(barcode);
+    const int barRow = m.linear ? barsRow(natural) : 0;
     const auto dark = [&](int x, int y) {
         x -= m.margin;
         y -= m.margin;
         if (x < 0 || x >= m.symbolWidth || y < 0 || y >= (m.linear ? barModules : m.symbolHeight)) {
             return false;
         }
-        return natural.pixel(x, m.linear ? 0 : y) == DarkModule;
+        return natural.pixel(x, m.linear ? barRow : y) == DarkModule;
     };
     QString out;
     out.reserve(int(cells + ((rows + 1) / 2) * 20));
