@@ -455,27 +455,6 @@ QImage modulesImage(Zolvar::AbstractBarcode &barcode)
     return image;
 }
 
-// The row of a linear code's modules that shows its bars: the first with the most changes
-// between dark and light, for above and below the bars can be bearer bars or text, whose
-// smoothed edges are no dark module.
-int barsRow(const QImage &natural)
-{
-    int best = 0;
-    int bestChanges = -1;
-    for (int y = 0; y < natural.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(natural.constScanLine(y));
-        int changes = 0;
-        for (int x = 1; x < natural.width(); ++x) {
-            changes += (line[x] == DarkModule) != (line[x - 1] == DarkModule);
-        }
-        if (changes > bestChanges) {
-            best = y;
-            bestChanges = changes;
-        }
-    }
-    return best;
-}
-
 // Two rows of modules per line: upper half, lower half or full block for the dark ones. Both
 // colours are set explicitly, black on bright white, so that the symbol reads the same on a dark
 // terminal as on a light one: left to the terminal, dark modules would be light there.
@@ -492,14 +471,14 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
                     .arg(int(LargestTextCells))};
     }
     const QImage natural = modulesImage(barcode);
-    const int barRow = m.linear ? barsRow(natural) : 0;
     const auto dark = [&](int x, int y) {
         x -= m.margin;
         y -= m.margin;
         if (x < 0 || x >= m.symbolWidth || y < 0 || y >= (m.linear ? barModules : m.symbolHeight)) {
             return false;
         }
-        return natural.pixel(x, m.linear ? barRow : y) == DarkModule;
+        // A linear code's line through the middle of its bars: ITF-14's first is a bearer bar.
+        return natural.pixel(x, m.linear ? natural.height() / 2 : y) == DarkModule;
     };
     QString out;
     out.reserve(int(cells + ((rows + 1) / 2) * 20));
