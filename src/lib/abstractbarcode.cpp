@@ -70,7 +70,8 @@ void AbstractBarcodePrivate::recompute() const
     if (m_symbol.isNull()) {
         // Data beyond what the symbology can hold never reaches its encoder, which could take
         // long.
-        if (!checkEncodable(m_type, m_data).isEncodable() || !m_options.check(m_type).isEmpty()) {
+        if (!checkEncodable(m_type, m_data, m_options).isEncodable()
+            || !m_options.check(m_type).isEmpty()) {
             return;
         }
         ++m_encoderRuns;

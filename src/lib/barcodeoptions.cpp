@@ -229,3 +229,33 @@ QString BarcodeOptions::check(BarcodeType type) const
         return QString();
     }
 }
+
+QString Zolvar::shownOptionValue(const QString &value)
+{
+    enum {
+        LongestShown = 32,
+    };
+    QString shown;
+    for (int i = 0; i < value.size() && i < LongestShown; ++i) {
+        const ushort u = value.at(i).unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0)) {
+            shown += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        } else if (QChar::isSurrogate(u)) {
+            // A pair cut in two, or half of one, is shown by its code unit.
+            const bool pair = QChar::isHighSurrogate(u) && i + 1 < value.size()
+                && i + 1 < LongestShown && QChar::isLowSurrogate(value.at(i + 1).unicode());
+            if (pair) {
+                shown += value.mid(i, 2);
+                ++i;
+            } else {
+                shown += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+            }
+        } else {
+            shown += QChar(u);
+        }
+    }
+    if (value.size() > LongestShown) {
+        shown += QStringLiteral("...");
+    }
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+}

@@ -34,6 +34,12 @@ QString aztecOptionProblem(const BarcodeOptions &options);
 QString pdf417OptionProblem(const BarcodeOptions &options);
 QString code39OptionProblem(const BarcodeOptions &options);
 
+/**
+ * An option's value as a message shows it: in quotes, control characters as escapes, and cut
+ * short after 32 characters, so that no value can reach a terminal raw or flood it.
+ */
+QString shownOptionValue(const QString &value);
+
 } // namespace Zolvar
 
 #endif

@@ -103,14 +103,133 @@ int symbolFor(QChar c)
     return code39_ascii_index[u];
 }
 
+// The full-ASCII spelling of each ASCII character in Code 39's own characters: itself where Code
+// 39 has it, else a shift ($, %, / or +) and a letter, as the standard's table gives them.
+constexpr std::array<std::array<char, 2>, 128> fullAsciiSpellings()
+{
+    std::array<std::array<char, 2>, 128> spellings {};
+    for (int c = 0; c < 128; ++c) {
+        char shift = 0;
+        char letter = 0;
+        if (c == 0) {
+            shift = '%';
+            letter = 'U';
+        } else if (c <= 26) {
+            shift = '$';
+            letter = char('A' + c - 1);
+        } else if (c <= 31) {
+            shift = '%';
+            letter = char('A' + c - 27);
+        } else if (c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9')
+                   || (c >= 'A' && c <= 'Z')) {
+            letter = char(c);
+        } else if (c >= '!' && c <= ',') {
+            shift = '/';
+            letter = char('A' + c - '!');
+        } else if (c == '/') {
+            shift = '/';
+            letter = 'O';
+        } else if (c == ':') {
+            shift = '/';
+            letter = 'Z';
+        } else if (c >= ';' && c <= '?') {
+            shift = '%';
+            letter = char('F' + c - ';');
+        } else if (c == '@') {
+            shift = '%';
+            letter = 'V';
+        } else if (c >= '[' && c <= '_') {
+            shift = '%';
+            letter = char('K' + c - '[');
+        } else if (c == '`') {
+            shift = '%';
+            letter = 'W';
+        } else if (c >= 'a' && c <= 'z') {
+            shift = '+';
+            letter = char('A' + c - 'a');
+        } else {
+            // { | } ~ and DEL
+            shift = '%';
+            letter = char('P' + c - '{');
+        }
+        spellings[std::size_t(c)] =
+            shift != 0 ? std::array<char, 2> {shift, letter} : std::array<char, 2> {letter, 0};
+    }
+    return spellings;
+}
+
+// The same as indices into code39_symbols, the second NoSymbol for a character of Code 39's own.
+constexpr std::array<std::array<std::int8_t, 2>, 128> fullAsciiSymbols()
+{
+    constexpr auto spellings = fullAsciiSpellings();
+    std::array<std::array<std::int8_t, 2>, 128> symbols {};
+    for (std::size_t c = 0; c < 128; ++c) {
+        symbols[c][0] = code39_ascii_index[std::size_t(spellings[c][0])];
+        symbols[c][1] = spellings[c][1] != 0 ? code39_ascii_index[std::size_t(spellings[c][1])]
+                                             : std::int8_t(NoSymbol);
+    }
+    return symbols;
+}
+constexpr auto code39_full_ascii = fullAsciiSymbols();
+
+constexpr bool spellsEveryCharacter()
+{
+    for (const auto &symbols : code39_full_ascii) {
+        if (symbols[0] == NoSymbol) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(spellsEveryCharacter(), "full ASCII spells all 128 characters");
+
+// Calls @p visit with the index of every Code 39 character that @p text becomes, in order: in
+// full ASCII the spelling of each ASCII character (others are dropped), else each character that
+// Code 39 has after upper-casing.
+template<typename Visit>
+void forEachSymbol(const QString &text, bool fullAscii, Visit visit)
+{
+    if (fullAscii) {
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                const auto &symbols = code39_full_ascii[c.unicode()];
+                visit(symbols[0]);
+                if (symbols[1] != NoSymbol) {
+                    visit(symbols[1]);
+                }
+            }
+        }
+        return;
+    }
+    for (const QChar c : text) {
+        const int symbol = symbolFor(c);
+        if (symbol != NoSymbol) {
+            visit(symbol);
+        }
+    }
+}
+
+enum {
+    CheckModulus = 43,
+};
+
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
     const QString text = BarCodeUtil::linearText(barcode);
+    const BarcodeOptions options = barcode.options();
+    const bool fullAscii = options.fullAscii();
 
     std::int64_t characters = 0;
-    for (const QChar c : text) {
-        characters += symbolFor(c) != NoSymbol ? 1 : 0;
-    }
+    std::int64_t sum = 0; // of the characters' values, their indices in code39_symbols
+    forEachSymbol(text, fullAscii, [&](int symbol) {
+        ++characters;
+        sum += symbol;
+    });
+    // The mod-43 check character follows the data, before the stop.
+    const bool check = options.checkCharacter();
+    const int checkSymbol = int(sum % CheckModulus);
+    characters += check ? 1 : 0;
+
     // Start and stop frame the characters; every character but the stop brings its gap.
     const int gapped = CharacterWidth + NarrowWidth;
     ModuleRow row(gapped * (characters + 1) + CharacterWidth);
@@ -120,11 +239,11 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     {
         ModuleRow::Writer out(row);
         out.append(code39_start_stop_modules, gapped);
-        for (const QChar c : text) {
-            const int symbol = symbolFor(c);
-            if (symbol != NoSymbol) {
-                out.append(code39_modules[std::size_t(symbol)], gapped);
-            }
+        forEachSymbol(text, fullAscii, [&out, gapped](int symbol) {
+            out.append(code39_modules[std::size_t(symbol)], gapped);
+        });
+        if (check) {
+            out.append(code39_modules[std::size_t(checkSymbol)], gapped);
         }
         out.append(code39_start_stop_modules, CharacterWidth);
     }
@@ -149,6 +268,15 @@ QImage Code39Barcode::paintImage(const QSizeF &size)
 
 QString Zolvar::code39OptionProblem(const BarcodeOptions &options)
 {
+    // Both options are switches: every value is one Code 39 can take.
     Q_UNUSED(options)
     return QString();
+}
+
+int Zolvar::code39FullAsciiLength(ushort character)
+{
+    if (character >= 128) {
+        return 0;
+    }
+    return code39_full_ascii[character][1] != NoSymbol ? 2 : 1;
 }

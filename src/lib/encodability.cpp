@@ -1,5 +1,7 @@
 #include "encodability.h"
 
+#include "barcodeoptions.h"
+
 #include "aztecbarcode_p.h"
 #include "code128barcode_p.h"
 #include "code39barcode_p.h"
@@ -14,6 +16,7 @@
 #include <QSharedData>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -24,10 +27,8 @@ namespace {
 // What each symbology holds at most in its largest symbol, in its most compact data; the unit
 // is that of unitOf().
 enum : qint64 {
-    QRCodeCapacity = 7089, // version 40 at level L, digits
+    // QR Code and Data Matrix: qrCodeCapacity() and dataMatrixCapacity(), by their options.
     DataMatrixTextCapacity = 1200, // texts longer than this are refused before encoding
-    // 144 × 144: 1558 code words, two digits to one.
-    DataMatrixBytesCapacity = 3116,
     // 15375 message bits, and no character costs less than 2.5 bits (a pair of punctuation).
     AztecCapacity = 6150,
     // The widest natural image, 2^26 − 1 pixels: Code 39 takes 45 + 13 modules a character,
@@ -166,14 +167,64 @@ public:
     QString replacement; // what a folded character becomes
     QString digits; // EAN-13: the data, for a wrong check digit
     int checkDigit = -1;
+    bool code39FullAscii = false; // length counts Code 39's characters, two for a shifted one
+    bool dataMatrixWords = false; // length and capacity count code words of ASCII encodation
 
     static EncodeCheck make(EncodeCheckPrivate *d) { return EncodeCheck(d); }
-    static EncodeCheck check(BarcodeType type, const QVariant &data);
+    static EncodeCheck check(BarcodeType type, const QVariant &data, const BarcodeOptions &options);
 };
 
 } // namespace Zolvar
 
-EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
+namespace {
+
+// The code words that libdmtx's ASCII encodation makes of the units from @p first to @p last:
+// one for two digits in a row, one for another ASCII character, two for each byte beyond ASCII
+// (an upper shift and the byte), a text's characters counted by the bytes of their UTF-8.
+qint64 asciiCodeWords(const Units &units, int first, int last)
+{
+    const auto isDigit = [](ushort u) { return u >= '0' && u <= '9'; };
+    qint64 words = 0;
+    for (int i = first; i < last; ++i) {
+        const ushort u = units.at(i);
+        if (isDigit(u) && i + 1 < last && isDigit(units.at(i + 1))) {
+            ++words;
+            ++i;
+        } else if (u < 0x80) {
+            ++words;
+        } else if (!units.isText()) {
+            words += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < last
+                   && QChar::isLowSurrogate(units.at(i + 1))) {
+            words += 8;
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            ++words; // UTF-8 has no form for half a pair: Qt writes a question mark
+        } else {
+            words += u < 0x800 ? 4 : 6;
+        }
+    }
+    return words;
+}
+
+// With a fixed size or shape and ASCII encodation the symbol's room is known exactly: length and
+// capacity then count its code words.
+void countDataMatrixWords(EncodeCheckPrivate *d, const Units &units, int first, int last,
+                          const BarcodeOptions &options)
+{
+    const int room = dataMatrixFixedDataWords(options);
+    if (room < 0) {
+        return;
+    }
+    d->dataMatrixWords = true;
+    d->capacity = room;
+    d->length = asciiCodeWords(units, first, last);
+}
+
+} // namespace
+
+EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
+                                      const BarcodeOptions &options)
 {
     auto *d = new EncodeCheckPrivate;
     const EncodeCheck result(d);
@@ -225,11 +276,18 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
     switch (d->type) {
     case QRCode:
     case DataMatrix: {
-        d->capacity = d->type == QRCode ? QRCodeCapacity
-            : units.isText()            ? DataMatrixTextCapacity
-                                        : DataMatrixBytesCapacity;
+        if (d->type == QRCode) {
+            d->capacity = qrCodeCapacity(options, false);
+        } else {
+            const qint64 symbol = dataMatrixCapacity(options);
+            d->capacity =
+                units.isText() ? std::min<qint64>(DataMatrixTextCapacity, symbol) : symbol;
+        }
         if (!units.isText()) {
             d->length = size;
+            if (d->type == DataMatrix) {
+                countDataMatrixWords(d, units, 0, size, options);
+            }
             break;
         }
         // Both encode a text trimmed, as UTF-8.
@@ -251,16 +309,26 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
         }
         if (d->type == DataMatrix) {
             d->length = size; // counted before trimming
+            // Past the limit of a text, that limit says why.
+            if (size <= DataMatrixTextCapacity) {
+                countDataMatrixWords(d, units, first, last, options);
+            }
             break;
         }
+        bool beyondAscii = false;
         for (int i = first; i < last; ++i) {
             const ushort u = text.at(i).unicode();
+            beyondAscii = beyondAscii || u >= 0x80;
             if (QChar::isHighSurrogate(u) && i + 1 < last && text.at(i + 1).isLowSurrogate()) {
                 d->length += 4;
                 ++i;
             } else {
                 d->length += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
             }
+        }
+        if (beyondAscii) {
+            // Declared as UTF-8, such a text goes in one 8-bit segment.
+            d->capacity = qrCodeCapacity(options, true);
         }
         break;
     }
@@ -275,7 +343,19 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data)
         }
         break;
     case Code39:
-        d->capacity = Code39Capacity;
+        // The check character takes the room of one.
+        d->capacity = Code39Capacity - (options.checkCharacter() ? 1 : 0);
+        if (options.fullAscii()) {
+            d->code39FullAscii = true;
+            for (int i = 0; i < size; ++i) {
+                const int length = code39FullAsciiLength(units.at(i));
+                d->length += length;
+                if (length == 0) {
+                    problemAt(EncodeCheck::Dropped, i);
+                }
+            }
+            break;
+        }
         for (int i = 0; i < size; ++i) {
             const ushort u = units.at(i);
             if (isCode39Character(u)) {
@@ -466,8 +546,15 @@ QString EncodeCheck::unit() const
     case QRCode:
         return d->isText ? QStringLiteral("bytes of UTF-8") : QStringLiteral("bytes");
     case DataMatrix:
+        if (d->dataMatrixWords) {
+            return QStringLiteral("code words of ASCII encodation");
+        }
         return d->isText ? QStringLiteral("UTF-16 code units") : QStringLiteral("bytes");
     case Code39:
+        if (d->code39FullAscii) {
+            return QStringLiteral("Code 39 characters, two for each one it spells with a shift");
+        }
+        return QStringLiteral("characters that it encodes");
     case Code93:
     case Code128:
         return QStringLiteral("characters that it encodes");
@@ -491,7 +578,8 @@ QString EncodeCheck::reason() const
 {
     const TypeText &text = typeText(d->type);
     const QString name = QString::fromLatin1(text.name);
-    const QString takes = QString::fromLatin1(text.takes);
+    const QString takes = d->code39FullAscii ? QStringLiteral("in full ASCII it takes ASCII only")
+                                             : QString::fromLatin1(text.takes);
     const QString character =
         QStringLiteral("%1 (character %2)").arg(shownCharacter(d->character)).arg(d->position + 1);
     switch (d->problem) {
@@ -534,13 +622,13 @@ QString EncodeCheck::reason() const
 
 EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data)
 {
-    return checkEncodable(type, data, BarcodeOptions());
+    return EncodeCheckPrivate::check(type, data, BarcodeOptions());
 }
 
-// Until the symbologies read their options here, they answer as without options.
-EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data, const BarcodeOptions &)
+EncodeCheck Zolvar::checkEncodable(BarcodeType type, const QVariant &data,
+                                   const BarcodeOptions &options)
 {
-    return EncodeCheckPrivate::check(type, data);
+    return EncodeCheckPrivate::check(type, data, options);
 }
 
 QString Zolvar::barcodeTypeName(BarcodeType type)

@@ -9,6 +9,7 @@
 
 #include <qrencode.h>
 
+#include <iterator>
 #include <memory>
 
 using namespace Zolvar;
@@ -22,6 +23,15 @@ enum {
 // Error-correction levels tried for text, most robust first; the first that fits wins.
 static const QRecLevel qr_level_fallback[] = {QR_ECLEVEL_Q, QR_ECLEVEL_M, QR_ECLEVEL_L};
 
+// The level names that the error-correction option takes, in the order of QRecLevel.
+static const char qr_level_names[] = "LMQH";
+
+// ECI 26 declares the bytes that follow as UTF-8.
+enum {
+    EciUtf8 = 26,
+    LargestVersion = 40,
+};
+
 struct QRcodeDeleter
 {
     void operator()(QRcode *code) const { QRcode_free(code); }
@@ -32,6 +42,77 @@ struct QRinputDeleter
 };
 using QRcode_ptr = std::unique_ptr<QRcode, QRcodeDeleter>;
 using QRinput_ptr = std::unique_ptr<QRinput, QRinputDeleter>;
+
+// What the options ask of the encoder. Without any: any version, the fallback of levels for text
+// and level L for binary data, no ECI.
+struct QrChoice
+{
+    int version = 0; // the smallest version; 0 lets the data decide alone
+    bool levelFixed = false;
+    QRecLevel level = QR_ECLEVEL_L;
+    bool eci = false;
+    bool valid = true;
+};
+
+bool parseLevel(const QString &text, QRecLevel *level)
+{
+    if (text.size() != 1) {
+        return false;
+    }
+    const char c = text.at(0).toUpper().toLatin1();
+    for (int i = 0; i < 4; ++i) {
+        if (c == qr_level_names[i]) {
+            *level = QRecLevel(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A version in plain decimal digits, "1" to "40"; 0 for anything else.
+int parseVersion(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 2 || text.at(0) == QLatin1Char('0')) {
+        return 0;
+    }
+    int version = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return 0;
+        }
+        version = version * 10 + (c.unicode() - '0');
+    }
+    return version <= LargestVersion ? version : 0;
+}
+
+QrChoice qrChoice(const BarcodeOptions &options)
+{
+    QrChoice choice;
+    choice.eci = options.eci();
+    if (!options.errorCorrection().isEmpty()) {
+        choice.levelFixed = true;
+        choice.valid = parseLevel(options.errorCorrection(), &choice.level);
+    }
+    if (!options.symbolSize().isEmpty()) {
+        choice.version = parseVersion(options.symbolSize());
+        choice.valid = choice.valid && choice.version > 0;
+    }
+    return choice;
+}
+
+// The levels to try, most robust first: the chosen one alone, or the fallback of text.
+struct Levels
+{
+    const QRecLevel *begin;
+    const QRecLevel *end;
+};
+Levels levelsFor(const QrChoice &choice)
+{
+    if (choice.levelFixed) {
+        return {&choice.level, &choice.level + 1};
+    }
+    return {std::begin(qr_level_fallback), std::end(qr_level_fallback)};
+}
 
 // C control characters other than the white-space bytes 0x09-0x0D.
 bool isControlByte(char c)
@@ -50,21 +131,37 @@ bool hasControlByte(const QByteArray &bytes)
     return false;
 }
 
-void qrEncodeString(QRcode_ptr &code, const QByteArray &data)
+bool isAscii(const QByteArray &bytes)
 {
-    for (const QRecLevel level : qr_level_fallback) {
-        code.reset(QRcode_encodeString(data.constData(), 0, level, QR_MODE_8, 1));
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void qrEncodeString(QRcode_ptr &code, const QByteArray &data, const QrChoice &choice)
+{
+    const Levels levels = levelsFor(choice);
+    for (const QRecLevel *level = levels.begin; level != levels.end; ++level) {
+        code.reset(QRcode_encodeString(data.constData(), choice.version, *level, QR_MODE_8, 1));
         if (code) {
             return;
         }
     }
 }
 
-// One 8-bit segment taken by its length, so NUL bytes are kept; always level L.
-void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data)
+// One 8-bit segment taken by its length, so NUL bytes are kept, after the ECI header @p eci
+// unless it is 0. A version that is too small grows: libqrencode takes it as the smallest.
+void qrEncodeSegment(QRcode_ptr &code, const QByteArray &data, int version, QRecLevel level,
+                     unsigned eci)
 {
-    const QRinput_ptr input(QRinput_new());
+    const QRinput_ptr input(QRinput_new2(version, level));
     if (!input) {
+        return;
+    }
+    if (eci != 0 && QRinput_appendECIheader(input.get(), eci) != 0) {
         return;
     }
     if (QRinput_append(input.get(), QR_MODE_8, data.size(),
@@ -75,24 +172,45 @@ void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data)
     code.reset(QRcode_encodeInput(input.get()));
 }
 
+// Binary data keeps level L unless a level is chosen.
+void qrEncodeBinary(QRcode_ptr &code, const QByteArray &data, const QrChoice &choice)
+{
+    qrEncodeSegment(code, data, choice.version, choice.levelFixed ? choice.level : QR_ECLEVEL_L, 0);
+}
+
+// Text beyond ASCII declared as UTF-8, with the same fallback of levels as any text.
+void qrEncodeUtf8WithEci(QRcode_ptr &code, const QByteArray &utf8, const QrChoice &choice)
+{
+    const Levels levels = levelsFor(choice);
+    for (const QRecLevel *level = levels.begin; level != levels.end && !code; ++level) {
+        qrEncodeSegment(code, utf8, choice.version, *level, EciUtf8);
+    }
+}
+
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
+    const QrChoice choice = qrChoice(barcode.options());
+    if (!choice.valid) {
+        return Symbol();
+    }
     QRcode_ptr code;
     const QString text = barcode.data();
     if (!text.isEmpty()) {
         const QByteArray utf8 = text.trimmed().toUtf8();
-        // A NUL would end the string that libqrencode parses and silently drop the rest.
-        if (utf8.contains('\0')) {
-            qrEncodeBinary(code, utf8);
+        if (choice.eci && !isAscii(utf8)) {
+            qrEncodeUtf8WithEci(code, utf8, choice);
+        } else if (utf8.contains('\0')) {
+            // A NUL would end the string that libqrencode parses and silently drop the rest.
+            qrEncodeBinary(code, utf8, choice);
         } else {
-            qrEncodeString(code, utf8);
+            qrEncodeString(code, utf8, choice);
         }
     } else {
         const QByteArray bytes = barcode.byteArrayData();
         if (hasControlByte(bytes)) {
-            qrEncodeBinary(code, bytes);
+            qrEncodeBinary(code, bytes, choice);
         } else {
-            qrEncodeString(code, bytes);
+            qrEncodeString(code, bytes, choice);
         }
     }
     if (!code || code->width <= 0 || !code->data) {
@@ -128,6 +246,27 @@ QImage QRCodeBarcode::paintImage(const QSizeF &size)
 
 QString Zolvar::qrCodeOptionProblem(const BarcodeOptions &options)
 {
-    Q_UNUSED(options)
+    QRecLevel level = QR_ECLEVEL_L;
+    if (!options.errorCorrection().isEmpty() && !parseLevel(options.errorCorrection(), &level)) {
+        return QStringLiteral("QR Code error correction %1 is not a level; it takes L, M, Q or H")
+            .arg(shownOptionValue(options.errorCorrection()));
+    }
+    if (!options.symbolSize().isEmpty() && parseVersion(options.symbolSize()) == 0) {
+        return QStringLiteral("QR Code symbol size %1 is not a version; it takes 1 to 40, the "
+                              "smallest version to use")
+            .arg(shownOptionValue(options.symbolSize()));
+    }
     return QString();
+}
+
+qint64 Zolvar::qrCodeCapacity(const BarcodeOptions &options, bool textBeyondAscii)
+{
+    // Version 40: digits in numeric mode, and the bytes of one 8-bit segment after the 12 bits
+    // of an ECI header, at L, M, Q and H.
+    static const qint64 digits[] = {7089, 5596, 3993, 3057};
+    static const qint64 eciBytes[] = {2952, 2330, 1662, 1272};
+    const QrChoice choice = qrChoice(options);
+    // Without a chosen level the fallback ends at L.
+    const int level = choice.levelFixed ? int(choice.level) : int(QR_ECLEVEL_L);
+    return textBeyondAscii && choice.eci ? eciBytes[level] : digits[level];
 }

@@ -3,6 +3,8 @@
 
 #include "abstractbarcode.h"
 
+#include <QtGlobal>
+
 namespace Zolvar {
 
 class QRCodeBarcode : public AbstractBarcode
@@ -14,6 +16,12 @@ public:
 protected:
     QImage paintImage(const QSizeF &size) override;
 };
+
+/**
+ * The most that QR Code holds under @p options in its largest version: digits, or, for a text
+ * beyond ASCII that the options declare as UTF-8, the bytes of its one 8-bit segment.
+ */
+qint64 qrCodeCapacity(const BarcodeOptions &options, bool textBeyondAscii);
 
 } // namespace Zolvar
 

@@ -30,7 +30,7 @@ class BarcodeOptionsPrivate;
  * - columns: PDF417, 1 to 30.
  * - encodation: Data Matrix "ascii" or "best".
  * - rectangle: Data Matrix.
- * - eci: QR Code and Data Matrix.
+ * - eci: QR Code. Data Matrix names the option but refuses it: libdmtx writes no ECI.
  * - checkCharacter and fullAscii: Code 39.
  *
  * gs1 applies to Code 128, Data Matrix, QR Code and Aztec; humanReadableText to EAN-13, EAN-8,
