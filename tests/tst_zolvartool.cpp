@@ -686,6 +686,18 @@ void TestZolvarTool::run()
     }
 
     const TestUtil::Decoded result = TestUtil::decode(image, info.format, 20);
+    if (!result.valid && info.type == ITF14) {
+        // ZXing 1.4 loses ITF-14 in its frame of bearer bars where a module is a fraction of a
+        // pixel wider than whole (svg drawn at 3.7 pixels): the reader's limit, which zbar lacks.
+        const QString png = dir.filePath(QStringLiteral("read.png"));
+        QVERIFY(image.save(png));
+        const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        QVERIFY2(!zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+        const Run zbar = runProgram(zbarimg, {QStringLiteral("-q"), png});
+        QCOMPARE(QString::fromUtf8(zbar.output).trimmed(),
+                 QStringLiteral("I2/5:") + QString::fromUtf8(content));
+        return;
+    }
     QVERIFY2(result.valid, qPrintable(result.error));
     QCOMPARE(TestUtil::printable(result.bytes), TestUtil::printable(content));
 }

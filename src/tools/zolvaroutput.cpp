@@ -249,7 +249,11 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     {
         QPainter painter(&image);
         // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Opaque ones come out alike either way, and over text drawn as a layer of its own
+        // only blending keeps the bars under it.
+        if (options.foreground.alpha() < 255 || options.background.alpha() < 255) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        }
         const int margin = m.margin * layout.module;
         const QRectF target(margin, margin, m.symbolWidth * layout.module,
                             m.linear ? layout.barHeight : m.symbolHeight * layout.module);
