@@ -179,6 +179,8 @@ private slots:
     void badOptionValues();
     void optionsMakeDataUnencodable_data();
     void optionsMakeDataUnencodable();
+    void malformedGs1_data();
+    void malformedGs1();
     void batchTakesTheOptions();
     void heightLeavesRoomForText_data();
     void heightLeavesRoomForText();
@@ -999,30 +1001,19 @@ void TestZolvarTool::optionsMakeDataUnencodable_data()
     QTest::addColumn<BarcodeOptions>("options");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("cure"); // what zolvar adds to the reason
-    QTest::addColumn<QString>("names"); // what the reason must name
 
     BarcodeOptions small;
     small.setSymbolSize(QStringLiteral("10x10"));
     QTest::newRow("datamatrix 10x10")
         << words("-t datamatrix --symbol-size 10x10") << int(DataMatrix) << small
         << QStringLiteral("More than a 10x10 symbol holds")
-        << QStringLiteral("; shorten it, or choose a type that holds more") << QString();
+        << QStringLiteral("; shorten it, or choose a type that holds more");
     BarcodeOptions compact;
     compact.setSymbolSize(QStringLiteral("compact-1"));
     QTest::newRow("aztec compact-1") << words("-t aztec --symbol-size compact-1") << int(Aztec)
                                      << compact << QStringLiteral("More than one layer holds")
                                      << QStringLiteral("; shorten it, or choose a type that "
-                                                       "holds more")
-                                     << QString();
-    // A GS1 element string that the GS1 table refuses: the reason names the AI.
-    BarcodeOptions gs1;
-    gs1.setGs1(true);
-    QTest::newRow("gs1 check digit")
-        << words("-t code128 --gs1") << int(Code128) << gs1 << QStringLiteral("(01)09506000134353")
-        << QString() << QStringLiteral("(01)");
-    QTest::newRow("gs1 unknown AI")
-        << words("-t datamatrix --gs1") << int(DataMatrix) << gs1 << QStringLiteral("(0)12")
-        << QString() << QStringLiteral("(0)");
+                                                       "holds more");
 }
 
 void TestZolvarTool::optionsMakeDataUnencodable()
@@ -1032,10 +1023,8 @@ void TestZolvarTool::optionsMakeDataUnencodable()
     QFETCH(BarcodeOptions, options);
     QFETCH(QString, data);
     QFETCH(QString, cure);
-    QFETCH(QString, names);
     const EncodeCheck check = checkEncodable(BarcodeType(type), data, options);
     QVERIFY2(!check.isEncodable(), "the library takes the data under the options");
-    QVERIFY2(check.reason().contains(names), qPrintable(check.reason()));
     QVERIFY(checkEncodable(BarcodeType(type), data).isEncodable());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -1046,6 +1035,59 @@ void TestZolvarTool::optionsMakeDataUnencodable()
              QStringLiteral("zolvar: ") + check.reason() + cure + QLatin1Char('\n'));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// A string that is no GS1 element string, or that the GS1 table refuses, is data that does not
+// fit: status 1, one line that names the AI at fault, and nothing written; in a batch, that
+// line's own error.
+void TestZolvarTool::malformedGs1_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("ai"); // as the message names it
+    QTest::newRow("GTIN check digit")
+        << QStringLiteral("code128") << QStringLiteral("(01)09506000134353")
+        << QStringLiteral("(01)");
+    QTest::newRow("GTIN too short")
+        << QStringLiteral("datamatrix") << QStringLiteral("(01)0950600013435")
+        << QStringLiteral("(01)");
+    QTest::newRow("SSCC check digit")
+        << QStringLiteral("qrcode") << QStringLiteral("(00)095060001343528679")
+        << QStringLiteral("(00)");
+    QTest::newRow("unknown AI") << QStringLiteral("aztec")
+                                << QStringLiteral("(01)09506000134352(23)1")
+                                << QStringLiteral("(23)");
+    QTest::newRow("letters in a date")
+        << QStringLiteral("code128") << QStringLiteral("(17)20AB25") << QStringLiteral("(17)");
+}
+
+void TestZolvarTool::malformedGs1()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, data);
+    QFETCH(QString, ai);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool({QStringLiteral("-t"), type, QStringLiteral("--gs1"),
+                             QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    const QString errors = QString::fromUtf8(run.errors);
+    QVERIFY2(errors.startsWith(QLatin1String("zolvar: ")) && errors.endsWith(QLatin1Char('\n'))
+                 && errors.count(QLatin1Char('\n')) == 1,
+             qPrintable(errors));
+    QVERIFY2(errors.contains(ai), qPrintable(errors));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+
+    // The same data among good lines of a batch: its own line, the others written.
+    QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")),
+                                "(01)09506000134352\n" + data.toUtf8() + '\n'));
+    const Run batch = runTool({QStringLiteral("-t"), type, QStringLiteral("--gs1"),
+                               QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                               QStringLiteral("-o"), dir.filePath(QStringLiteral("gs1-%n.png"))});
+    QCOMPARE(QString::fromUtf8(batch.errors), QStringLiteral("zolvar: line 2: ") + errors.mid(8));
+    QCOMPARE(batch.exitCode, 1);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("gs1-1.png"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gs1-2.png"))));
 }
 
 // --batch gives every line the options; a line that the options refuse is one error line.
