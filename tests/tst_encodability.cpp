@@ -191,11 +191,15 @@ void TestEncodability::problems_data()
         << QStringLiteral("Data Matrix leaves out the white space around a text, from '\\t' "
                           "(character 1) on")
         << QByteArray("hi");
-    QTest::newRow("Aztec replaces beyond Latin-1")
-        << Aztec << text(QStringLiteral("né 東")) << EncodeCheck::Replaced << 3
-        << QStringLiteral("Aztec would encode '東' (character 4) as '?'; it takes Latin-1 text "
-                          "(U+0000 to U+00FF) or bytes")
-        << QByteArray("n\xe9 ?");
+    QTest::newRow("Aztec exact beyond Latin-1")
+        << Aztec << text(QStringLiteral("né 東")) << EncodeCheck::NoProblem << -1 << QString()
+        << QByteArray("né 東");
+    QTest::newRow("Aztec replaces a lone surrogate")
+        << Aztec << text(QStringLiteral("a") + QChar(0xd800) + QStringLiteral("東"))
+        << EncodeCheck::Replaced << 1
+        << QStringLiteral("Aztec would encode '\\ud800' (character 2) as '?'; it takes any text "
+                          "or bytes")
+        << QByteArray("a?東");
     QTest::newRow("Code 39 folds lower case")
         << Code39 << text(QStringLiteral("ZOLVAr")) << EncodeCheck::Folded << 5
         << QStringLiteral("Code 39 would encode 'r' (character 6) as 'R'; ") + code39Set

@@ -478,9 +478,6 @@ void TestZolvarTool::run_data()
             QStringLiteral("Code 39 cannot encode '#' (character 3) and would leave it out; it "
                            "takes A-Z, 0-9, space and - . $ / + %; give --lossy to encode it "
                            "anyway"));
-    failure("aztec replaces", words("-t aztec -o @dir/out.png 東京"), 1,
-            QStringLiteral("Aztec would encode '東' (character 1) as '?'; it takes Latin-1 text "
-                           "(U+0000 to U+00FF) or bytes; give --lossy to encode it anyway"));
     failure("code128 beyond ASCII", words("-t code128 -o @dir/out.png Grüße"), 1,
             QStringLiteral("Code 128 cannot encode 'ü' (character 3) and would leave it out; it "
                            "takes ASCII only; give --lossy to encode it anyway"));

@@ -3,6 +3,8 @@
 
 #include "abstractbarcode.h"
 
+#include <QtGlobal>
+
 namespace Zolvar {
 
 /**
@@ -19,6 +21,12 @@ public:
 protected:
     QImage paintImage(const QSizeF &size) override;
 };
+
+/**
+ * The most characters that Aztec holds under @p options in the largest symbol they allow, none
+ * costing less than 2.5 bits; options it cannot read count as the default.
+ */
+qint64 aztecCapacity(const BarcodeOptions &options);
 
 } // namespace Zolvar
 

@@ -312,3 +312,21 @@ BitVector AztecCode::aztecEncode(const QByteArray &data)
     }
     return result;
 }
+
+BitVector AztecCode::aztecEciFlag(int eci)
+{
+    enum {
+        PunctShift = 0, // in Upper mode
+        Flag = 0, // in Punct mode
+        DigitCodeOffset = 2, // Digit mode writes '0' as 2
+    };
+    const QByteArray digits = QByteArray::number(std::clamp(eci, 0, 999999));
+    BitVector flag;
+    flag.appendMSB(PunctShift, aztec_code_size[Upper]);
+    flag.appendMSB(Flag, aztec_code_size[Punct]);
+    flag.appendMSB(digits.size(), 3);
+    for (const char digit : digits) {
+        flag.appendMSB(digit - '0' + DigitCodeOffset, aztec_code_size[Digit]);
+    }
+    return flag;
+}

@@ -17,6 +17,13 @@ namespace AztecCode {
  */
 BitVector aztecEncode(const QByteArray &data);
 
+/**
+ * FLG(n) declaring the extended channel @p eci (0 to 999999) for the bytes that follow: a
+ * shift to Punct, FLG, the digit count and the digits. Written from Upper mode, the mode every
+ * message starts in, and back in it afterwards, so that aztecEncode() of the data can follow.
+ */
+BitVector aztecEciFlag(int eci);
+
 } // namespace AztecCode
 } // namespace Zolvar
 

@@ -3,6 +3,7 @@
 #include "reedsolomon_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -160,6 +161,103 @@ AztecCode::Layout AztecCode::chooseLayout(const BitVector &message)
         stuff(layout);
     }
     return layout;
+}
+
+namespace {
+
+// A symbol a request may take, in the order it is tried: compact ones first, smaller first.
+struct Candidate
+{
+    bool compact;
+    int layerCount;
+};
+
+template<typename Visit>
+void forEachCandidate(const LayoutRequest &request, Visit visit)
+{
+    const auto family = [&](bool compact, int most) {
+        if (request.layerCount != 0) {
+            return request.layerCount <= most && visit(Candidate {compact, request.layerCount});
+        }
+        for (int layers = 1; layers <= most; ++layers) {
+            if (visit(Candidate {compact, layers})) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (request.range != LayoutRequest::FullOnly && family(true, CompactLayerCount)) {
+        return;
+    }
+    if (request.range != LayoutRequest::CompactOnly) {
+        family(false, FullLayerCount);
+    }
+}
+
+int checkWordsAtLeast(int percent, int codeWords)
+{
+    return (percent * codeWords + 99) / 100;
+}
+
+} // namespace
+
+AztecCode::Layout AztecCode::chooseLayout(const BitVector &message, const LayoutRequest &request)
+{
+    if (request.isDefault()) {
+        return chooseLayout(message);
+    }
+    const int n = message.size();
+    Layout chosen;
+    forEachCandidate(request, [&](Candidate candidate) {
+        Layout layout;
+        layout.compact = candidate.compact;
+        layout.layerCount = candidate.layerCount;
+        const int capacity = layout.capacity();
+        if (request.checkPercent == 0 ? !messageFits(n, capacity) : n >= capacity) {
+            return false;
+        }
+        const aztec_layer_property_t properties = layerProperties(layout.layerCount);
+        layout.codeWordSize = properties.codeWordSize;
+        layout.gf = properties.gf;
+        layout.codeWords = stuffAndPad(message, layout.codeWordSize, &layout.paddingBits);
+        const int codeWords = capacity / layout.codeWordSize;
+        const int checkWords = codeWords - layout.dataCodeWords();
+        const int leastCheckWords = std::max(1, checkWordsAtLeast(request.checkPercent, codeWords));
+        if (checkWords < leastCheckWords
+            || (layout.compact && layout.dataCodeWords() > CompactMaxCodeWords)) {
+            return false;
+        }
+        chosen = std::move(layout);
+        return true;
+    });
+    return chosen;
+}
+
+int AztecCode::largestMessage(const LayoutRequest &request)
+{
+    int largest = 0;
+    forEachCandidate(request, [&](Candidate candidate) {
+        Layout layout;
+        layout.compact = candidate.compact;
+        layout.layerCount = candidate.layerCount;
+        const int capacity = layout.capacity();
+        const int w = layerProperties(layout.layerCount).codeWordSize;
+        int bits;
+        if (request.checkPercent == 0) {
+            // The largest n below capacity · share.
+            bits = int(std::ceil(capacity * MessageShareOfCapacity)) - 1;
+        } else {
+            const int codeWords = capacity / w;
+            bits =
+                (codeWords - std::max(1, checkWordsAtLeast(request.checkPercent, codeWords))) * w;
+        }
+        if (layout.compact) {
+            bits = std::min(bits, CompactMaxCodeWords * w);
+        }
+        largest = std::max(largest, bits);
+        return false;
+    });
+    return largest;
 }
 
 BitVector AztecCode::modeMessage(const Layout &layout)

@@ -3,6 +3,7 @@
 
 #include "bitvector_p.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace Zolvar {
@@ -61,6 +62,30 @@ BitVector bitStuffAndPad(const BitVector &input, int codeWordSize);
  * layout when the message is too large for any.
  */
 Layout chooseLayout(const BitVector &message);
+/** What a caller asks of the symbol beyond holding the message. */
+struct LayoutRequest
+{
+    enum Range : std::uint8_t {
+        AnyRange, // a compact symbol whenever one fits, else a full-range one
+        CompactOnly,
+        FullOnly,
+    };
+    Range range = AnyRange;
+    int layerCount = 0; // 0: the smallest symbol of the range that holds the message
+    // 0: the message fills less than the usual share of the layers; otherwise the check words
+    // are at least this percentage of all code words in the layers.
+    int checkPercent = 0;
+
+    bool isDefault() const { return range == AnyRange && layerCount == 0 && checkPercent == 0; }
+};
+
+/**
+ * The smallest symbol that @p request allows and that holds the message @p message as it asks;
+ * a null layout when there is none. The default request chooses as chooseLayout(message).
+ */
+Layout chooseLayout(const BitVector &message, const LayoutRequest &request);
+/** The most message bits, before stuffing, that any symbol @p request allows can hold. */
+int largestMessage(const LayoutRequest &request);
 /** The layer count and data code-word count, with their check words. */
 BitVector modeMessage(const Layout &layout);
 /** What the data layers hold: zeros for the bits left over, code words, check words. */

@@ -29,16 +29,13 @@ namespace {
 enum : qint64 {
     // QR Code and Data Matrix: qrCodeCapacity() and dataMatrixCapacity(), by their options.
     DataMatrixTextCapacity = 1200, // texts longer than this are refused before encoding
-    // 15375 message bits, and no character costs less than 2.5 bits (a pair of punctuation).
-    AztecCapacity = 6150,
+    // Aztec: aztecCapacity(), by its options.
     // The widest natural image, 2^26 − 1 pixels: Code 39 takes 45 + 13 modules a character,
     // Code 93 57 + 9 a character of one symbol, Code 128 11 modules for two digits.
     Code39Capacity = 5162216,
     Code93Capacity = 7456534,
     Code128Capacity = 12201600,
-    // ZXing's writer at its own error-correction level: digits.
-    Pdf417TextCapacity = 2610, // code points
-    Pdf417BytesCapacity = 2604,
+    // PDF417: pdf417Capacity(), by its options.
     Ean13Capacity = 13,
     Ean8Capacity = 8,
     UpcACapacity = 12,
@@ -63,7 +60,7 @@ static const TypeText type_texts[] = {
     {Null,       "",            ""},
     {QRCode,     "QR Code",     "it takes any text or bytes"},
     {DataMatrix, "Data Matrix", "it takes any text or bytes"},
-    {Aztec,      "Aztec",       "it takes Latin-1 text (U+0000 to U+00FF) or bytes"},
+    {Aztec,      "Aztec",       "it takes any text or bytes"},
     {Code39,     "Code 39",     "it takes A-Z, 0-9, space and - . $ / + %"},
     {Code93,     "Code 93",     "it takes ASCII only"},
     {Code128,    "Code 128",    "it takes ASCII only"},
@@ -333,10 +330,15 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
         break;
     }
     case Aztec:
-        d->capacity = AztecCapacity;
+        d->capacity = aztecCapacity(options);
         d->length = size;
+        // A text beyond Latin-1 goes as UTF-8, which has no lone surrogate: it becomes a '?'.
         for (int i = 0; i < size && units.isText(); ++i) {
-            if (units.at(i) > 0xff) {
+            const ushort u = units.at(i);
+            if (QChar::isHighSurrogate(u) && i + 1 < size
+                && QChar::isLowSurrogate(units.at(i + 1))) {
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
                 problemAt(EncodeCheck::Replaced, i);
                 break;
             }
@@ -394,7 +396,7 @@ EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
         break;
     case PDF417:
         // Text goes to the writer one element per code point.
-        d->capacity = units.isText() ? Pdf417TextCapacity : Pdf417BytesCapacity;
+        d->capacity = pdf417Capacity(options, units.isText());
         for (int i = 0; i < size; ++i) {
             if (units.isText() && QChar::isHighSurrogate(units.at(i)) && i + 1 < size
                 && QChar::isLowSurrogate(units.at(i + 1))) {

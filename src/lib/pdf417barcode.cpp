@@ -2,6 +2,7 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
+#include "pdf417writer_p.h"
 #include "symbol_p.h"
 #include "zxingutil_p.h"
 
@@ -9,9 +10,9 @@
 #include <QString>
 
 #include <ZXing/BitMatrix.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace Zolvar;
@@ -21,10 +22,85 @@ namespace {
 enum {
     // Modules of quiet zone the writer puts inside the matrix.
     Margin = 2,
+    MostLevel = 8,
+    DefaultLevel = 2, // the writer's own
+    AutoLevel = -2, // chosen by the data's size
 };
+
+struct Choice
+{
+    int level = -1; // 0 to 8, AutoLevel, or -1 for the writer's own
+    int columns = 0;
+};
+
+// What the options ask for; false, with @p problem saying why, when they cannot be read.
+bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
+    const QString level = options.errorCorrection();
+    if (level.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+        choice->level = AutoLevel;
+    } else if (!level.isEmpty()) {
+        if (level.size() != 1 || level.at(0) < QLatin1Char('0')
+            || level.at(0) > QLatin1Char('0' + MostLevel)) {
+            *problem = QStringLiteral("PDF417 error correction %1 is not a level; it takes 0 to "
+                                      "8, or auto for the level its size recommends")
+                           .arg(shownOptionValue(level));
+            return false;
+        }
+        choice->level = level.at(0).unicode() - '0';
+    }
+    const int columns = options.columns();
+    if (columns < 0 || columns > Pdf417Writer::MostColumns) {
+        *problem = QStringLiteral("PDF417 columns %1 is not a width it takes; it takes 1 to 30 "
+                                  "data columns")
+                       .arg(columns);
+        return false;
+    }
+    if ((columns != 0 || choice->level == AutoLevel) && !Pdf417Writer::hasColumnChoice()) {
+        *problem = QStringLiteral("PDF417 %1 needs the PDF417 writer of ZXing 1.4")
+                       .arg(columns != 0 ? QStringLiteral("columns") : QStringLiteral("auto"));
+        return false;
+    }
+    choice->columns = columns;
+    return true;
+}
+
+// Code words a symbol of the chosen width holds in all.
+int symbolCodeWords(int columns)
+{
+    return columns == 0
+        ? int(Pdf417Writer::DefaultMostCodeWords)
+        : std::min(int(Pdf417Writer::MostCodeWords), columns * int(Pdf417Writer::MostRows));
+}
+
+int checkWords(int level)
+{
+    return 2 << level;
+}
+
+// The level that the recommendation of the standard gives for @p dataCodeWords: at least 2,
+// rising with the data to 5. Where that level leaves no room for the data in a symbol of
+// @p codeWords, the highest level that does.
+int recommendedLevel(int dataCodeWords, int codeWords)
+{
+    const int recommended = dataCodeWords <= 40 ? 2
+        : dataCodeWords <= 160                  ? 3
+        : dataCodeWords <= 320                  ? 4
+                                                : 5;
+    int level = recommended;
+    while (level > 0 && dataCodeWords + 1 + checkWords(level) > codeWords) {
+        --level;
+    }
+    return level;
+}
 
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
+    Choice choice;
+    QString problem;
+    if (!readOptions(barcode.options(), &choice, &problem)) {
+        return Symbol();
+    }
     const QString text = barcode.data();
     const bool isText = !text.isEmpty();
 
@@ -34,22 +110,42 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     const bool beyondLatin1 =
         isText && std::any_of(content.cbegin(), content.cend(), [](wchar_t c) { return c > 0xFF; });
 
-    ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::PDF417);
-    writer.setMargin(Margin);
+    Pdf417Writer::Settings settings;
+    settings.margin = Margin;
+    settings.columns = choice.columns;
     if (!isText) {
         // Raw bytes: without this the writer would pick a text character set for 0–255.
-        writer.setEncoding(ZXing::CharacterSet::BINARY);
+        settings.encoding = ZXing::CharacterSet::BINARY;
     } else if (beyondLatin1) {
         // Left to itself this writer only takes Latin-1 text and refuses anything else; UTF-8
         // (announced to readers by an ECI) carries every code point.
-        writer.setEncoding(ZXing::CharacterSet::UTF8);
+        settings.encoding = ZXing::CharacterSet::UTF8;
+    }
+    settings.level = choice.level;
+    if (choice.level == AutoLevel) {
+        const int dataCodeWords = Pdf417Writer::dataCodeWords(content, settings.encoding);
+        if (dataCodeWords < 0) {
+            return Symbol();
+        }
+        settings.level = recommendedLevel(dataCodeWords, symbolCodeWords(choice.columns));
     }
     try {
-        // Smaller than any symbol, and wider than high: the writer returns its smallest symbol.
-        return ZXingUtil::toSymbol(writer.encode(content, 4, 1), Margin);
+        return ZXingUtil::toSymbol(Pdf417Writer::encode(content, settings), Margin);
     } catch (const std::invalid_argument &) {
         return Symbol();
     }
+}
+
+// The digits that numeric compaction puts in @p codeWords code words: 44 in each group of 15,
+// and in a shorter group as many as its base-900 value holds behind the leading 1.
+qint64 digitsIn(int codeWords)
+{
+    if (codeWords <= 0) {
+        return 0;
+    }
+    const int rest = codeWords % 15;
+    const auto partial = qint64(std::floor(rest * std::log10(900.0) - std::log10(2.0)));
+    return qint64(codeWords / 15) * 44 + std::max<qint64>(0, partial);
 }
 
 } // namespace
@@ -70,6 +166,25 @@ QImage Pdf417Barcode::paintImage(const QSizeF &size)
 
 QString Zolvar::pdf417OptionProblem(const BarcodeOptions &options)
 {
-    Q_UNUSED(options)
-    return QString();
+    Choice choice;
+    QString problem;
+    readOptions(options, &choice, &problem);
+    return problem;
+}
+
+qint64 Zolvar::pdf417Capacity(const BarcodeOptions &options, bool isText)
+{
+    Choice choice;
+    QString problem;
+    if (!readOptions(options, &choice, &problem)) {
+        choice = Choice();
+    }
+    // auto goes down to level 0 for data that a higher level leaves no room for.
+    const int level = choice.level == AutoLevel ? 0
+        : choice.level < 0                      ? DefaultLevel
+                                                : choice.level;
+    // The length descriptor; then a latch to numeric compaction, and for bytes the two code
+    // words that declare them binary.
+    const int overhead = 1 + (isText ? 1 : 3);
+    return digitsIn(symbolCodeWords(choice.columns) - checkWords(level) - overhead);
 }

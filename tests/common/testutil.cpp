@@ -75,6 +75,7 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     decoded.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     decoded.text = QString::fromStdString(result.text());
     decoded.error = QString::fromStdString(result.error().msg());
+    decoded.ecLevel = QString::fromStdString(result.ecLevel());
     return decoded;
 }
 

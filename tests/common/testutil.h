@@ -19,6 +19,7 @@ struct Decoded
     QByteArray bytes; // the content as ZXing reports it, without character set conversion
     QString text; // the content as ZXing's text
     QString error;
+    QString ecLevel; // the error correction the reader reports, as it words it
 };
 
 /**

@@ -24,9 +24,9 @@ class BarcodeOptionsPrivate;
  * The values that differ by symbology are texts, read the same way by the library, the QML item
  * and the command line:
  * - errorCorrection: QR Code "L", "M", "Q" or "H"; PDF417 "0" to "8" or "auto"; Aztec a
- *   percentage, "5" to "95".
+ *   percentage, "5" to "95", the least share of check words among its code words.
  * - symbolSize: QR Code a version, "1" to "40"; Data Matrix rows by columns, "24x24"; Aztec
- *   "compact-N" or "full-N" layers.
+ *   "compact-N" or "full-N" layers, or "compact" or "full" for the smallest of that range.
  * - columns: PDF417, 1 to 30.
  * - encodation: Data Matrix "ascii" or "best".
  * - rectangle: Data Matrix.
