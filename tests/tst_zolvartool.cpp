@@ -179,6 +179,7 @@ private slots:
     void badOptionValues();
     void optionsMakeDataUnencodable_data();
     void optionsMakeDataUnencodable();
+    void optionsLeaveNoRoom();
     void malformedGs1_data();
     void malformedGs1();
     void batchTakesTheOptions();
@@ -1008,7 +1009,7 @@ void TestZolvarTool::optionsMakeDataUnencodable_data()
     BarcodeOptions compact;
     compact.setSymbolSize(QStringLiteral("compact-1"));
     QTest::newRow("aztec compact-1") << words("-t aztec --symbol-size compact-1") << int(Aztec)
-                                     << compact << QStringLiteral("More than one layer holds")
+                                     << compact << QString(60, QLatin1Char('A'))
                                      << QStringLiteral("; shorten it, or choose a type that "
                                                        "holds more");
 }
@@ -1030,6 +1031,31 @@ void TestZolvarTool::optionsMakeDataUnencodable()
         + QStringList {QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
     QCOMPARE(QString::fromUtf8(run.errors),
              QStringLiteral("zolvar: ") + check.reason() + cure + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Data within what the check knows of the options, and still more than the symbol they ask
+// for holds: the encoder draws nothing, and zolvar says so in the same kind of line.
+void TestZolvarTool::optionsLeaveNoRoom()
+{
+    BarcodeOptions compact;
+    compact.setSymbolSize(QStringLiteral("compact-1"));
+    const QString data = QStringLiteral("More than one layer holds");
+    QVERIFY(checkEncodable(Aztec, data, compact).isEncodable());
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(Aztec));
+    barcode->setData(data);
+    barcode->setOptions(compact);
+    QVERIFY(barcode->trueMinimumSize().isEmpty());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool({QStringLiteral("-t"), QStringLiteral("aztec"),
+                             QStringLiteral("--symbol-size"), QStringLiteral("compact-1"),
+                             QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    QCOMPARE(QString::fromUtf8(run.errors),
+             QStringLiteral("zolvar: the data does not fit aztec with the symbology options given; "
+                            "shorten it, or choose other options\n"));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(QDir(dir.path()).isEmpty());
 }

@@ -112,10 +112,11 @@ Rendered encode(const Options &options, const QVariant &data)
     barcode->setOptions(options.barcodeOptions);
     if (barcode->trueMinimumSize().isEmpty()) {
         if (options.barcodeOptions.chosen()) {
-            // The options narrow what the symbology takes in ways the query cannot foresee.
+            // Within the bound that the query knows for these options, and still more than the
+            // symbol they ask for holds.
             return {QByteArray(),
-                    QStringLiteral("%1 cannot encode the data with the symbology options given; "
-                                   "change the data or the options")
+                    QStringLiteral("the data does not fit %1 with the symbology options given; "
+                                   "shorten it, or choose other options")
                         .arg(options.typeName)};
         }
         // Within every bound the query knows, and still too much for the encoder.
