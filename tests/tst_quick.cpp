@@ -25,9 +25,12 @@
 
 #ifndef ZOLVAR_QUICK_INSTALLED
 #include "barcodequickitem.h"
+#include "optionsamples.h"
 #endif
 
 using namespace Zolvar;
+
+Q_DECLARE_METATYPE(Zolvar::BarcodeOptions)
 
 namespace {
 
@@ -246,6 +249,22 @@ private Q_SLOTS:
                                       << QByteArray("implicitWidthChanged");
         QTest::newRow("minimumHeight") << QByteArray("minimumHeight") << QByteArray("double")
                                        << false << QByteArray("implicitHeightChanged");
+        // The symbology options, each announced by a signal of its own.
+        for (const char *name : {"errorCorrection", "symbolSize", "encodation"}) {
+            QTest::newRow(name) << QByteArray(name) << QByteArray("QString") << true
+                                << QByteArray(name) + "Changed";
+        }
+        QTest::newRow("columns") << QByteArray("columns") << QByteArray("int") << true
+                                 << QByteArray("columnsChanged");
+        for (const char *name : {"rectangle", "eci", "checkCharacter", "fullAscii", "gs1"}) {
+            QTest::newRow(name) << QByteArray(name) << QByteArray("bool") << true
+                                << QByteArray(name) + "Changed";
+        }
+        QTest::newRow("humanReadableText")
+            << QByteArray("humanReadableText") << QByteArray("TextVisibility") << true
+            << QByteArray("humanReadableTextChanged");
+        QTest::newRow("optionError") << QByteArray("optionError") << QByteArray("QString") << false
+                                     << QByteArray("optionErrorChanged");
     }
 
     void interface()
@@ -284,6 +303,9 @@ private Q_SLOTS:
         QTest::newRow("Code128") << QByteArray("Barcode.Code128") << 6;
         QTest::newRow("PDF417") << QByteArray("Barcode.PDF417") << 7;
         QTest::newRow("OneDimension") << QByteArray("Barcode.OneDimension") << 1;
+        QTest::newRow("DefaultText") << QByteArray("Barcode.DefaultText") << 0;
+        QTest::newRow("ShowText") << QByteArray("Barcode.ShowText") << 1;
+        QTest::newRow("HideText") << QByteArray("Barcode.HideText") << 2;
     }
 
     void enumerations()
@@ -324,6 +346,11 @@ private Q_SLOTS:
             << QVector<QPair<QByteArray, int>> {{"NoDimensions", AbstractBarcode::NoDimensions},
                                                 {"OneDimension", AbstractBarcode::OneDimension},
                                                 {"TwoDimensions", AbstractBarcode::TwoDimensions}};
+        QTest::newRow("TextVisibility")
+            << QByteArray("TextVisibility")
+            << QVector<QPair<QByteArray, int>> {{"DefaultText", BarcodeOptions::DefaultText},
+                                                {"ShowText", BarcodeOptions::ShowText},
+                                                {"HideText", BarcodeOptions::HideText}};
     }
 
     void enumerationsAgree()
@@ -478,6 +505,15 @@ private Q_SLOTS:
             << QByteArray("foregroundColor") << QVariant(QColor(Qt::black));
         QTest::newRow("backgroundColor")
             << QByteArray("backgroundColor") << QVariant(QColor(Qt::white));
+        // The options' defaults.
+        for (const char *name : {"errorCorrection", "symbolSize", "encodation"}) {
+            QTest::newRow(name) << QByteArray(name) << QVariant(QString());
+        }
+        QTest::newRow("columns") << QByteArray("columns") << QVariant(0);
+        for (const char *name : {"rectangle", "eci", "checkCharacter", "fullAscii", "gs1"}) {
+            QTest::newRow(name) << QByteArray(name) << QVariant(false);
+        }
+        QTest::newRow("humanReadableText") << QByteArray("humanReadableText") << QVariant(0);
     }
 
     void equalValue()
@@ -496,7 +532,7 @@ private Q_SLOTS:
                     item.get(), QByteArray('2' + meta->method(i).methodSignature()).constData()));
             }
         }
-        QCOMPARE(spies.size(), size_t(5));
+        QCOMPARE(spies.size(), size_t(16));
         QSignalSpy implicitWidth(item.get(), &QQuickItem::implicitWidthChanged);
 
         QVERIFY(item->setProperty(property.constData(), value));
@@ -634,6 +670,235 @@ private Q_SLOTS:
                              QStringLiteral("barcodeType = ") + value);
         again.evaluate();
         QCOMPARE(type.count(), 1);
+    }
+
+#ifndef ZOLVAR_QUICK_INSTALLED
+    // Each option as a property: the item hands the library exactly the options of the table,
+    // draws what the library draws for them, and ZXing reads back what the option is for.
+    void symbologyOptions_data()
+    {
+        QTest::addColumn<QByteArray>("sample");
+        for (const TestUtil::OptionSample &sample : TestUtil::optionSamples()) {
+            QTest::newRow(sample.name) << QByteArray(sample.name);
+        }
+    }
+
+    void symbologyOptions()
+    {
+        QFETCH(QByteArray, sample);
+        const TestUtil::OptionSample &s = TestUtil::optionSample(sample);
+        const auto item = create("barcodeType: " + qmlTypeName(itemMetaObject(), s.type).toUtf8()
+                                 + "; " + s.bindings);
+        QVERIFY(item);
+        QSignalSpy optionError(item.get(), SIGNAL(optionErrorChanged()));
+        QVERIFY(item->setProperty("content", s.data));
+
+        // What the item holds is the table's options, value for value.
+        const BarcodeOptions &o = s.options;
+        QCOMPARE(item->property("errorCorrection").toString(), o.errorCorrection());
+        QCOMPARE(item->property("symbolSize").toString(), o.symbolSize());
+        QCOMPARE(item->property("columns").toInt(), o.columns());
+        QCOMPARE(item->property("encodation").toString(), o.encodation());
+        QCOMPARE(item->property("rectangle").toBool(), o.rectangle());
+        QCOMPARE(item->property("eci").toBool(), o.eci());
+        QCOMPARE(item->property("checkCharacter").toBool(), o.checkCharacter());
+        QCOMPARE(item->property("fullAscii").toBool(), o.fullAscii());
+        QCOMPARE(item->property("gs1").toBool(), o.gs1());
+        QCOMPARE(item->property("humanReadableText").toInt(), int(o.humanReadableText()));
+        QCOMPARE(item->property("optionError").toString(), QString());
+        QCOMPARE(optionError.count(), 0);
+
+        std::unique_ptr<AbstractBarcode> barcode(createBarcode(s.type));
+        barcode->setData(s.data);
+        barcode->setOptions(o);
+        const QSizeF natural = barcode->trueMinimumSize();
+        QVERIFY2(!natural.isEmpty(), qPrintable(o.check(s.type)));
+        QCOMPARE(QSizeF(item->property("minimumWidth").toReal(),
+                        item->property("minimumHeight").toReal()),
+                 natural);
+        const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+        const QSizeF size(natural.width() * 4, linear ? 200 : natural.height() * 4);
+        item->setSize(size);
+        const auto draws = paintItem(item.get());
+        QCOMPARE(draws.size(), 1);
+        const QImage drawn = draws.first().image;
+        QCOMPARE(drawn, barcode->toImage(size));
+        const QString problem = TestUtil::verifyOptionSample(s, drawn);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Options that the type does not take draw nothing, and optionError says why: the library's
+    // line for the same options and type, which for an option the type lacks names the types
+    // that have it.
+    void optionError_data()
+    {
+        QTest::addColumn<QByteArray>("bindings");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("error"); // empty: BarcodeOptions::check()'s own, not empty
+        QTest::addColumn<BarcodeOptions>("options");
+        BarcodeOptions check;
+        check.setCheckCharacter(true);
+        QTest::newRow("check character on QR Code")
+            << QByteArray("checkCharacter: true") << int(QRCode)
+            << QStringLiteral("QR Code has no check character option; Code 39 has it") << check;
+        BarcodeOptions gs1;
+        gs1.setGs1(true);
+        QTest::newRow("GS1 on PDF417")
+            << QByteArray("gs1: true") << int(PDF417)
+            << QStringLiteral("PDF417 has no GS1 option; QR Code, Data Matrix, Aztec, Code 128 "
+                              "have it")
+            << gs1;
+        BarcodeOptions text;
+        text.setHumanReadableText(BarcodeOptions::ShowText);
+        QTest::newRow("text on Aztec")
+            << QByteArray("humanReadableText: Barcode.ShowText") << int(Aztec)
+            << QStringLiteral("Aztec has no human-readable text option; Code 39, Code 93, "
+                              "Code 128, EAN-13, EAN-8, UPC-A, UPC-E, ITF, ITF-14, Codabar have it")
+            << text;
+        BarcodeOptions columns;
+        columns.setColumns(3);
+        QTest::newRow("columns on Code 128")
+            << QByteArray("columns: 3") << int(Code128)
+            << QStringLiteral("Code 128 has no columns option; PDF417 has it") << columns;
+        // Values that the type does not take, in the library's words.
+        BarcodeOptions level;
+        level.setErrorCorrection(QStringLiteral("X"));
+        QTest::newRow("QR Code level X")
+            << QByteArray("errorCorrection: \"X\"") << int(QRCode) << QString() << level;
+        BarcodeOptions layers;
+        layers.setSymbolSize(QStringLiteral("compact-5"));
+        QTest::newRow("Aztec compact-5")
+            << QByteArray("symbolSize: \"compact-5\"") << int(Aztec) << QString() << layers;
+        BarcodeOptions tooMany;
+        tooMany.setColumns(31);
+        QTest::newRow("PDF417 31 columns")
+            << QByteArray("columns: 31") << int(PDF417) << QString() << tooMany;
+    }
+
+    void optionError()
+    {
+        QFETCH(QByteArray, bindings);
+        QFETCH(int, type);
+        QFETCH(QString, error);
+        QFETCH(BarcodeOptions, options);
+        const QString expected = error.isEmpty() ? options.check(BarcodeType(type)) : error;
+        QVERIFY2(!expected.isEmpty(), "the library takes the options");
+        QCOMPARE(options.check(BarcodeType(type)), expected);
+
+        const auto item = create("content: \"HELLO\"; width: 100; height: 100; " + bindings);
+        QVERIFY(item);
+        // Without a type nothing is wrong yet.
+        QCOMPARE(item->property("optionError").toString(), QString());
+        QSignalSpy changed(item.get(), SIGNAL(optionErrorChanged()));
+        QVERIFY(item->setProperty("barcodeType", type));
+        QCOMPARE(item->property("optionError").toString(), expected);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(item->property("minimumWidth").toReal(), 0.0);
+        QVERIFY(paintItem(item.get()).isEmpty());
+
+        // Back to the defaults: the error goes, and the barcode is drawn.
+        for (const char *name : {"errorCorrection", "symbolSize", "encodation"}) {
+            QVERIFY(item->setProperty(name, QString()));
+        }
+        QVERIFY(item->setProperty("columns", 0));
+        for (const char *name : {"rectangle", "eci", "checkCharacter", "fullAscii", "gs1"}) {
+            QVERIFY(item->setProperty(name, false));
+        }
+        QVERIFY(item->setProperty("humanReadableText", 0));
+        QCOMPARE(item->property("optionError").toString(), QString());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(paintItem(item.get()).size(), 1);
+    }
+#endif
+
+    // A type that has the option clears the error; one that lacks it brings it back.
+    void optionErrorFollowsTheType()
+    {
+        const auto item = create("barcodeType: Barcode.QRCode; content: \"HELLO\"; "
+                                 "checkCharacter: true");
+        QVERIFY(item);
+        QCOMPARE(item->property("optionError").toString(),
+                 QStringLiteral("QR Code has no check character option; Code 39 has it"));
+        QSignalSpy changed(item.get(), SIGNAL(optionErrorChanged()));
+        QSignalSpy check(item.get(), SIGNAL(checkCharacterChanged()));
+        QVERIFY(item->setProperty("barcodeType", int(Code39)));
+        QCOMPARE(item->property("optionError").toString(), QString());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(check.count(), 0);
+        QCOMPARE(item->property("dimensions").toInt(), int(OneDimension));
+        QVERIFY(item->property("minimumWidth").toReal() > 0);
+        QVERIFY(item->setProperty("barcodeType", int(Code93)));
+        QCOMPARE(item->property("optionError").toString(),
+                 QStringLiteral("Code 93 has no check character option; Code 39 has it"));
+        QCOMPARE(changed.count(), 2);
+        // Another type that lacks it: a new text, announced again.
+        QVERIFY(item->setProperty("barcodeType", int(Aztec)));
+        QCOMPARE(item->property("optionError").toString(),
+                 QStringLiteral("Aztec has no check character option; Code 39 has it"));
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(item->setProperty("barcodeType", int(Null)));
+        QCOMPARE(item->property("optionError").toString(), QString());
+        QCOMPARE(changed.count(), 4);
+    }
+
+    // Each option's setter announces its own change once, and a changed option is drawn anew.
+    void optionChangeSignals_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("type");
+        QTest::newRow("errorCorrection")
+            << QByteArray("errorCorrection") << QVariant(QStringLiteral("H")) << int(QRCode);
+        QTest::newRow("symbolSize")
+            << QByteArray("symbolSize") << QVariant(QStringLiteral("3")) << int(QRCode);
+        QTest::newRow("columns") << QByteArray("columns") << QVariant(5) << int(PDF417);
+        QTest::newRow("encodation")
+            << QByteArray("encodation") << QVariant(QStringLiteral("best")) << int(DataMatrix);
+        QTest::newRow("rectangle") << QByteArray("rectangle") << QVariant(true) << int(DataMatrix);
+        QTest::newRow("eci") << QByteArray("eci") << QVariant(true) << int(QRCode);
+        QTest::newRow("checkCharacter")
+            << QByteArray("checkCharacter") << QVariant(true) << int(Code39);
+        QTest::newRow("fullAscii") << QByteArray("fullAscii") << QVariant(true) << int(Code39);
+        QTest::newRow("gs1") << QByteArray("gs1") << QVariant(true) << int(Code128);
+        QTest::newRow("humanReadableText")
+            << QByteArray("humanReadableText") << QVariant(2) << int(EAN8);
+    }
+
+    void optionChangeSignals()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(int, type);
+        const auto item = create("content: \"HELLO\"");
+        QVERIFY(item);
+        QVERIFY(item->setProperty("barcodeType", type));
+        const QMetaObject *meta = item->metaObject();
+        const QMetaProperty metaProperty = meta->property(meta->indexOfProperty(property));
+        QSignalSpy own(item.get(), QByteArray('2' + metaProperty.notifySignal().methodSignature()));
+        QSignalSpy dimensions(item.get(), SIGNAL(dimensionsChanged()));
+        QSignalSpy error(item.get(), SIGNAL(optionErrorChanged()));
+        QVERIFY(item->setProperty(property.constData(), value));
+        QCOMPARE(item->property(property.constData()), value);
+        QCOMPARE(own.count(), 1);
+        // Encoded again: the barcode object announces its dimensions after every change.
+        QCOMPARE(dimensions.count(), 1);
+        QCOMPARE(error.count(), 0);
+        QCOMPARE(item->property("optionError").toString(), QString());
+    }
+
+    // Set from JavaScript, a number outside the text enumeration is the default.
+    void textVisibilityOutsideTheEnumeration()
+    {
+        const auto item = create("barcodeType: Barcode.Code128; content: \"HELLO\"; "
+                                 "humanReadableText: Barcode.ShowText");
+        QVERIFY(item);
+        QSignalSpy changed(item.get(), SIGNAL(humanReadableTextChanged()));
+        QQmlExpression assign(m_engine.rootContext(), item.get(),
+                              QStringLiteral("humanReadableText = 7"));
+        assign.evaluate();
+        QVERIFY2(!assign.hasError(), qPrintable(assign.error().toString()));
+        QCOMPARE(item->property("humanReadableText").toInt(), 0);
+        QCOMPARE(changed.count(), 1);
     }
 
     // A number and the text of its digits are different content, although QVariant calls them

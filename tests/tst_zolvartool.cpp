@@ -1,6 +1,9 @@
+#include "optionsamples.h"
 #include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
+
+#include <encodability.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +18,12 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace Zolvar;
+
+Q_DECLARE_METATYPE(Zolvar::BarcodeOptions)
 
 namespace {
 
@@ -43,8 +49,10 @@ const TypeInfo &typeInfo(const QString &name)
     return TestUtil::symbologySamples().front();
 }
 
-// What the symbol measures in modules, margins and linear bar height included.
-QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int barHeight)
+// What the symbol measures in modules, margins and linear bar height included. A linear code
+// with text is never lower than its natural image, but in txt output, which shows its bars alone.
+QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int barHeight,
+                    bool textOutput)
 {
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
     // zolvar hands QR Code and Data Matrix the bytes, which they do not trim.
@@ -55,8 +63,8 @@ QSize symbolModules(BarcodeType type, const QByteArray &data, int margin, int ba
     }
     const QSize natural = barcode->trueMinimumSize().toSize();
     const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
-    return QSize(natural.width() + 2 * margin,
-                 (linear ? barHeight : natural.height()) + 2 * margin);
+    const int bars = textOutput ? barHeight : std::max(barHeight, natural.height());
+    return QSize(natural.width() + 2 * margin, (linear ? bars : natural.height()) + 2 * margin);
 }
 
 // Terminal text back to modules: each character is two rows, the upper and the lower half.
@@ -165,6 +173,18 @@ private slots:
     void batch();
     void rasterResolution_data();
     void rasterResolution();
+    void symbologyOptions_data();
+    void symbologyOptions();
+    void badOptionValues_data();
+    void badOptionValues();
+    void optionsMakeDataUnencodable_data();
+    void optionsMakeDataUnencodable();
+    void optionsLeaveNoRoom();
+    void malformedGs1_data();
+    void malformedGs1();
+    void batchTakesTheOptions();
+    void heightLeavesRoomForText_data();
+    void heightLeavesRoomForText();
     void documentationAgrees_data();
     void documentationAgrees();
 };
@@ -402,6 +422,48 @@ void TestZolvarTool::run_data()
     failure("no colour", words("--background=blurple -o @dir/out.png hi"), 2,
             QStringLiteral("--background: 'blurple' is no colour; give #rrggbb, #aarrggbb or a "
                            "name such as darkblue"));
+    // A symbology option that the type lacks names the types that have it, in the library's
+    // words, after the option as given.
+    failure("check on qrcode", words("--check -o @dir/out.png hi"), 2,
+            QStringLiteral("--check: QR Code has no check character option; Code 39 has it"));
+    failure("gs1 on pdf417", words("-t pdf417 --gs1 -o @dir/out.png hi"), 2,
+            QStringLiteral("--gs1: PDF417 has no GS1 option; QR Code, Data Matrix, Aztec, Code 128 "
+                           "have it"));
+    failure("no-text on datamatrix", words("-t datamatrix --no-text -o @dir/out.png hi"), 2,
+            QStringLiteral("--no-text: Data Matrix has no human-readable text option; Code 39, "
+                           "Code 93, Code 128, EAN-13, EAN-8, UPC-A, UPC-E, ITF, ITF-14, Codabar "
+                           "have it"));
+    failure("ecc on code39", words("-t code39 --ecc=2 -o @dir/out.png HI"), 2,
+            QStringLiteral("--ecc: Code 39 has no error correction option; QR Code, Aztec, PDF417 "
+                           "have it"));
+    failure("columns on code128", words("-t code128 --columns 3 -o @dir/out.png hi"), 2,
+            QStringLiteral("--columns: Code 128 has no columns option; PDF417 has it"));
+    failure("encodation on aztec", words("-t aztec --encodation best -o @dir/out.png hi"), 2,
+            QStringLiteral("--encodation: Aztec has no encodation option; Data Matrix has it"));
+    failure("symbol size on code93", words("-t code93 --symbol-size 3 -o @dir/out.png HI"), 2,
+            QStringLiteral("--symbol-size: Code 93 has no symbol size option; QR Code, Data "
+                           "Matrix, Aztec have it"));
+    failure("rectangle on qrcode", words("--rectangle -o @dir/out.png hi"), 2,
+            QStringLiteral("--rectangle: QR Code has no rectangle option; Data Matrix has it"));
+    failure("full ascii on ean13", words("-t ean13 --full-ascii -o @dir/out.png 400638133393"), 2,
+            QStringLiteral("--full-ascii: EAN-13 has no full ASCII option; Code 39 has it"));
+    // Of two options that the type lacks, the first in the library's order is named.
+    failure("two options pdf417 lacks", words("-t pdf417 --check --eci -o @dir/out.png hi"), 2,
+            QStringLiteral("--eci: PDF417 has no ECI option; QR Code, Data Matrix have it"));
+    // The type may follow the options: the check is made on the whole line.
+    failure("type after the option", words("--text -o @dir/out.png hi -t aztec"), 2,
+            QStringLiteral("--text: Aztec has no human-readable text option; Code 39, Code 93, "
+                           "Code 128, EAN-13, EAN-8, UPC-A, UPC-E, ITF, ITF-14, Codabar have it"));
+    failure("columns not a number", words("-t pdf417 --columns six -o @dir/out.png hi"), 2,
+            QStringLiteral("--columns needs a whole number of columns, such as 6, not 'six'"));
+    failure("columns of zero", words("-t pdf417 --columns=0 -o @dir/out.png hi"), 2,
+            QStringLiteral("--columns needs a whole number of columns, such as 6, not '0'"));
+    failure("ecc empty", words("--ecc= -o @dir/out.png hi"), 2,
+            QStringLiteral("--ecc needs a value") + seeHelp);
+    failure("ecc last", words("-o @dir/out.png hi --ecc"), 2,
+            QStringLiteral("--ecc needs a value") + seeHelp);
+    failure("gs1 takes no value", words("-t code128 --gs1=yes -o @dir/out.png hi"), 2,
+            QStringLiteral("--gs1 takes no value"));
     failure("empty standard input", words("-o @dir/out.png"), 1,
             QStringLiteral("no data; give TEXT, --input FILE, or the data on standard input"));
     failure("input file missing", words("--input @dir/nosuch.txt -o @dir/out.png"), 1,
@@ -559,7 +621,8 @@ void TestZolvarTool::run()
     const TypeInfo &info = typeInfo(type);
     const QByteArray content = decoded.isNull() ? QByteArray(info.decoded) : decoded;
     const QByteArray data = decoded.isNull() ? QByteArray(info.data) : decoded;
-    const QSize modules = symbolModules(info.type, data, margin, barHeight);
+    const QSize modules =
+        symbolModules(info.type, data, margin, barHeight, read == QLatin1String("txt"));
 
     QImage image;
     if (read == QLatin1String("txt")) {
@@ -623,6 +686,18 @@ void TestZolvarTool::run()
     }
 
     const TestUtil::Decoded result = TestUtil::decode(image, info.format, 20);
+    if (!result.valid && info.type == ITF14) {
+        // ZXing 1.4 loses ITF-14 in its frame of bearer bars where a module is a fraction of a
+        // pixel wider than whole (svg drawn at 3.7 pixels): the reader's limit, which zbar lacks.
+        const QString png = dir.filePath(QStringLiteral("read.png"));
+        QVERIFY(image.save(png));
+        const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        QVERIFY2(!zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+        const Run zbar = runProgram(zbarimg, {QStringLiteral("-q"), png});
+        QCOMPARE(QString::fromUtf8(zbar.output).trimmed(),
+                 QStringLiteral("I2/5:") + QString::fromUtf8(content));
+        return;
+    }
     QVERIFY2(result.valid, qPrintable(result.error));
     QCOMPARE(TestUtil::printable(result.bytes), TestUtil::printable(content));
 }
@@ -635,9 +710,12 @@ void TestZolvarTool::helpVersionAndTypes()
     const QString text = QString::fromUtf8(help.output);
     QVERIFY(text.startsWith(QStringLiteral("Usage: zolvar [OPTIONS] [--] [TEXT...]\n")));
     for (const char *option :
-         {"--type", "--list-types", "--output", "--format", "--scale", "--size", "--module-size",
-          "--dpi", "--margin", "--height", "--foreground", "--background", "--input", "--binary",
-          "--help", "--version", "Examples:"}) {
+         {"--type",        "--list-types",  "--output",     "--format",    "--scale",
+          "--size",        "--module-size", "--dpi",        "--margin",    "--height",
+          "--foreground",  "--background",  "--input",      "--binary",    "--ecc",
+          "--symbol-size", "--columns",     "--encodation", "--rectangle", "--eci",
+          "--check",       "--full-ascii",  "--gs1",        "--text",      "--no-text",
+          "--help",        "--version",     "Examples:"}) {
         QVERIFY2(text.contains(QLatin1String(option)), option);
     }
     QCOMPARE(runTool({QStringLiteral("-h")}).output, help.output);
@@ -800,6 +878,362 @@ void TestZolvarTool::rasterResolution()
     const QImage image(dir.filePath(QStringLiteral("out.png")));
     QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dpi);
     QCOMPARE(qRound(image.dotsPerMeterY() * 0.0254), dpi);
+}
+
+// Each option through the program: the image it writes is the library's for the same options,
+// drawn as zolvar draws (paint() at 4 pixels a module, linear codes 50 modules high), and ZXing
+// reads back what the option is for.
+void TestZolvarTool::symbologyOptions_data()
+{
+    QTest::addColumn<QByteArray>("sample");
+    for (const TestUtil::OptionSample &sample : TestUtil::optionSamples()) {
+        QTest::newRow(sample.name) << QByteArray(sample.name);
+    }
+}
+
+void TestZolvarTool::symbologyOptions()
+{
+    QFETCH(QByteArray, sample);
+    const TestUtil::OptionSample &s = TestUtil::optionSample(sample);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    const QStringList arguments =
+        QStringList {QStringLiteral("-t"), QString::fromLatin1(s.typeName)}
+        + words(s.arguments.constData())
+        + QStringList {QStringLiteral("-o"), path, QStringLiteral("--"), s.data};
+    const Run run = runTool(arguments);
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList {QStringLiteral("out.png")});
+    const QImage written = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!written.isNull());
+
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(s.type));
+    barcode->setData(s.data);
+    barcode->setOptions(s.options);
+    const QSize natural = barcode->trueMinimumSize().toSize();
+    QVERIFY2(!natural.isEmpty(), qPrintable(s.options.check(s.type)));
+    const bool linear = barcode->dimensions() == AbstractBarcode::OneDimension;
+    QImage expected(natural.width() * 4, linear ? 50 * 4 : natural.height() * 4,
+                    QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        QVERIFY(barcode->paint(&painter, QRectF(expected.rect()), 4));
+    }
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+
+    const QString problem = TestUtil::verifyOptionSample(s, written);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// A value that the symbology does not take is a usage error with the library's reason, after
+// the option as given, and nothing is written.
+void TestZolvarTool::badOptionValues_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<BarcodeOptions>("options"); // the same values, set on the library
+    QTest::addColumn<QString>("option"); // the option the message begins with
+
+    const auto row = [](const char *name, const char *line, BarcodeType type,
+                        const std::function<void(BarcodeOptions &)> &set, const char *option) {
+        BarcodeOptions options;
+        set(options);
+        QTest::newRow(name) << words(line) << int(type) << options << QString::fromLatin1(option);
+    };
+    row(
+        "qrcode level", "--ecc X", QRCode,
+        [](BarcodeOptions &o) { o.setErrorCorrection(QStringLiteral("X")); }, "--ecc");
+    row(
+        "qrcode version 41", "--symbol-size 41", QRCode,
+        [](BarcodeOptions &o) { o.setSymbolSize(QStringLiteral("41")); }, "--symbol-size");
+    row(
+        "datamatrix size", "-t datamatrix --symbol-size 7x7", DataMatrix,
+        [](BarcodeOptions &o) { o.setSymbolSize(QStringLiteral("7x7")); }, "--symbol-size");
+    row(
+        "datamatrix encodation", "-t datamatrix --encodation fast", DataMatrix,
+        [](BarcodeOptions &o) { o.setEncodation(QStringLiteral("fast")); }, "--encodation");
+    row(
+        "aztec compact-5", "-t aztec --symbol-size compact-5", Aztec,
+        [](BarcodeOptions &o) { o.setSymbolSize(QStringLiteral("compact-5")); }, "--symbol-size");
+    row(
+        "aztec percentage", "-t aztec --ecc 99", Aztec,
+        [](BarcodeOptions &o) { o.setErrorCorrection(QStringLiteral("99")); }, "--ecc");
+    row(
+        "pdf417 level 9", "-t pdf417 --ecc 9", PDF417,
+        [](BarcodeOptions &o) { o.setErrorCorrection(QStringLiteral("9")); }, "--ecc");
+    row(
+        "pdf417 columns 31", "-t pdf417 --columns 31", PDF417,
+        [](BarcodeOptions &o) { o.setColumns(31); }, "--columns");
+}
+
+void TestZolvarTool::badOptionValues()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, type);
+    QFETCH(BarcodeOptions, options);
+    QFETCH(QString, option);
+    const QString reason = options.check(BarcodeType(type));
+    QVERIFY2(!reason.isEmpty(), "the library takes the value");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run =
+        runTool(arguments
+                + QStringList {QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")),
+                               QStringLiteral("HELLO")});
+    QCOMPARE(QString::fromUtf8(run.errors), QStringLiteral("zolvar: %1: %2\n").arg(option, reason));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Data that fits the symbology but not the symbol the options ask for: status 1, with the
+// library's reason for the data under those options, as for any data that does not fit.
+void TestZolvarTool::optionsMakeDataUnencodable_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<BarcodeOptions>("options");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("cure"); // what zolvar adds to the reason
+
+    BarcodeOptions small;
+    small.setSymbolSize(QStringLiteral("10x10"));
+    QTest::newRow("datamatrix 10x10")
+        << words("-t datamatrix --symbol-size 10x10") << int(DataMatrix) << small
+        << QStringLiteral("More than a 10x10 symbol holds")
+        << QStringLiteral("; shorten it, or choose a type that holds more");
+    BarcodeOptions compact;
+    compact.setSymbolSize(QStringLiteral("compact-1"));
+    QTest::newRow("aztec compact-1") << words("-t aztec --symbol-size compact-1") << int(Aztec)
+                                     << compact << QString(60, QLatin1Char('A'))
+                                     << QStringLiteral("; shorten it, or choose a type that "
+                                                       "holds more");
+}
+
+void TestZolvarTool::optionsMakeDataUnencodable()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, type);
+    QFETCH(BarcodeOptions, options);
+    QFETCH(QString, data);
+    QFETCH(QString, cure);
+    const EncodeCheck check = checkEncodable(BarcodeType(type), data, options);
+    QVERIFY2(!check.isEncodable(), "the library takes the data under the options");
+    QVERIFY(checkEncodable(BarcodeType(type), data).isEncodable());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool(
+        arguments
+        + QStringList {QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    QCOMPARE(QString::fromUtf8(run.errors),
+             QStringLiteral("zolvar: ") + check.reason() + cure + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Data within what the check knows of the options, and still more than the symbol they ask
+// for holds: the encoder draws nothing, and zolvar says so in the same kind of line.
+void TestZolvarTool::optionsLeaveNoRoom()
+{
+    BarcodeOptions compact;
+    compact.setSymbolSize(QStringLiteral("compact-1"));
+    const QString data = QStringLiteral("More than one layer holds");
+    QVERIFY(checkEncodable(Aztec, data, compact).isEncodable());
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(Aztec));
+    barcode->setData(data);
+    barcode->setOptions(compact);
+    QVERIFY(barcode->trueMinimumSize().isEmpty());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool({QStringLiteral("-t"), QStringLiteral("aztec"),
+                             QStringLiteral("--symbol-size"), QStringLiteral("compact-1"),
+                             QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    QCOMPARE(QString::fromUtf8(run.errors),
+             QStringLiteral("zolvar: the data does not fit aztec with the symbology options given; "
+                            "shorten it, or choose other options\n"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// A string that is no GS1 element string, or that the GS1 table refuses, is data that does not
+// fit: status 1, one line that names the AI at fault, and nothing written; in a batch, that
+// line's own error.
+void TestZolvarTool::malformedGs1_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("ai"); // as the message names it
+    QTest::newRow("GTIN check digit")
+        << QStringLiteral("code128") << QStringLiteral("(01)09506000134353")
+        << QStringLiteral("(01)");
+    QTest::newRow("GTIN too short")
+        << QStringLiteral("datamatrix") << QStringLiteral("(01)0950600013435")
+        << QStringLiteral("(01)");
+    QTest::newRow("SSCC check digit")
+        << QStringLiteral("qrcode") << QStringLiteral("(00)095060001343528679")
+        << QStringLiteral("(00)");
+    QTest::newRow("unknown AI") << QStringLiteral("aztec")
+                                << QStringLiteral("(01)09506000134352(23)1")
+                                << QStringLiteral("(23)");
+    QTest::newRow("letters in a date")
+        << QStringLiteral("code128") << QStringLiteral("(17)20AB25") << QStringLiteral("(17)");
+}
+
+void TestZolvarTool::malformedGs1()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, data);
+    QFETCH(QString, ai);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runTool({QStringLiteral("-t"), type, QStringLiteral("--gs1"),
+                             QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    const QString errors = QString::fromUtf8(run.errors);
+    QVERIFY2(errors.startsWith(QLatin1String("zolvar: ")) && errors.endsWith(QLatin1Char('\n'))
+                 && errors.count(QLatin1Char('\n')) == 1,
+             qPrintable(errors));
+    QVERIFY2(errors.contains(ai), qPrintable(errors));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+
+    // The same data among good lines of a batch: its own line, the others written.
+    QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")),
+                                "(01)09506000134352\n" + data.toUtf8() + '\n'));
+    const Run batch = runTool({QStringLiteral("-t"), type, QStringLiteral("--gs1"),
+                               QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                               QStringLiteral("-o"), dir.filePath(QStringLiteral("gs1-%n.png"))});
+    QCOMPARE(QString::fromUtf8(batch.errors), QStringLiteral("zolvar: line 2: ") + errors.mid(8));
+    QCOMPARE(batch.exitCode, 1);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("gs1-1.png"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gs1-2.png"))));
+}
+
+// --batch gives every line the options; a line that the options refuse is one error line.
+void TestZolvarTool::batchTakesTheOptions()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList elements {QStringLiteral("(01)09506000134352(10)A1"),
+                                QStringLiteral("(00)095060001343528678"),
+                                QStringLiteral("(01)09506000134352(17)201225")};
+    QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")),
+                                elements.join(QLatin1Char('\n')).toUtf8() + '\n'));
+    const Run run =
+        runTool({QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--gs1"),
+                 QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                 QStringLiteral("-o"), dir.filePath(QStringLiteral("gs1-%n.png"))});
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 0);
+    TestUtil::OptionSample sample = TestUtil::optionSample("code128 gs1");
+    for (int i = 0; i < elements.size(); ++i) {
+        sample.data = elements.at(i);
+        sample.text = QString(elements.at(i)).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        const QImage image(dir.filePath(QStringLiteral("gs1-%1.png").arg(i + 1)));
+        const QString problem = TestUtil::verifyOptionSample(sample, image);
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(problem)));
+    }
+
+    // An option that the type lacks stops the run before any line.
+    const Run refused =
+        runTool({QStringLiteral("-t"), QStringLiteral("code93"), QStringLiteral("--gs1"),
+                 QStringLiteral("--batch"), dir.filePath(QStringLiteral("lines.txt")),
+                 QStringLiteral("-o"), dir.filePath(QStringLiteral("c93-%n.png"))});
+    QCOMPARE(QString::fromUtf8(refused.errors),
+             QStringLiteral("zolvar: --gs1: Code 93 has no GS1 option; QR Code, Data Matrix, "
+                            "Aztec, Code 128 have it\n"));
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("c93-*")}, QDir::Files), QStringList());
+}
+
+// With text under its bars a linear code is at least as high as its natural image: that is its
+// default height where it exceeds the usual one; a higher --height gives the bars more, and a
+// lower one is refused, saying what would do.
+void TestZolvarTool::heightLeavesRoomForText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("extra"); // modules of --height above the natural height; none: -99
+    QTest::newRow("code128 text, default height")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << -99;
+    QTest::newRow("code128 text, higher")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 5;
+    QTest::newRow("code128 text, natural height")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 0;
+    QTest::newRow("code128 text, lower")
+        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << -1;
+    QTest::newRow("ean8, its own text")
+        << words("-t ean8") << int(EAN8) << QStringLiteral("9638507") << -99;
+    QTest::newRow("ean8 lower") << words("-t ean8") << int(EAN8) << QStringLiteral("9638507")
+                                << -10;
+    QTest::newRow("itf14 with bearer bars")
+        << words("-t itf14") << int(ITF14) << QStringLiteral("1540014128876") << -99;
+}
+
+void TestZolvarTool::heightLeavesRoomForText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    QFETCH(int, extra);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType(type)));
+    barcode->setData(data);
+    BarcodeOptions options;
+    if (arguments.contains(QStringLiteral("--text"))) {
+        options.setHumanReadableText(BarcodeOptions::ShowText);
+    }
+    barcode->setOptions(options);
+    const QSize natural = barcode->trueMinimumSize().toSize();
+    QVERIFY2(natural.height() > 1, "no band of text under the bars");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    const int height = natural.height() + extra;
+    if (extra != -99) {
+        arguments << QStringLiteral("--height") << QString::number(height);
+    }
+    const Run run = runTool(arguments << QStringLiteral("-o") << path << data);
+    if (extra < 0 && extra != -99) {
+        QCOMPARE(QString::fromUtf8(run.errors),
+                 QStringLiteral("zolvar: --height %1 is too low for this symbol with its text; "
+                                "give at least %2, or --no-text\n")
+                     .arg(height)
+                     .arg(natural.height()));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+        return;
+    }
+    QCOMPARE(QString::fromUtf8(run.errors), QString());
+    QCOMPARE(run.exitCode, 0);
+    const QImage image(path);
+    const int expected = extra == -99 ? std::max(50, natural.height()) : height;
+    QCOMPARE(image.size(), QSize(natural.width(), expected) * 4);
+    // The library's drawing at that height, as the program draws it.
+    QImage drawn(image.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        QVERIFY(barcode->paint(&painter, QRectF(drawn.rect()), 4));
+    }
+    QVERIFY(image.convertToFormat(QImage::Format_ARGB32) == drawn);
+    const TestUtil::Decoded decoded = TestUtil::decode(image, TestUtil::zxingFormat(type), 20);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+
+    // In txt output the bars alone, found between bearer bars and text: it still reads.
+    const Run txt = runTool(QStringList(arguments.mid(0, arguments.size() - 3)) << data);
+    QCOMPARE(txt.exitCode, 0);
+    const QImage blocks = imageFromHalfBlocks(txt.output, 4);
+    QVERIFY(!blocks.isNull());
+    const TestUtil::Decoded fromText = TestUtil::decode(blocks, TestUtil::zxingFormat(type), 20);
+    QVERIFY2(fromText.valid, qPrintable(fromText.error));
+    QCOMPARE(fromText.text, decoded.text);
 }
 
 namespace {

@@ -31,6 +31,10 @@ static_assert(int(BarcodeQuickItem::NoDimensions) == int(AbstractBarcode::NoDime
                   && int(BarcodeQuickItem::OneDimension) == int(AbstractBarcode::OneDimension)
                   && int(BarcodeQuickItem::TwoDimensions) == int(AbstractBarcode::TwoDimensions),
               "the QML dimensions must mirror the library's");
+static_assert(int(BarcodeQuickItem::DefaultText) == int(BarcodeOptions::DefaultText)
+                  && int(BarcodeQuickItem::ShowText) == int(BarcodeOptions::ShowText)
+                  && int(BarcodeQuickItem::HideText) == int(BarcodeOptions::HideText),
+              "the QML text visibilities must mirror the library's");
 
 BarcodeQuickItem::BarcodeQuickItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -72,6 +76,7 @@ void BarcodeQuickItem::setBarcodeType(BarcodeType type)
     m_type = type;
     Q_EMIT barcodeTypeChanged();
     m_barcode.reset();
+    updateOptionError();
     updateBarcode();
 }
 
@@ -118,6 +123,158 @@ qreal BarcodeQuickItem::minimumHeight() const
 qreal BarcodeQuickItem::minimumWidth() const
 {
     return m_barcode ? m_barcode->trueMinimumSize().width() : 0;
+}
+
+QString BarcodeQuickItem::errorCorrection() const
+{
+    return m_options.errorCorrection();
+}
+
+void BarcodeQuickItem::setErrorCorrection(const QString &level)
+{
+    BarcodeOptions options = m_options;
+    options.setErrorCorrection(level);
+    changeOptions(options, &BarcodeQuickItem::errorCorrectionChanged);
+}
+
+QString BarcodeQuickItem::symbolSize() const
+{
+    return m_options.symbolSize();
+}
+
+void BarcodeQuickItem::setSymbolSize(const QString &size)
+{
+    BarcodeOptions options = m_options;
+    options.setSymbolSize(size);
+    changeOptions(options, &BarcodeQuickItem::symbolSizeChanged);
+}
+
+int BarcodeQuickItem::columns() const
+{
+    return m_options.columns();
+}
+
+void BarcodeQuickItem::setColumns(int columns)
+{
+    BarcodeOptions options = m_options;
+    options.setColumns(columns);
+    changeOptions(options, &BarcodeQuickItem::columnsChanged);
+}
+
+QString BarcodeQuickItem::encodation() const
+{
+    return m_options.encodation();
+}
+
+void BarcodeQuickItem::setEncodation(const QString &encodation)
+{
+    BarcodeOptions options = m_options;
+    options.setEncodation(encodation);
+    changeOptions(options, &BarcodeQuickItem::encodationChanged);
+}
+
+bool BarcodeQuickItem::rectangle() const
+{
+    return m_options.rectangle();
+}
+
+void BarcodeQuickItem::setRectangle(bool rectangle)
+{
+    BarcodeOptions options = m_options;
+    options.setRectangle(rectangle);
+    changeOptions(options, &BarcodeQuickItem::rectangleChanged);
+}
+
+bool BarcodeQuickItem::eci() const
+{
+    return m_options.eci();
+}
+
+void BarcodeQuickItem::setEci(bool eci)
+{
+    BarcodeOptions options = m_options;
+    options.setEci(eci);
+    changeOptions(options, &BarcodeQuickItem::eciChanged);
+}
+
+bool BarcodeQuickItem::checkCharacter() const
+{
+    return m_options.checkCharacter();
+}
+
+void BarcodeQuickItem::setCheckCharacter(bool check)
+{
+    BarcodeOptions options = m_options;
+    options.setCheckCharacter(check);
+    changeOptions(options, &BarcodeQuickItem::checkCharacterChanged);
+}
+
+bool BarcodeQuickItem::fullAscii() const
+{
+    return m_options.fullAscii();
+}
+
+void BarcodeQuickItem::setFullAscii(bool fullAscii)
+{
+    BarcodeOptions options = m_options;
+    options.setFullAscii(fullAscii);
+    changeOptions(options, &BarcodeQuickItem::fullAsciiChanged);
+}
+
+bool BarcodeQuickItem::gs1() const
+{
+    return m_options.gs1();
+}
+
+void BarcodeQuickItem::setGs1(bool gs1)
+{
+    BarcodeOptions options = m_options;
+    options.setGs1(gs1);
+    changeOptions(options, &BarcodeQuickItem::gs1Changed);
+}
+
+BarcodeQuickItem::TextVisibility BarcodeQuickItem::humanReadableText() const
+{
+    return TextVisibility(m_options.humanReadableText());
+}
+
+void BarcodeQuickItem::setHumanReadableText(TextVisibility visibility)
+{
+    // A number outside the enumeration, from JavaScript, is the default.
+    if (visibility < DefaultText || visibility > HideText) {
+        visibility = DefaultText;
+    }
+    BarcodeOptions options = m_options;
+    options.setHumanReadableText(BarcodeOptions::TextVisibility(visibility));
+    changeOptions(options, &BarcodeQuickItem::humanReadableTextChanged);
+}
+
+QString BarcodeQuickItem::optionError() const
+{
+    return m_optionError;
+}
+
+void BarcodeQuickItem::changeOptions(const BarcodeOptions &options,
+                                     void (BarcodeQuickItem::*changed)())
+{
+    if (m_options == options) {
+        return;
+    }
+    m_options = options;
+    Q_EMIT(this->*changed)();
+    updateOptionError();
+    updateBarcode();
+}
+
+void BarcodeQuickItem::updateOptionError()
+{
+    // Without a symbology there is nothing the options could fit; the type may come later.
+    const QString error = m_type == Null ? QString() : m_options.check(Zolvar::BarcodeType(m_type));
+    if (error == m_optionError) {
+        return;
+    }
+    m_optionError = error;
+    Q_EMIT optionErrorChanged();
 }
 
 void BarcodeQuickItem::paint(QPainter *painter)
@@ -171,7 +328,7 @@ void BarcodeQuickItem::updateBarcode()
             // answers as for no data, which is what it would answer for such data, without
             // holding a copy of it or looking through it again on every colour change.
             const bool encodable =
-                checkEncodable(Zolvar::BarcodeType(m_type), m_content).isEncodable();
+                checkEncodable(Zolvar::BarcodeType(m_type), m_content, m_options).isEncodable();
             if (m_content.userType() == QMetaType::QString) {
                 m_barcode->setData(encodable ? m_content.toString() : QString());
             } else {
@@ -179,6 +336,7 @@ void BarcodeQuickItem::updateBarcode()
             }
             m_barcode->setForegroundColor(m_fgColor);
             m_barcode->setBackgroundColor(m_bgColor);
+            m_barcode->setOptions(m_options);
 
             const QScreen *screen = QGuiApplication::primaryScreen();
             const QSizeF size = m_barcode->preferredSize(screen ? screen->devicePixelRatio() : 1);

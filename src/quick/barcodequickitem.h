@@ -1,8 +1,11 @@
 #ifndef ZOLVAR_BARCODEQUICKITEM_H
 #define ZOLVAR_BARCODEQUICKITEM_H
 
+#include <barcodeoptions.h>
+
 #include <QColor>
 #include <QQuickPaintedItem>
+#include <QString>
 #include <QVariant>
 
 #include <memory>
@@ -14,7 +17,9 @@ class AbstractBarcode;
 /**
  * A Qt Quick item that paints one barcode. Its implicit size is the barcode's preferred size at
  * the primary screen's device pixel ratio; minimumWidth and minimumHeight give the natural image's
- * size. The barcode is drawn unscaled and centred, never below its natural size.
+ * size. The barcode is drawn unscaled and centred, never below its natural size. The option
+ * properties are those of BarcodeOptions; where the symbology cannot take them nothing is drawn,
+ * and optionError says why.
  */
 class BarcodeQuickItem : public QQuickPaintedItem
 {
@@ -29,6 +34,21 @@ class BarcodeQuickItem : public QQuickPaintedItem
     Q_PROPERTY(Dimensions dimensions READ dimensions NOTIFY dimensionsChanged)
     Q_PROPERTY(qreal minimumHeight READ minimumHeight NOTIFY implicitHeightChanged)
     Q_PROPERTY(qreal minimumWidth READ minimumWidth NOTIFY implicitWidthChanged)
+    // The symbology's choices, as BarcodeOptions reads them; the defaults draw the default symbol.
+    Q_PROPERTY(QString errorCorrection READ errorCorrection WRITE setErrorCorrection NOTIFY
+                   errorCorrectionChanged)
+    Q_PROPERTY(QString symbolSize READ symbolSize WRITE setSymbolSize NOTIFY symbolSizeChanged)
+    Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
+    Q_PROPERTY(QString encodation READ encodation WRITE setEncodation NOTIFY encodationChanged)
+    Q_PROPERTY(bool rectangle READ rectangle WRITE setRectangle NOTIFY rectangleChanged)
+    Q_PROPERTY(bool eci READ eci WRITE setEci NOTIFY eciChanged)
+    Q_PROPERTY(bool checkCharacter READ checkCharacter WRITE setCheckCharacter NOTIFY
+                   checkCharacterChanged)
+    Q_PROPERTY(bool fullAscii READ fullAscii WRITE setFullAscii NOTIFY fullAsciiChanged)
+    Q_PROPERTY(bool gs1 READ gs1 WRITE setGs1 NOTIFY gs1Changed)
+    Q_PROPERTY(TextVisibility humanReadableText READ humanReadableText WRITE setHumanReadableText
+                   NOTIFY humanReadableTextChanged)
+    Q_PROPERTY(QString optionError READ optionError NOTIFY optionErrorChanged)
 
 public:
     // The values are those of Zolvar::BarcodeType; they are handed to the factory unchanged.
@@ -62,6 +82,14 @@ public:
     };
     Q_ENUM(Dimensions)
 
+    // The values are those of BarcodeOptions::TextVisibility; a fixed type for the reason above.
+    enum TextVisibility : int {
+        DefaultText = 0,
+        ShowText = 1,
+        HideText = 2,
+    };
+    Q_ENUM(TextVisibility)
+
     explicit BarcodeQuickItem(QQuickItem *parent = nullptr);
     ~BarcodeQuickItem() override;
     BarcodeQuickItem(const BarcodeQuickItem &) = delete;
@@ -79,6 +107,32 @@ public:
     qreal minimumHeight() const;
     qreal minimumWidth() const;
 
+    QString errorCorrection() const;
+    void setErrorCorrection(const QString &level);
+    QString symbolSize() const;
+    void setSymbolSize(const QString &size);
+    int columns() const;
+    void setColumns(int columns);
+    QString encodation() const;
+    void setEncodation(const QString &encodation);
+    bool rectangle() const;
+    void setRectangle(bool rectangle);
+    bool eci() const;
+    void setEci(bool eci);
+    bool checkCharacter() const;
+    void setCheckCharacter(bool check);
+    bool fullAscii() const;
+    void setFullAscii(bool fullAscii);
+    bool gs1() const;
+    void setGs1(bool gs1);
+    TextVisibility humanReadableText() const;
+    void setHumanReadableText(TextVisibility visibility);
+    /**
+     * Why the symbology cannot take the options, as BarcodeOptions::check() says; empty when it
+     * can, and without a symbology.
+     */
+    QString optionError() const;
+
     void paint(QPainter *painter) override;
     void componentComplete() override;
 
@@ -88,16 +142,33 @@ Q_SIGNALS:
     void foregroundColorChanged();
     void backgroundColorChanged();
     void dimensionsChanged();
+    void errorCorrectionChanged();
+    void symbolSizeChanged();
+    void columnsChanged();
+    void encodationChanged();
+    void rectangleChanged();
+    void eciChanged();
+    void checkCharacterChanged();
+    void fullAsciiChanged();
+    void gs1Changed();
+    void humanReadableTextChanged();
+    void optionErrorChanged();
 
 private:
     bool isEmpty() const;
     void updateBarcode();
+    // Takes @p options when they differ from the current ones: announces @p changed, the option
+    // error where it changes, and encodes again.
+    void changeOptions(const BarcodeOptions &options, void (BarcodeQuickItem::*changed)());
+    void updateOptionError();
 
     QVariant m_content;
     std::unique_ptr<AbstractBarcode> m_barcode;
     QColor m_fgColor = Qt::black;
     QColor m_bgColor = Qt::white;
     BarcodeType m_type = Null;
+    BarcodeOptions m_options;
+    QString m_optionError;
 };
 
 } // namespace Zolvar

@@ -77,14 +77,14 @@ Prepared prepare(const Options &options, QByteArray bytes, bool dropFinalNewline
         }
     }
     QVariant data = options.binary ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
-    Zolvar::EncodeCheck check = Zolvar::checkEncodable(options.type, data);
+    Zolvar::EncodeCheck check = Zolvar::checkEncodable(options.type, data, options.barcodeOptions);
     if (!options.binary
         && (check.problem() == Zolvar::EncodeCheck::Trimmed
             || check.problem() == Zolvar::EncodeCheck::NoData)) {
         // The library trims a text of QR Code and Data Matrix (to nothing, if it is white space
         // alone); its bytes reach the symbol whole.
         data = bytes;
-        check = Zolvar::checkEncodable(options.type, data);
+        check = Zolvar::checkEncodable(options.type, data, options.barcodeOptions);
     }
     if (!check.isEncodable()) {
         QString error = check.reason();
@@ -109,7 +109,16 @@ Rendered encode(const Options &options, const QVariant &data)
     }
     barcode->setForegroundColor(options.foreground);
     barcode->setBackgroundColor(options.background);
+    barcode->setOptions(options.barcodeOptions);
     if (barcode->trueMinimumSize().isEmpty()) {
+        if (options.barcodeOptions.chosen()) {
+            // Within the bound that the query knows for these options, and still more than the
+            // symbol they ask for holds.
+            return {QByteArray(),
+                    QStringLiteral("the data does not fit %1 with the symbology options given; "
+                                   "shorten it, or choose other options")
+                        .arg(options.typeName)};
+        }
         // Within every bound the query knows, and still too much for the encoder.
         return {QByteArray(),
                 QStringLiteral("the data is too long for %1; shorten it, or choose a type that "

@@ -49,6 +49,7 @@ enum {
     LargestMargin = 1000,
     LargestHeight = 10000,
     LargestModuleSize = 1000, // millimetres
+    LargestColumns = 1000, // beyond any symbology's; the library names its own range
 };
 
 enum OptionId {
@@ -68,6 +69,17 @@ enum OptionId {
     BatchOption,
     BinaryOption,
     LossyOption,
+    EccOption,
+    SymbolSizeOption,
+    ColumnsOption,
+    EncodationOption,
+    RectangleOption,
+    EciOption,
+    CheckOption,
+    FullAsciiOption,
+    Gs1Option,
+    TextOption,
+    NoTextOption,
     HelpOption,
     VersionOption,
 };
@@ -94,6 +106,17 @@ const QVector<OptionDeclaration> &declaredOptions()
         {BatchOption,      {"--batch"},         true},
         {BinaryOption,     {"--binary"},        false},
         {LossyOption,      {"--lossy"},         false},
+        {EccOption,        {"--ecc"},           true},
+        {SymbolSizeOption, {"--symbol-size"},   true},
+        {ColumnsOption,    {"--columns"},       true},
+        {EncodationOption, {"--encodation"},    true},
+        {RectangleOption,  {"--rectangle"},     false},
+        {EciOption,        {"--eci"},           false},
+        {CheckOption,      {"--check"},         false},
+        {FullAsciiOption,  {"--full-ascii"},    false},
+        {Gs1Option,        {"--gs1"},           false},
+        {TextOption,       {"--text"},          false},
+        {NoTextOption,     {"--no-text"},       false},
         {HelpOption,       {"--help", "-h"},    false},
         {VersionOption,    {"--version", "-V"}, false},
     };
@@ -403,8 +426,162 @@ QString applyOption(Options &options, const CommandLine::Option &option, QString
     case LossyOption:
         options.lossy = true;
         break;
+    case EccOption:
+    case SymbolSizeOption:
+    case EncodationOption:
+        // The library reads these values, by symbology, and names what it takes.
+        if (option.value.isEmpty()) {
+            return QStringLiteral("%1 needs a value%2").arg(name, QLatin1String(seeHelp));
+        }
+        if (option.id == EccOption) {
+            options.barcodeOptions.setErrorCorrection(value);
+        } else if (option.id == SymbolSizeOption) {
+            options.barcodeOptions.setSymbolSize(value);
+        } else {
+            options.barcodeOptions.setEncodation(value);
+        }
+        break;
+    case ColumnsOption: {
+        int columns = 0;
+        if (!parseWhole(value, 1, LargestColumns, &columns)) {
+            return QStringLiteral("%1 needs a whole number of columns, such as 6, not %2")
+                .arg(name, quoted(option.value));
+        }
+        options.barcodeOptions.setColumns(columns);
+        break;
+    }
+    case RectangleOption:
+        options.barcodeOptions.setRectangle(true);
+        break;
+    case EciOption:
+        options.barcodeOptions.setEci(true);
+        break;
+    case CheckOption:
+        options.barcodeOptions.setCheckCharacter(true);
+        break;
+    case FullAsciiOption:
+        options.barcodeOptions.setFullAscii(true);
+        break;
+    case Gs1Option:
+        options.barcodeOptions.setGs1(true);
+        break;
+    // The last of the two wins, so that an alias or a script's default can be overridden.
+    case TextOption:
+        options.barcodeOptions.setHumanReadableText(Zolvar::BarcodeOptions::ShowText);
+        break;
+    case NoTextOption:
+        options.barcodeOptions.setHumanReadableText(Zolvar::BarcodeOptions::HideText);
+        break;
     }
     return QString();
+}
+
+// The library's option that each of zolvar's sets.
+Zolvar::BarcodeOptions::Option barcodeOption(int id)
+{
+    switch (OptionId(id)) {
+    case EccOption:
+        return Zolvar::BarcodeOptions::ErrorCorrection;
+    case SymbolSizeOption:
+        return Zolvar::BarcodeOptions::SymbolSize;
+    case ColumnsOption:
+        return Zolvar::BarcodeOptions::Columns;
+    case EncodationOption:
+        return Zolvar::BarcodeOptions::Encodation;
+    case RectangleOption:
+        return Zolvar::BarcodeOptions::Rectangle;
+    case EciOption:
+        return Zolvar::BarcodeOptions::Eci;
+    case CheckOption:
+        return Zolvar::BarcodeOptions::CheckCharacter;
+    case FullAsciiOption:
+        return Zolvar::BarcodeOptions::FullAscii;
+    case Gs1Option:
+        return Zolvar::BarcodeOptions::Gs1;
+    case TextOption:
+    case NoTextOption:
+        return Zolvar::BarcodeOptions::HumanReadableText;
+    default:
+        return Zolvar::BarcodeOptions::NoOption;
+    }
+}
+
+// @p which of @p all alone, the others left at their defaults.
+Zolvar::BarcodeOptions onlyOption(const Zolvar::BarcodeOptions &all,
+                                  Zolvar::BarcodeOptions::Option which)
+{
+    Zolvar::BarcodeOptions alone;
+    switch (which) {
+    case Zolvar::BarcodeOptions::ErrorCorrection:
+        alone.setErrorCorrection(all.errorCorrection());
+        break;
+    case Zolvar::BarcodeOptions::SymbolSize:
+        alone.setSymbolSize(all.symbolSize());
+        break;
+    case Zolvar::BarcodeOptions::Columns:
+        alone.setColumns(all.columns());
+        break;
+    case Zolvar::BarcodeOptions::Encodation:
+        alone.setEncodation(all.encodation());
+        break;
+    case Zolvar::BarcodeOptions::Rectangle:
+        alone.setRectangle(all.rectangle());
+        break;
+    case Zolvar::BarcodeOptions::Eci:
+        alone.setEci(all.eci());
+        break;
+    case Zolvar::BarcodeOptions::CheckCharacter:
+        alone.setCheckCharacter(all.checkCharacter());
+        break;
+    case Zolvar::BarcodeOptions::FullAscii:
+        alone.setFullAscii(all.fullAscii());
+        break;
+    case Zolvar::BarcodeOptions::Gs1:
+        alone.setGs1(all.gs1());
+        break;
+    case Zolvar::BarcodeOptions::HumanReadableText:
+        alone.setHumanReadableText(all.humanReadableText());
+        break;
+    case Zolvar::BarcodeOptions::NoOption:
+        break;
+    }
+    return alone;
+}
+
+// The library's word on the symbology options, led by the option of the command line that it
+// is about where one option alone is to blame (several together can be, such as a square
+// --symbol-size with --rectangle).
+QString symbologyOptionError(const Options &options, const CommandLine &line)
+{
+    const QString problem = options.barcodeOptions.check(options.type);
+    if (problem.isEmpty()) {
+        return problem;
+    }
+    const Zolvar::BarcodeOptions::Options chosen = options.barcodeOptions.chosen();
+    // check() names the first option, in the library's order, that the type does not have.
+    const unsigned unsupported =
+        unsigned(chosen & ~Zolvar::BarcodeOptions::supported(options.type));
+    const unsigned named = unsupported & (~unsupported + 1);
+    // The last of an option given twice is the one in effect: --no-text after --text.
+    for (auto it = line.options.crbegin(); it != line.options.crend(); ++it) {
+        const CommandLine::Option &option = *it;
+        const Zolvar::BarcodeOptions::Option which = barcodeOption(option.id);
+        if (named != 0 && unsigned(which) == named) {
+            return QString::fromLatin1(option.name) + QLatin1String(": ") + problem;
+        }
+    }
+    for (auto it = line.options.crbegin(); it != line.options.crend(); ++it) {
+        const CommandLine::Option &option = *it;
+        const Zolvar::BarcodeOptions::Option which = barcodeOption(option.id);
+        if (named != 0 || !(chosen & which)) {
+            continue;
+        }
+        const QString alone = onlyOption(options.barcodeOptions, which).check(options.type);
+        if (!alone.isEmpty()) {
+            return QString::fromLatin1(option.name) + QLatin1String(": ") + alone;
+        }
+    }
+    return problem;
 }
 
 } // namespace
@@ -473,6 +650,10 @@ ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
     if (!error.isEmpty()) {
         return fail(error);
     }
+    const QString optionError = symbologyOptionError(options, line);
+    if (!optionError.isEmpty()) {
+        return fail(optionError);
+    }
     return result;
 }
 
@@ -502,6 +683,33 @@ QString ZolvarTools::helpText()
                "                         named by the --output pattern: %n the line number, %s\n"
                "                         the data in a safe form, %% a percent sign\n"
                "\n"
+               "Symbology options (refused for a type that lacks them):\n"
+               "      --ecc VALUE        error correction: qrcode L, M, Q or H (by default Q, M\n"
+               "                         or L, the highest that fits); pdf417 0 to 8, or auto by\n"
+               "                         the data's size (2 by default); aztec the share of\n"
+               "                         check words in percent, 5 to 95\n"
+               "      --symbol-size VALUE\n"
+               "                         qrcode the smallest version, 1 to 40; datamatrix\n"
+               "                         ROWSxCOLUMNS, such as 24x24 or 16x48; aztec compact-N\n"
+               "                         (1 to 4 layers) or full-N (1 to 32 layers)\n"
+               "      --columns N        pdf417 data columns, 1 to 30\n"
+               "      --encodation NAME  datamatrix ascii (the default) or best, the smallest\n"
+               "                         symbol of all of libdmtx's encodations\n"
+               "      --rectangle        datamatrix rectangular, of libdmtx's rectangular sizes\n"
+               "      --eci              qrcode text beyond ASCII as UTF-8, declared by ECI 26\n"
+               "                         (datamatrix refuses it: libdmtx writes no ECI)\n"
+               "      --check            code39 a mod-43 check character\n"
+               "      --full-ascii       code39 every ASCII character, the others as pairs\n"
+               "      --gs1              code128 (GS1-128), datamatrix, qrcode and aztec: the\n"
+               "                         data is a GS1 element string in the bracket form,\n"
+               "                         such as (01)09506000134352(10)ABC123\n"
+               "      --text             the digits or text under a linear code (ean13, ean8,\n"
+               "                         upca, upce, code128, code39, code93, itf, itf14,\n"
+               "                         codabar); shown by default for ean8, upca, upce and\n"
+               "                         itf14\n"
+               "      --no-text          no text under a linear code; the last of --text and\n"
+               "                         --no-text counts\n"
+               "\n"
                "Output:\n"
                "  -o, --output FILE      write FILE (- for standard output); the format comes\n"
                "                         from its extension; without -o, txt goes to standard\n"
@@ -522,8 +730,8 @@ QString ZolvarTools::helpText()
                "                         in raster files without --dpi or --module-size\n"
                "  -m, --margin N         modules of background added on every side, 0 by\n"
                "                         default (the symbology's own quiet zone is always there)\n"
-               "      --height N         bar height of a linear code in modules, 50 by default\n"
-               "                         (10 in txt)\n"
+               "      --height N         height of a linear code in modules, its text included,\n"
+               "                         50 by default (10 in txt, which shows the bars alone)\n"
                "\n"
                "Colours (#rrggbb, #aarrggbb or names such as darkblue):\n"
                "      --foreground COLOUR   dark modules, black by default\n"
@@ -537,9 +745,10 @@ QString ZolvarTools::helpText()
                "%1"
                "\n"
                "Exit status: 0 on success, 1 when the data or the size does not fit the symbol\n"
-               "or a file cannot be read or written, 2 for a wrong command line. A failed run\n"
-               "leaves an existing output file as it was. With --batch, 1 when any line failed;\n"
-               "the other lines are still written.\n"
+               "or a file cannot be read or written, 2 for a wrong command line (a symbology\n"
+               "option that the type lacks included). A failed run leaves an existing output\n"
+               "file as it was. With --batch, 1 when any\n"
+               "line failed; the other lines are still written.\n"
                "\n"
                "Examples:\n"
                "  zolvar https://example.org                  QR code in the terminal\n"
@@ -548,6 +757,8 @@ QString ZolvarTools::helpText()
                "  zolvar -t ean13 --module-size 0.33 -o ean.pdf 400638133393\n"
                "  zolvar -t code128 --height 30 --margin 10 -o label.svg ABC-123\n"
                "  echo hello | zolvar -t aztec --foreground darkblue -o - > aztec.png\n"
-               "  zolvar -t code128 --batch labels.txt -o 'label-%n.png'\n")
+               "  zolvar -t code128 --batch labels.txt -o 'label-%n.png'\n"
+               "  zolvar --ecc H --symbol-size 5 -o code.png https://example.org\n"
+               "  zolvar -t code128 --gs1 --text -o gs1.png '(01)09506000134352(10)ABC123'\n")
         .arg(types);
 }

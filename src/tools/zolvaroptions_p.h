@@ -49,6 +49,8 @@ struct Options
     QString batch; // --batch: a file of lines, or "-"; empty when not given
     bool binary = false;
     bool lossy = false; // encode data that the symbology changes
+    // --ecc, --symbol-size, --gs1 and the rest, as every barcode of the run gets them.
+    Zolvar::BarcodeOptions barcodeOptions;
     QList<QByteArray> text; // the words as given, joined with spaces
 };
 

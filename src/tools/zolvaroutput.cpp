@@ -96,28 +96,63 @@ QString imageTooLarge(qint64 width, qint64 height, const Options &options)
                                     : QStringLiteral("--scale, --module-size or --dpi"));
 }
 
+// A linear code with text under its bars, or with bearer bars, is as high in its natural image
+// as the standard draws it, and no lower: the least height of its bars in modules, 1 for a
+// plain row of bars.
+int leastBarModules(const Modules &m)
+{
+    return m.linear ? std::max(1, m.symbolHeight) : 0;
+}
+
+// The height of a linear code in modules: --height, or the default, which a code with text
+// exceeds where its natural image is higher.
+int barModules(const Options &options, const Modules &m)
+{
+    return options.height > 0 ? options.height
+                              : std::max(int(DefaultBarHeight), leastBarModules(m));
+}
+
+QString heightError(const Options &options, const Modules &m)
+{
+    if (options.height <= 0 || options.height >= leastBarModules(m)) {
+        return QString();
+    }
+    return QStringLiteral("--height %1 is too low for this symbol with its text; give at least "
+                          "%2, or --no-text")
+        .arg(options.height)
+        .arg(leastBarModules(m));
+}
+
 PixelLayout pixelLayout(const Options &options, const Modules &m)
 {
     PixelLayout layout;
-    const int barModules = options.height > 0 ? options.height : int(DefaultBarHeight);
+    layout.error = heightError(options, m);
+    if (!layout.error.isEmpty()) {
+        return layout;
+    }
+    const int bars = barModules(options, m);
     if (options.size.isValid()) {
         layout.module = options.size.width() / m.width();
         if (!m.linear) {
             layout.module = std::min(layout.module, options.size.height() / m.height());
         } else {
             // The margins above and below scale with the module too; at least one pixel of
-            // bar must remain between them.
-            if (m.margin > 0) {
-                layout.module =
-                    std::min(layout.module, (options.size.height() - 1) / (2 * m.margin));
+            // bar must remain between them, and a code with text keeps its natural height.
+            const int least = leastBarModules(m);
+            if (m.margin > 0 || least > 1) {
+                layout.module = std::min(layout.module,
+                                         (options.size.height() - (least > 1 ? 0 : 1))
+                                             / (2 * m.margin + (least > 1 ? least : 0)));
             }
             layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
         }
         if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
-            layout.error = QStringLiteral("--size %1 is too small for this symbol; it needs at "
-                                          "least %2 pixels")
-                               .arg(sizeText(options.size.width(), options.size.height()),
-                                    sizeText(m.width(), m.linear ? 2 * m.margin + 1 : m.height()));
+            layout.error =
+                QStringLiteral("--size %1 is too small for this symbol; it needs at "
+                               "least %2 pixels")
+                    .arg(sizeText(options.size.width(), options.size.height()),
+                         sizeText(m.width(),
+                                  m.linear ? 2 * m.margin + leastBarModules(m) : m.height()));
         }
         return layout;
     }
@@ -131,7 +166,7 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         layout.module = DefaultScale;
     }
     // Products in 64 bits: the limits of the options allow sides far beyond an int.
-    const qint64 bar = qint64(barModules) * layout.module;
+    const qint64 bar = qint64(bars) * layout.module;
     const qint64 width = qint64(m.width()) * layout.module;
     const qint64 height =
         m.linear ? bar + 2 * qint64(m.margin) * layout.module : qint64(m.height()) * layout.module;
@@ -214,7 +249,11 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     {
         QPainter painter(&image);
         // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Opaque ones come out alike either way, and over text drawn as a layer of its own
+        // only blending keeps the bars under it.
+        if (options.foreground.alpha() < 255 || options.background.alpha() < 255) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        }
         const int margin = m.margin * layout.module;
         const QRectF target(margin, margin, m.symbolWidth * layout.module,
                             m.linear ? layout.barHeight : m.symbolHeight * layout.module);
@@ -255,20 +294,23 @@ VectorLayout vectorLayout(const Options &options, const Modules &m)
     VectorLayout layout;
     if (options.moduleSize > 0) {
         layout.module = options.moduleSize;
-        layout.barHeight =
-            (options.height > 0 ? options.height : int(DefaultBarHeight)) * options.moduleSize;
+        layout.error = heightError(options, m);
+        if (!layout.error.isEmpty()) {
+            return layout;
+        }
+        layout.barHeight = barModules(options, m) * options.moduleSize;
     } else {
         const PixelLayout pixels = pixelLayout(options, m);
-        if (!pixels.error.isEmpty() && options.size.isValid()) {
+        if (!pixels.error.isEmpty() && (options.size.isValid() || pixels.module == 0)) {
             layout.error = pixels.error;
             return layout;
         }
         // The pixel limit of images does not bind a page; the page limit below does.
         const int dpi = options.dpi > 0 ? options.dpi : int(DefaultVectorDpi);
-        const int barModules = options.height > 0 ? options.height : int(DefaultBarHeight);
         const int module = pixels.module;
         layout.module = module * MillimetresPerInch / dpi;
-        layout.barHeight = (options.size.isValid() ? pixels.barHeight : barModules * module)
+        layout.barHeight =
+            (options.size.isValid() ? pixels.barHeight : barModules(options, m) * module)
             * MillimetresPerInch / dpi;
     }
     if (layout.width(m) > LargestPage || layout.height(m) > LargestPage) {
@@ -439,7 +481,8 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
         if (x < 0 || x >= m.symbolWidth || y < 0 || y >= (m.linear ? barModules : m.symbolHeight)) {
             return false;
         }
-        return natural.pixel(x, m.linear ? 0 : y) == DarkModule;
+        // A linear code's line through the middle of its bars: ITF-14's first is a bearer bar.
+        return natural.pixel(x, m.linear ? natural.height() / 2 : y) == DarkModule;
     };
     QString out;
     out.reserve(int(cells + ((rows + 1) / 2) * 20));
