@@ -1075,7 +1075,7 @@ void TestZolvarTool::malformedGs1_data()
         << QStringLiteral("datamatrix") << QStringLiteral("(01)0950600013435")
         << QStringLiteral("(01)");
     QTest::newRow("SSCC check digit")
-        << QStringLiteral("qrcode") << QStringLiteral("(00)095060001343528679")
+        << QStringLiteral("qrcode") << QStringLiteral("(00)095060001343528678")
         << QStringLiteral("(00)");
     QTest::newRow("unknown AI") << QStringLiteral("aztec")
                                 << QStringLiteral("(01)09506000134352(23)1")
@@ -1119,7 +1119,7 @@ void TestZolvarTool::batchTakesTheOptions()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QStringList elements {QStringLiteral("(01)09506000134352(10)A1"),
-                                QStringLiteral("(00)095060001343528678"),
+                                QStringLiteral("(00)095060001343528679"),
                                 QStringLiteral("(01)09506000134352(17)201225")};
     QVERIFY(TestUtil::writeFile(dir.filePath(QStringLiteral("lines.txt")),
                                 elements.join(QLatin1Char('\n')).toUtf8() + '\n'));
