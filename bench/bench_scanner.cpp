@@ -87,7 +87,7 @@ ZXing::ImageView bareView(QVideoFrame &frame)
     frame.map(QAbstractVideoBuffer::ReadOnly);
     const bool nv12 = frame.pixelFormat() == QVideoFrame::Format_NV12;
     return ZXing::ImageView(frame.bits(), frame.width(), frame.height(),
-                            nv12 ? ZXing::ImageFormat::Lum : ZXing::ImageFormat::BGRX,
+                            nv12 ? ZXing::ImageFormat::Lum : ZXingCompat::ImageFormat::BGRX,
                             frame.bytesPerLine());
 }
 
@@ -95,7 +95,7 @@ void BM_Worker_Baseline(benchmark::State &state)
 {
     QVideoFrame frame = benchFrame(state);
     const ZXing::ImageView view = bareView(frame);
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     for (auto _ : state) {
         benchmark::DoNotOptimize(ZXing::ReadBarcode(view, hints));
     }
@@ -181,10 +181,10 @@ void BM_RetryEveryEmpty(benchmark::State &state)
 {
     QVideoFrame frame = benchFrame(state);
     const ZXing::ImageView view = bareView(frame);
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     int found = 0;
     for (auto _ : state) {
-        ZXing::Result result = ZXingReader::read(view, hints);
+        ZXingCompat::Barcode result = ZXingReader::read(view, hints);
         if (!result.isValid()) {
             result = ZXingReader::readInverted(view, hints);
         }

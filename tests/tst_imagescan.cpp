@@ -403,7 +403,7 @@ void TestImageScan::viewBound()
     QFETCH(int, rowStride);
     QFETCH(bool, accepted);
     const ZXing::ImageFormat format =
-        pixelStride == 1 ? ZXing::ImageFormat::Lum : ZXing::ImageFormat::XRGB;
+        pixelStride == 1 ? ZXing::ImageFormat::Lum : ZXingCompat::ImageFormat::XRGB;
     // Every byte the view could read is claimed to be there.
     const qsizetype size = qsizetype(rowStride) * height;
     static const uchar byte = 0;

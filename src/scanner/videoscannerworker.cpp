@@ -13,7 +13,7 @@ using FrameLayout = ZXingReader::PixelLayout;
 
 std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
 {
-    using Image = ZXing::ImageFormat;
+    using Image = ZXingCompat::ImageFormat;
     switch (format) {
     // Qt names the 32-bit formats by the pixel as a native 32-bit word (ARGB32 is 0xAARRGGBB),
     // ZXing by the bytes in memory; on a little-endian machine the two orders are reversed.
@@ -118,9 +118,10 @@ ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
 
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats(), frame.options());
+    const ZXingCompat::ReaderOptions hints =
+        ZXingReader::decodeHints(frame.formats(), frame.options());
     frame.map();
-    ZXing::Result result;
+    ZXingCompat::Barcode result;
     ScanResult second;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
         result = ZXingReader::read(*view, hints);

@@ -70,9 +70,10 @@ std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
     return inverted;
 }
 
-ZXing::Results readBarcodes(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
+                                   const ZXingCompat::ReaderOptions &hints)
 {
-    ZXing::Results results;
+    ZXingCompat::Barcodes results;
     try {
         results = ZXing::ReadBarcodes(view, hints);
     } catch (const std::exception &) {
@@ -312,11 +313,11 @@ void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 // @p pixels is the view's luminance, packed, when the caller has it as a copy of its own (the
 // view then shows it); otherwise empty, and copied only once a code is found, as most pictures
 // hold no linear code.
-void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels, ZXing::DecodeHints hints,
-                int wanted, ZXing::Results &results)
+void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+                ZXingCompat::ReaderOptions hints, int wanted, ZXingCompat::Barcodes &results)
 {
     hints.setMaxNumberOfSymbols(1);
-    ZXing::Result result = read(view, hints);
+    ZXingCompat::Barcode result = read(view, hints);
     if (!result.isValid()) {
         return;
     }
@@ -327,11 +328,11 @@ void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels, ZXing
     const int width = view.width();
     const int height = view.height();
     const ZXing::ImageView picture(pixels.data(), width, height, ZXing::ImageFormat::Lum);
-    std::vector<std::pair<ZXing::Result, QRect>> codes;
+    std::vector<std::pair<ZXingCompat::Barcode, QRect>> codes;
     // Each read either reports a code or blanks a part of one already reported.
     const int MaxDuplicates = 8;
     for (int duplicates = 0; result.isValid() && duplicates < MaxDuplicates;
-         result = int(codes.size()) < wanted ? read(picture, hints) : ZXing::Result()) {
+         result = int(codes.size()) < wanted ? read(picture, hints) : ZXingCompat::Barcode()) {
         const Bars bars = findBars(pixels, width, height, result.position());
         const QRect &area = bars.area;
         result.setPosition(bars.position);
@@ -410,9 +411,9 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
                      rowStride, layout.pixelStride);
 }
 
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions options)
+ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats, ImageScanOptions options)
 {
-    ZXing::DecodeHints hints;
+    ZXingCompat::ReaderOptions hints = ZXingCompat::readerOptions();
     // Not ZXing's Any, which also holds Micro QR: it has no flag here, and its detector in ZXing
     // 1.4 asserts on some pictures, which ends the process.
     hints.setFormats(Format::toZXing(formats ? formats : Format::everyFormat()));
@@ -430,20 +431,21 @@ ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions 
 
 // ZXing 1.4's detectors throw on some images (Aztec's reads past its own vector on an 8 x 8
 // frame of stripes); such an image holds no code to report.
-ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
     try {
         return ZXing::ReadBarcode(view, hints);
     } catch (const std::exception &) {
-        return ZXing::Result();
+        return ZXingCompat::Barcode();
     }
 }
 
-ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
+                                  const ZXingCompat::ReaderOptions &hints)
 {
     const std::vector<uint8_t> inverted = invertedLuminance(view);
     if (inverted.empty()) {
-        return ZXing::Result();
+        return ZXingCompat::Barcode();
     }
     return read({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
 }
@@ -452,8 +454,8 @@ namespace {
 
 // readAll() over @p view, whose luminance @p pixels holds packed when the caller made it (empty
 // otherwise).
-ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
-                         const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+                                const ZXingCompat::ReaderOptions &hints)
 {
     // One code compares with nothing (see readLinear()).
     const int wanted = hints.maxNumberOfSymbols();
@@ -470,14 +472,14 @@ ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixe
         pixels = luminance(view, &darkest, &lightest);
         lum = ZXing::ImageView(pixels.data(), view.width(), view.height(), ZXing::ImageFormat::Lum);
     }
-    ZXing::Results results;
+    ZXingCompat::Barcodes results;
     const ZXing::BarcodeFormats matrix = formats & ZXing::BarcodeFormat::MatrixCodes;
     if (!matrix.empty()) {
-        results = readBarcodes(lum, ZXing::DecodeHints(hints).setFormats(matrix));
+        results = readBarcodes(lum, ZXingCompat::ReaderOptions(hints).setFormats(matrix));
     }
     const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
     if (!linear.empty() && int(results.size()) < wanted) {
-        readLinear(lum, std::move(pixels), ZXing::DecodeHints(hints).setFormats(linear),
+        readLinear(lum, std::move(pixels), ZXingCompat::ReaderOptions(hints).setFormats(linear),
                    wanted - int(results.size()), results);
     }
     return results;
@@ -485,12 +487,13 @@ ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixe
 
 } // namespace
 
-ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readAll(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
     return readAllOf(view, {}, hints);
 }
 
-ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readAllInverted(const ZXing::ImageView &view,
+                                      const ZXingCompat::ReaderOptions &hints)
 {
     std::vector<uint8_t> inverted = invertedLuminance(view);
     if (inverted.empty()) {
@@ -515,7 +518,7 @@ QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped)
     return QTransform().scale(1, -1).translate(0, -frameHeight).mapRect(rect);
 }
 
-ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped)
+ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped)
 {
     ScanResult scanResult;
     if (!result.isValid()) {

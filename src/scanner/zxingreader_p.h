@@ -11,9 +11,8 @@
 #include <QRect>
 #include <QtGlobal>
 
-#include <ZXing/DecodeHints.h>
+#include "zxingcompat_p.h"
 #include <ZXing/ImageView.h>
-#include <ZXing/Result.h>
 
 #include <optional>
 #include <vector>
@@ -52,26 +51,30 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
  * options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire; the second
  * reader is not ZXing's business).
  */
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions options = {});
+ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats,
+                                       ImageScanOptions options = {});
 
 /** Reads one barcode; none when ZXing throws. */
-ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints);
 
 /**
  * Reads one barcode from the view's luminance inverted, which finds light codes on a dark
  * ground (ZXing 1.4 has no such option of its own).
  */
-ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
+                                  const ZXingCompat::ReaderOptions &hints);
 
 /**
  * Reads every barcode, up to the hints' maxNumberOfSymbols; none when ZXing throws. Linear codes
  * are read one at a time (ZXing 1.4 cannot compare two of them with the same content), and
  * their positions cover their bars.
  */
-ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcodes readAll(const ZXing::ImageView &view,
+                              const ZXingCompat::ReaderOptions &hints);
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
-ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcodes readAllInverted(const ZXing::ImageView &view,
+                                      const ZXingCompat::ReaderOptions &hints);
 
 /** The view's luminance, one byte a pixel, rows packed (what zbar reads). */
 std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
@@ -84,7 +87,8 @@ QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped);
  * every other content the bytes, with ZXing's text as the decoded text where it is one. The
  * bounding rectangle is mirrored within @p frameHeight when @p verticallyFlipped.
  */
-ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped);
+ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight,
+                        bool verticallyFlipped);
 
 } // namespace ZXingReader
 } // namespace Zolvar
