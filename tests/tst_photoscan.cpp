@@ -4,6 +4,7 @@
 #include "photolike.h"
 #include "testutil.h"
 #include "videoframes.h"
+#include "zxingcompat_p.h"
 
 #include <imagescan.h>
 #include <zolvar.h>
@@ -173,11 +174,11 @@ void TestPhotoScan::photos_data()
             const QSize size = set.size() == 1 ? QSize(640, 480) : QSize(1280, 720);
             // Where ZXing 1.4's reader is the limit, not the scan: which label it misses, and why
             // (bare ReadBarcodes, for that symbology alone, finds nothing in the picture or
-            // either half of it).
+            // either half of it). ZXing 2 reads it.
             int missed = -1;
             QString why;
-            if (qstrcmp(look.name, "curved, turned 6") == 0 && set.size() == 2
-                && set[0].type == BarcodeType::DataMatrix) {
+            if (ZXING_VERSION_MAJOR < 2 && qstrcmp(look.name, "curved, turned 6") == 0
+                && set.size() == 2 && set[0].type == BarcodeType::DataMatrix) {
                 missed = 0;
                 why = QStringLiteral("Data Matrix on the nearer label bent and turned");
             }

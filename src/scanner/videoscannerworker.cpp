@@ -124,16 +124,12 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
     ZXingCompat::Barcode result;
     ScanResult second;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
-        result = ZXingReader::read(*view, hints);
+        result = m_invertNextEmptyFrame ? ZXingReader::readEitherWay(*view, hints)
+                                        : ZXingReader::read(*view, hints);
+        // While a light-on-dark code stays in view, every frame is read inverted too;
+        // alternating then would report it gone on every other frame.
         if (!result.isValid()) {
-            if (m_invertNextEmptyFrame) {
-                result = ZXingReader::readInverted(*view, hints);
-            }
-            // While a light-on-dark code stays in view, every frame is read inverted too;
-            // alternating then would report it gone on every other frame.
-            if (!result.isValid()) {
-                m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
-            }
+            m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
         }
         if (!result.isValid() && frame.options().testFlag(ImageScanOption::SecondReader)) {
             second = readSecond(*view, frame);

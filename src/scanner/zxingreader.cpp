@@ -70,6 +70,17 @@ std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
     return inverted;
 }
 
+#if ZXING_VERSION_MAJOR >= 2
+// Whether a result stands for a code in the picture. ZXing 2.3 pairs the halves of a DataBar
+// from lines far apart, so that noise holds a DataBar here and there, each found on two lines; a
+// printed one is found on more.
+bool isCode(const ZXingCompat::Barcode &result)
+{
+    return result.isValid()
+        && (result.format() != ZXing::BarcodeFormat::DataBar || result.lineCount() >= 3);
+}
+#endif
+
 ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
                                    const ZXingCompat::ReaderOptions &hints)
 {
@@ -79,6 +90,12 @@ ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
     } catch (const std::exception &) {
         return {};
     }
+#if ZXING_VERSION_MAJOR >= 2
+    results.erase(
+        std::remove_if(results.begin(), results.end(),
+                       [](const ZXingCompat::Barcode &result) { return !isCode(result); }),
+        results.end());
+#endif
     // ZXing 1.4 returns every symbol of a structured-append PDF417 whatever the limit.
     const size_t limit = size_t(std::max<int>(hints.maxNumberOfSymbols(), 1));
     if (results.size() > limit) {
@@ -434,7 +451,12 @@ ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats, ImageScan
 ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
     try {
+#if ZXING_VERSION_MAJOR >= 2
+        ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
+        return isCode(result) ? result : ZXingCompat::Barcode();
+#else
         return ZXing::ReadBarcode(view, hints);
+#endif
     } catch (const std::exception &) {
         return ZXingCompat::Barcode();
     }
@@ -448,6 +470,17 @@ ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
         return ZXingCompat::Barcode();
     }
     return read({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
+}
+
+ZXingCompat::Barcode readEitherWay(const ZXing::ImageView &view,
+                                   const ZXingCompat::ReaderOptions &hints)
+{
+#if ZXING_VERSION_MAJOR >= 2
+    return read(view, ZXingCompat::ReaderOptions(hints).setTryInvert(true));
+#else
+    ZXingCompat::Barcode result = read(view, hints);
+    return result.isValid() ? result : readInverted(view, hints);
+#endif
 }
 
 namespace {
@@ -518,6 +551,12 @@ QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped)
     return QTransform().scale(1, -1).translate(0, -frameHeight).mapRect(rect);
 }
 
+bool hasControlCharacters(const QByteArray &bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return uchar(c) < 0x20 && c != '\n' && c != '\r'; });
+}
+
 ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped)
 {
     ScanResult scanResult;
@@ -525,12 +564,19 @@ ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, boo
         return scanResult;
     }
     ScanResultPrivate *d = ScanResultPrivate::get(scanResult);
-    const ZXing::ContentType type = result.contentType();
+    ZXing::ContentType type = result.contentType();
+    const ZXing::ByteArray &bytes = result.bytes();
+    const QByteArray content(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+#if ZXING_VERSION_MAJOR >= 2
+    // The same content is binary on both generations.
+    if (type == ZXing::ContentType::Text && hasControlCharacters(content)) {
+        type = ZXing::ContentType::Binary;
+    }
+#endif
     if (type == ZXing::ContentType::Text) {
         d->content = QString::fromStdString(result.text());
     } else {
-        const ZXing::ByteArray &bytes = result.bytes();
-        d->content = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+        d->content = content;
         if (hasDecodedText(type)) {
             d->decodedText = QString::fromStdString(result.text());
         }

@@ -8,6 +8,7 @@
 #include "imagescan.h"
 #include "scanresult.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QtGlobal>
 
@@ -65,6 +66,14 @@ ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
                                   const ZXingCompat::ReaderOptions &hints);
 
 /**
+ * Reads one barcode, dark on light or else light on dark. ZXing 2 does both in one read (its
+ * tryInvert inverts the binarized picture, not the picture: measured cheaper in bench_scanner);
+ * on 1.4 a read() and then a readInverted().
+ */
+ZXingCompat::Barcode readEitherWay(const ZXing::ImageView &view,
+                                   const ZXingCompat::ReaderOptions &hints);
+
+/**
  * Reads every barcode, up to the hints' maxNumberOfSymbols; none when ZXing throws. Linear codes
  * are read one at a time (ZXing 1.4 cannot compare two of them with the same content), and
  * their positions cover their bars.
@@ -81,6 +90,12 @@ std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
 
 /** @p rect of a frame @p frameHeight high, mirrored within it when @p verticallyFlipped. */
 QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped);
+
+/**
+ * Whether @p bytes hold control characters other than line feed and carriage return: content
+ * that ZXing 1.4 counts as binary, a tab included (2.x counts a tab as text).
+ */
+bool hasControlCharacters(const QByteArray &bytes);
 
 /**
  * The scan result of a ZXing result: empty when it is not valid. Text content is a QString,
