@@ -247,6 +247,19 @@ void TestImageScan::pictures_data()
                                  << QStringList {one(Format::Code128, QStringLiteral("THIRD CODE")),
                                                  one(Format::PDF417, QStringLiteral("SECOND CODE")),
                                                  one(Format::QRCode, QStringLiteral("FIRST CODE"))};
+#if ZXING_VERSION_MAJOR >= 2
+    // ZXing 2 reads it among them (sorted as text: "128" before "16").
+    {
+        QPainter painter(&several);
+        painter.drawImage(600, 300, VideoFrames::code(DataMatrix, QStringLiteral("FOURTH CODE")));
+    }
+    QTest::newRow("four codes, a Data Matrix among them")
+        << several
+        << QStringList {one(Format::DataMatrix, QStringLiteral("FOURTH CODE")),
+                        one(Format::Code128, QStringLiteral("THIRD CODE")),
+                        one(Format::PDF417, QStringLiteral("SECOND CODE")),
+                        one(Format::QRCode, QStringLiteral("FIRST CODE"))};
+#endif
 }
 
 void TestImageScan::pictures()

@@ -246,7 +246,8 @@ void TestPhotoScan::lightOnDark_data()
 {
     QTest::addColumn<Label>("label");
     QTest::addColumn<PhotoLike::Look>("look");
-    // Where ZXing 1.4's reader is the limit: why. It misses this one with its slower tries too.
+    // Where ZXing 1.4's reader is the limit: why. It misses this one with its slower tries too;
+    // ZXing 2 reads it.
     QTest::addColumn<QString>("readerMisses");
     const QVector<NamedLook> all = looks();
     for (const Label &label : {EanA, Code128Label, Code39Label, QrLabel, MatrixLabel}) {
@@ -255,8 +256,8 @@ void TestPhotoScan::lightOnDark_data()
             if (look.look.curve == 0 && look.look.contrast == 1 && look.look.quietZone) {
                 PhotoLike::Look dark = look.look;
                 dark.ground = QColor(200, 200, 200);
-                const bool noisyMatrix =
-                    label.type == BarcodeType::DataMatrix && look.look.noise > 10;
+                const bool noisyMatrix = ZXING_VERSION_MAJOR < 2
+                    && label.type == BarcodeType::DataMatrix && look.look.noise > 10;
                 QTest::addRow("%s: %s", look.name, qPrintable(label.text))
                     << label << dark
                     << (noisyMatrix ? QStringLiteral("a noisy light Data Matrix on a dark label")

@@ -96,7 +96,8 @@ ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
                        [](const ZXingCompat::Barcode &result) { return !isCode(result); }),
         results.end());
 #endif
-    // ZXing 1.4 returns every symbol of a structured-append PDF417 whatever the limit.
+    // ZXing 1.4 (and 2.3 still) returns every symbol of a structured-append PDF417 whatever the
+    // limit.
     const size_t limit = size_t(std::max<int>(hints.maxNumberOfSymbols(), 1));
     if (results.size() > limit) {
         results.erase(results.begin() + ptrdiff_t(limit), results.end());
@@ -327,6 +328,8 @@ void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 // or a large label found again in the downscaled copy of the picture). Matrix codes compare by
 // position and are read together; linear codes one at a time, each one's area blanked before
 // the next read. A duplicate (what is left of a skewed code) is blanked and not reported.
+// ZXing 2.3 no longer asserts, but still takes two labels of the same content one above the other
+// (or a label and its neighbour's rows) for one: the reads one at a time stay on both.
 // @p pixels is the view's luminance, packed, when the caller has it as a copy of its own (the
 // view then shows it); otherwise empty, and copied only once a code is found, as most pictures
 // hold no linear code.
