@@ -569,17 +569,18 @@ ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, boo
     ScanResultPrivate *d = ScanResultPrivate::get(scanResult);
     ZXing::ContentType type = result.contentType();
     const ZXing::ByteArray &bytes = result.bytes();
-    const QByteArray content(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
 #if ZXING_VERSION_MAJOR >= 2
     // The same content is binary on both generations.
-    if (type == ZXing::ContentType::Text && hasControlCharacters(content)) {
+    if (type == ZXing::ContentType::Text
+        && hasControlCharacters(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(bytes.data()), int(bytes.size())))) {
         type = ZXing::ContentType::Binary;
     }
 #endif
     if (type == ZXing::ContentType::Text) {
         d->content = QString::fromStdString(result.text());
     } else {
-        d->content = content;
+        d->content = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
         if (hasDecodedText(type)) {
             d->decodedText = QString::fromStdString(result.text());
         }
