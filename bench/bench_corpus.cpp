@@ -45,7 +45,7 @@ QImage code(BarcodeType type, const QString &text)
 // Whether bare ZXing reads @p image without ending the process: ZXing 1.4 asserts when it
 // compares two linear results of the same content, which a picture can give it (a label found
 // again in a downscaled copy). Such a picture could not be timed for the bare call.
-bool bareSurvives(const QImage &image, const ZXing::DecodeHints &hints)
+bool bareSurvives(const QImage &image, const ZXingCompat::ReaderOptions &hints)
 {
     std::fflush(stdout);
     const pid_t child = ::fork();
@@ -56,7 +56,7 @@ bool bareSurvives(const QImage &image, const ZXing::DecodeHints &hints)
             ::dup2(null, STDERR_FILENO);
         }
         const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
-                                    ZXing::ImageFormat::BGRX, image.bytesPerLine());
+                                    ZXingCompat::ImageFormat::BGRX, image.bytesPerLine());
         ZXing::ReadBarcodes(view, hints);
         ::_exit(0);
     }
@@ -106,7 +106,7 @@ const Corpus &corpus()
         looks[7].rotation = 90;
         looks[7].noise = 4;
         quint32 seed = 1;
-        const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+        const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
         int dropped = 0;
         for (PhotoLike::Look look : looks) {
             std::vector<QImage> pictures;
@@ -149,13 +149,13 @@ void label(benchmark::State &state, size_t found)
 
 void BM_Corpus_Bare(benchmark::State &state)
 {
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     size_t found = 0;
     for (auto _ : state) {
         found = 0;
         for (const QImage &picture : corpus().pictures) {
             const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
-                                        ZXing::ImageFormat::BGRX, picture.bytesPerLine());
+                                        ZXingCompat::ImageFormat::BGRX, picture.bytesPerLine());
             found += ZXing::ReadBarcodes(view, hints).size();
         }
         benchmark::DoNotOptimize(found);
@@ -166,14 +166,14 @@ void BM_Corpus_Bare(benchmark::State &state)
 // The bare call as a program would make it: each file decoded first, as zolvar-scan does.
 void BM_Corpus_BareFromFiles(benchmark::State &state)
 {
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     size_t found = 0;
     for (auto _ : state) {
         found = 0;
         for (const QString &file : corpus().files) {
             const QImage picture(file);
             const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
-                                        ZXing::ImageFormat::BGRX, picture.bytesPerLine());
+                                        ZXingCompat::ImageFormat::BGRX, picture.bytesPerLine());
             found += ZXing::ReadBarcodes(view, hints).size();
         }
         benchmark::DoNotOptimize(found);

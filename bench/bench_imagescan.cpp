@@ -60,8 +60,8 @@ void BM_ScanImage_Baseline(benchmark::State &state)
 {
     const QImage image = picture(Content(state.range(0)));
     const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
-                                ZXing::ImageFormat::BGRX, image.bytesPerLine());
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+                                ZXingCompat::ImageFormat::BGRX, image.bytesPerLine());
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     size_t found = 0;
     for (auto _ : state) {
         found = ZXing::ReadBarcodes(view, hints).size();

@@ -1,10 +1,11 @@
 // The scanner's cost per frame. The worker (map, image view, read, light-on-dark retry on
 // alternate empty frames, result) against a bare ZXing::ReadBarcode with the same settings on the
-// same pixels; a retry on every empty frame against the same baseline; and the render thread's
-// share of a frame (memory frames handed on, texture frames copied) against a plain memcpy of the
-// frame's bytes. The second reader (zbar) on empty frames, against the worker without it; and
-// scanImage() with SecondReader against scanImage() without, on a picture without a code and
-// on a photo-like one that ZXing misses and zbar reads.
+// same pixels; a retry on every empty frame against the same baseline; on ZXing 2, its own
+// light-on-dark retry against the emulation; and the render thread's share of a frame (memory
+// frames handed on, texture frames copied) against a plain memcpy of the frame's bytes. The
+// second reader (zbar) on empty frames, against the worker without it; and scanImage() with
+// SecondReader against scanImage() without, on a picture without a code and on a photo-like one
+// that ZXing misses and zbar reads.
 #include "photolike.h"
 #include "videoframes.h"
 
@@ -87,7 +88,7 @@ ZXing::ImageView bareView(QVideoFrame &frame)
     frame.map(QAbstractVideoBuffer::ReadOnly);
     const bool nv12 = frame.pixelFormat() == QVideoFrame::Format_NV12;
     return ZXing::ImageView(frame.bits(), frame.width(), frame.height(),
-                            nv12 ? ZXing::ImageFormat::Lum : ZXing::ImageFormat::BGRX,
+                            nv12 ? ZXing::ImageFormat::Lum : ZXingCompat::ImageFormat::BGRX,
                             frame.bytesPerLine());
 }
 
@@ -95,7 +96,7 @@ void BM_Worker_Baseline(benchmark::State &state)
 {
     QVideoFrame frame = benchFrame(state);
     const ZXing::ImageView view = bareView(frame);
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     for (auto _ : state) {
         benchmark::DoNotOptimize(ZXing::ReadBarcode(view, hints));
     }
@@ -177,22 +178,51 @@ void BM_RetryEveryEmpty_Baseline(benchmark::State &state)
     BM_Worker_Baseline(state);
 }
 
-void BM_RetryEveryEmpty(benchmark::State &state)
+// Every frame read by @p read (the frame's view, the worker's settings).
+template<typename Read>
+void readEveryFrame(benchmark::State &state, Read read)
 {
     QVideoFrame frame = benchFrame(state);
     const ZXing::ImageView view = bareView(frame);
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints({});
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints({});
     int found = 0;
     for (auto _ : state) {
-        ZXing::Result result = ZXingReader::read(view, hints);
-        if (!result.isValid()) {
-            result = ZXingReader::readInverted(view, hints);
-        }
-        found += result.isValid();
+        found += read(view, hints).isValid();
     }
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
     label(state);
 }
+
+// The plain read, then the picture's luminance inverted and read again.
+ZXingCompat::Barcode readThenInverted(const ZXing::ImageView &view,
+                                      const ZXingCompat::ReaderOptions &hints)
+{
+    ZXingCompat::Barcode result = ZXingReader::read(view, hints);
+    return result.isValid() ? result : ZXingReader::readInverted(view, hints);
+}
+
+void BM_RetryEveryEmpty(benchmark::State &state)
+{
+    readEveryFrame(state, readThenInverted);
+}
+
+#if ZXING_VERSION_MAJOR >= 2
+// The light-on-dark retry both ways that ZXing 2 allows: the luminance inverted and read again
+// (all that 1.4 has), against ZXing's own tryInvert, which inverts the binarized picture within
+// the one read. The worker takes the cheaper (ZXingReader::readEitherWay()).
+void BM_InvertedRetry_Baseline(benchmark::State &state)
+{
+    readEveryFrame(state, readThenInverted);
+}
+
+void BM_InvertedRetry(benchmark::State &state)
+{
+    readEveryFrame(
+        state, [](const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints) {
+            return ZXingReader::read(view, ZXingCompat::ReaderOptions(hints).setTryInvert(true));
+        });
+}
+#endif
 
 // The render thread: the memcpy of all the frame's bytes is the floor a texture copy cannot beat.
 void BM_RenderThread_Baseline(benchmark::State &state)
@@ -285,5 +315,9 @@ BENCHMARK(BM_ImageSecondReader_Baseline)->Apply(imageArgs);
 BENCHMARK(BM_ImageSecondReader)->Apply(imageArgs);
 BENCHMARK(BM_RetryEveryEmpty_Baseline)->Apply(workerArgs);
 BENCHMARK(BM_RetryEveryEmpty)->Apply(workerArgs);
+#if ZXING_VERSION_MAJOR >= 2
+BENCHMARK(BM_InvertedRetry_Baseline)->Apply(workerArgs);
+BENCHMARK(BM_InvertedRetry)->Apply(workerArgs);
+#endif
 BENCHMARK(BM_RenderThread_Baseline)->Apply(renderArgs);
 BENCHMARK(BM_RenderThread)->Apply(renderArgs);

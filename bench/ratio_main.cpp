@@ -11,6 +11,18 @@
 
 namespace {
 
+// Google Benchmark 1.8 (Debian 13) replaced a run's error flag by the reason it was skipped.
+template<typename R>
+auto failed(const R &run, int) -> decltype(bool(run.error_occurred))
+{
+    return run.error_occurred;
+}
+template<typename R>
+bool failed(const R &run, long)
+{
+    return run.skipped;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -18,7 +30,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            if (failed(run, 0) || run.run_type != Run::RT_Iteration) {
                 continue;
             }
             std::string function = run.run_name.function_name;

@@ -3,7 +3,12 @@
 include(CMakePackageConfigHelpers)
 
 set(ZOLVAR_QT_MINIMUM 5.15)
-set(ZOLVAR_ZXING_MINIMUM 1.4)
+# The generation built against: ZXing's major versions are not compatible with each other.
+if(ZXing_VERSION VERSION_LESS 2)
+    set(ZOLVAR_ZXING_MINIMUM 1.4)
+else()
+    set(ZOLVAR_ZXING_MINIMUM ${ZXing_VERSION_MAJOR}.${ZXing_VERSION_MINOR})
+endif()
 set(zolvar_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/VamoZolvar")
 
 # One package, one export set per library, so that the component Scanner loads its own targets.

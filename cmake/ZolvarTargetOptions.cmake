@@ -12,5 +12,7 @@ function(zolvar_target_options target)
     if(arg_ZXING)
         # ZXing 1.4 otherwise prints a transition note for every unit that includes Result.h.
         target_compile_definitions(${target} PRIVATE ZX_USE_UTF8)
+        # The one set of names for both of ZXing's generations.
+        target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/zxing")
     endif()
 endfunction()

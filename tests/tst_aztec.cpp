@@ -6,6 +6,7 @@
 #include "symbol_p.h"
 #include "testutil.h"
 #include "zolvar.h"
+#include "zxingcompat_p.h"
 
 #include <QtTest>
 
@@ -91,9 +92,12 @@ QByteArray fillTo(const QByteArray &unit, int maxBits)
 // ZXing 1.4's reader takes padding long enough to form a shift code (a binary shift, or an
 // upper-case shift in Digit mode) for the start of data, and then reads past the end of the
 // message: it reports bytes that were never encoded. Round-trip data is trimmed to keep the
-// padding below four bits, clear of that reader fault.
+// padding below four bits, clear of that reader fault. ZXing 2 reads the data as it stands.
 QByteArray clearOfReaderPadding(const QByteArray &data)
 {
+    if (ZXING_VERSION_MAJOR >= 2) {
+        return data;
+    }
     const int bits = AztecCode::aztecEncode(data).size();
     for (int trimmed = 0; trimmed < 8 && trimmed < data.size(); ++trimmed) {
         for (const char *suffix : {"", "A", "AB", "ABC"}) {

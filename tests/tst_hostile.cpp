@@ -3,6 +3,7 @@
 // and each case ends quickly. The time bound is the test's CTest TIMEOUT; nothing here measures.
 #include "testutil.h"
 #include "zolvar.h"
+#include "zxingcompat_p.h"
 
 #include <QtTest>
 
@@ -96,9 +97,11 @@ void TestHostile::limits_data()
     QTest::newRow("Data Matrix 4 MiB text")
         << DataMatrix << true << repeated("A", 4 * MiB) << false << false;
     QTest::newRow("Data Matrix 500 bytes") << DataMatrix << false << highBytes(500) << true << true;
-    // ZXing 1.4 does not read the largest symbols; drawn is what is checked here.
+    // ZXing 1.4 does not read the largest symbols; drawn is what is checked there. ZXing 2 reads
+    // them back.
+    const bool readByZxing2 = ZXING_VERSION_MAJOR >= 2;
     QTest::newRow("Data Matrix 779 bytes")
-        << DataMatrix << false << highBytes(779) << true << false;
+        << DataMatrix << false << highBytes(779) << true << readByZxing2;
     QTest::newRow("Data Matrix 780 bytes")
         << DataMatrix << false << highBytes(780) << false << false;
     QTest::newRow("Data Matrix 4 MiB bytes")
@@ -106,8 +109,9 @@ void TestHostile::limits_data()
 
     // Aztec: the largest symbol holds 19968 bits, of which the encoder keeps 23 % for error
     // correction (up to 15375 message bits).
-    // A binary shift costs 8 bits a byte (ZXing 1.4 misreads the padding of some of these).
-    QTest::newRow("Aztec 1500 bytes") << Aztec << false << highBytes(1500) << true << false;
+    // A binary shift costs 8 bits a byte (ZXing 1.4 misreads the padding of some of these; ZXing 2
+    // reads them).
+    QTest::newRow("Aztec 1500 bytes") << Aztec << false << highBytes(1500) << true << readByZxing2;
     QTest::newRow("Aztec 2000 bytes") << Aztec << false << highBytes(2000) << false << false;
     QTest::newRow("Aztec 3000 digits") << Aztec << true << digits(3000) << true << true;
     QTest::newRow("Aztec 4 MiB digits") << Aztec << true << digits(4 * MiB) << false << false;

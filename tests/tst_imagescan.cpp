@@ -247,6 +247,19 @@ void TestImageScan::pictures_data()
                                  << QStringList {one(Format::Code128, QStringLiteral("THIRD CODE")),
                                                  one(Format::PDF417, QStringLiteral("SECOND CODE")),
                                                  one(Format::QRCode, QStringLiteral("FIRST CODE"))};
+#if ZXING_VERSION_MAJOR >= 2
+    // ZXing 2 reads it among them (sorted as text: "128" before "16").
+    {
+        QPainter painter(&several);
+        painter.drawImage(600, 300, VideoFrames::code(DataMatrix, QStringLiteral("FOURTH CODE")));
+    }
+    QTest::newRow("four codes, a Data Matrix among them")
+        << several
+        << QStringList {one(Format::DataMatrix, QStringLiteral("FOURTH CODE")),
+                        one(Format::Code128, QStringLiteral("THIRD CODE")),
+                        one(Format::PDF417, QStringLiteral("SECOND CODE")),
+                        one(Format::QRCode, QStringLiteral("FIRST CODE"))};
+#endif
 }
 
 void TestImageScan::pictures()
@@ -403,7 +416,7 @@ void TestImageScan::viewBound()
     QFETCH(int, rowStride);
     QFETCH(bool, accepted);
     const ZXing::ImageFormat format =
-        pixelStride == 1 ? ZXing::ImageFormat::Lum : ZXing::ImageFormat::XRGB;
+        pixelStride == 1 ? ZXing::ImageFormat::Lum : ZXingCompat::ImageFormat::XRGB;
     // Every byte the view could read is claimed to be there.
     const qsizetype size = qsizetype(rowStride) * height;
     static const uchar byte = 0;

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QtTest>
 
-#include <ZXing/DecodeHints.h>
+#include "zxingcompat_p.h"
 #include <ZXing/ReadBarcode.h>
 
 #include <limits>
@@ -44,10 +44,10 @@ bool readsEci(const QImage &image)
     }
     const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(),
                                 ZXing::ImageFormat::Lum, canvas.bytesPerLine());
-    ZXing::DecodeHints hints;
+    ZXingCompat::ReaderOptions hints = ZXingCompat::readerOptions();
     hints.setFormats(ZXing::BarcodeFormat::PDF417);
     hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    const ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
     return result.isValid() && result.hasECI();
 }
 

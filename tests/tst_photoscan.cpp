@@ -4,6 +4,7 @@
 #include "photolike.h"
 #include "testutil.h"
 #include "videoframes.h"
+#include "zxingcompat_p.h"
 
 #include <imagescan.h>
 #include <zolvar.h>
@@ -173,11 +174,11 @@ void TestPhotoScan::photos_data()
             const QSize size = set.size() == 1 ? QSize(640, 480) : QSize(1280, 720);
             // Where ZXing 1.4's reader is the limit, not the scan: which label it misses, and why
             // (bare ReadBarcodes, for that symbology alone, finds nothing in the picture or
-            // either half of it).
+            // either half of it). ZXing 2 reads it.
             int missed = -1;
             QString why;
-            if (qstrcmp(look.name, "curved, turned 6") == 0 && set.size() == 2
-                && set[0].type == BarcodeType::DataMatrix) {
+            if (ZXING_VERSION_MAJOR < 2 && qstrcmp(look.name, "curved, turned 6") == 0
+                && set.size() == 2 && set[0].type == BarcodeType::DataMatrix) {
                 missed = 0;
                 why = QStringLiteral("Data Matrix on the nearer label bent and turned");
             }
@@ -245,7 +246,8 @@ void TestPhotoScan::lightOnDark_data()
 {
     QTest::addColumn<Label>("label");
     QTest::addColumn<PhotoLike::Look>("look");
-    // Where ZXing 1.4's reader is the limit: why. It misses this one with its slower tries too.
+    // Where ZXing 1.4's reader is the limit: why. It misses this one with its slower tries too;
+    // ZXing 2 reads it.
     QTest::addColumn<QString>("readerMisses");
     const QVector<NamedLook> all = looks();
     for (const Label &label : {EanA, Code128Label, Code39Label, QrLabel, MatrixLabel}) {
@@ -254,8 +256,8 @@ void TestPhotoScan::lightOnDark_data()
             if (look.look.curve == 0 && look.look.contrast == 1 && look.look.quietZone) {
                 PhotoLike::Look dark = look.look;
                 dark.ground = QColor(200, 200, 200);
-                const bool noisyMatrix =
-                    label.type == BarcodeType::DataMatrix && look.look.noise > 10;
+                const bool noisyMatrix = ZXING_VERSION_MAJOR < 2
+                    && label.type == BarcodeType::DataMatrix && look.look.noise > 10;
                 QTest::addRow("%s: %s", look.name, qPrintable(label.text))
                     << label << dark
                     << (noisyMatrix ? QStringLiteral("a noisy light Data Matrix on a dark label")

@@ -1,4 +1,4 @@
-// zbar as the second reader: photo-like pictures that ZXing 1.4 misses and zbar reads, through
+// zbar as the second reader: photo-like pictures that ZXing misses and zbar reads, through
 // scanImage() with SecondReader, the video worker and the filter; which reader found a code;
 // the symbologies and options that keep zbar out; zbar's content and positions; hostile
 // pictures; several threads at once (run under ThreadSanitizer).
@@ -17,9 +17,11 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "zxingcompat_p.h"
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -83,11 +85,6 @@ PhotoLike::Look lowContrast()
     return look(0, 0, 0.2);
 }
 
-Photo lowContrastQr()
-{
-    return photo(QRCode, QrText, lowContrast());
-}
-
 Photo eanWithoutQuietZone()
 {
     return photo(EAN13, Ean, look(0, 0, 1, 0, false));
@@ -96,6 +93,36 @@ Photo eanWithoutQuietZone()
 Photo code93WithoutQuietZone()
 {
     return photo(Code93, QStringLiteral("ZOLVAR93"), look(0, 0, 1, 0, false));
+}
+
+// What the other tests read: a code that ZXing misses and zbar reads, and a second one like it.
+// ZXing 2 reads every low-contrast QR Code that zbar reads (1.4 misses them); a blurred Code 39
+// turned a little it misses as 1.4 does.
+struct Missed
+{
+    BarcodeType type;
+    QString text;
+    QString otherText;
+    Format::BarcodeFormat format;
+    PhotoLike::Look look;
+    QSize pairSize; // of a picture with both codes side by side
+};
+
+Missed missed()
+{
+#if ZXING_VERSION_MAJOR >= 2
+    return {Code39,         QStringLiteral("ZOLVAR39"), QStringLiteral("SECOND39"),
+            Format::Code39, look(0, 1.6, 1, 12),        QSize(1280, 600)};
+#else
+    return {QRCode,         QrText,        QStringLiteral("https://example.org/second"),
+            Format::QRCode, lowContrast(), QSize(800, 480)};
+#endif
+}
+
+Photo missedPhoto()
+{
+    const Missed code = missed();
+    return photo(code.type, code.text, code.look);
 }
 
 QString describe(const QVector<ScanResult> &results)
@@ -158,45 +185,48 @@ void TestSecondReader::photos_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("format");
     QTest::addColumn<PhotoLike::Look>("look");
+    // Read by ZXing 2 (not by 1.4): there the row asks ZXing to read it.
+    QTest::addColumn<bool>("readByZxing2");
     const QString c128 = QStringLiteral("ZOLVAR-128");
     const QString c39 = QStringLiteral("ZOLVAR39");
     const QString c93 = QStringLiteral("ZOLVAR93");
     // clang-format off
     QTest::newRow("QR Code, low contrast")
-        << int(QRCode) << QrText << int(Format::QRCode) << lowContrast();
+        << int(QRCode) << QrText << int(Format::QRCode) << lowContrast() << true;
     QTest::newRow("EAN-13, no quiet zone on grey")
-        << int(EAN13) << Ean << int(Format::EAN13) << look(0, 0, 1, 0, false);
+        << int(EAN13) << Ean << int(Format::EAN13) << look(0, 0, 1, 0, false) << false;
     QTest::newRow("Code 93, no quiet zone on grey")
-        << int(Code93) << c93 << int(Format::Code93) << look(0, 0, 1, 0, false);
+        << int(Code93) << c93 << int(Format::Code93) << look(0, 0, 1, 0, false) << false;
     QTest::newRow("EAN-13, perspective, blur, turned")
-        << int(EAN13) << Ean << int(Format::EAN13) << look(0.7, 1.6, 1, 12);
+        << int(EAN13) << Ean << int(Format::EAN13) << look(0.7, 1.6, 1, 12) << false;
     QTest::newRow("QR Code, perspective, low contrast, turned")
-        << int(QRCode) << QrText << int(Format::QRCode) << look(0.7, 0, 0.3, 12);
+        << int(QRCode) << QrText << int(Format::QRCode) << look(0.7, 0, 0.3, 12) << true;
     QTest::newRow("QR Code, blur, low contrast")
-        << int(QRCode) << QrText << int(Format::QRCode) << look(0, 1.6, 0.3);
+        << int(QRCode) << QrText << int(Format::QRCode) << look(0, 1.6, 0.3) << true;
     QTest::newRow("Code 128, blur, turned")
-        << int(Code128) << c128 << int(Format::Code128) << look(0, 1.6, 1, 12);
+        << int(Code128) << c128 << int(Format::Code128) << look(0, 1.6, 1, 12) << true;
     QTest::newRow("Code 128, perspective, blur, turned")
-        << int(Code128) << c128 << int(Format::Code128) << look(0.4, 1.5, 1, 10);
+        << int(Code128) << c128 << int(Format::Code128) << look(0.4, 1.5, 1, 10) << true;
     QTest::newRow("Code 39, blur, turned")
-        << int(Code39) << c39 << int(Format::Code39) << look(0, 1.6, 1, 12);
+        << int(Code39) << c39 << int(Format::Code39) << look(0, 1.6, 1, 12) << false;
     QTest::newRow("Code 39, perspective, blur")
-        << int(Code39) << c39 << int(Format::Code39) << look(0.4, 1.6, 1);
+        << int(Code39) << c39 << int(Format::Code39) << look(0.4, 1.6, 1) << false;
     QTest::newRow("Code 93, blur, low contrast")
-        << int(Code93) << c93 << int(Format::Code93) << look(0, 1.0, 0.14);
+        << int(Code93) << c93 << int(Format::Code93) << look(0, 1.0, 0.14) << true;
     QTest::newRow("Code 93, perspective, blur, no quiet zone on grey")
-        << int(Code93) << c93 << int(Format::Code93) << look(0.7, 1.6, 1, 0, false);
+        << int(Code93) << c93 << int(Format::Code93) << look(0.7, 1.6, 1, 0, false) << false;
     // clang-format on
 }
 
-// Every picture of the table is missed by ZXing (so that the row proves something) and read in
-// full by zbar, which says so.
+// Every picture of the table is missed by ZXing 1.4 (so that the row proves something) and read in
+// full by zbar, which says so. Those that ZXing 2 reads, it is asked to read in full.
 void TestSecondReader::photos()
 {
     QFETCH(int, type);
     QFETCH(QString, text);
     QFETCH(int, format);
     QFETCH(PhotoLike::Look, look);
+    QFETCH(bool, readByZxing2);
     const Photo shot = photo(BarcodeType(type), text, look);
     const QString name =
         QString::fromLatin1(QTest::currentDataTag())
@@ -205,6 +235,18 @@ void TestSecondReader::photos()
         TestUtil::picturePath(QStringLiteral("tst_secondreader-%1.png").arg(name))));
 
     const QVector<ScanResult> zxing = scanImage(shot.picture);
+    if (ZXING_VERSION_MAJOR >= 2 && readByZxing2) {
+        for (const ImageScanOptions options : {ImageScanOptions(ImageScanOption::NoOption),
+                                               ImageScanOptions(ImageScanOption::SecondReader)}) {
+            const QVector<ScanResult> results = scanImage(shot.picture, {}, options);
+            QCOMPARE(results.size(), 1);
+            QCOMPARE(results.first().text(), text);
+            QCOMPARE(int(results.first().format()), format);
+            QCOMPARE(results.first().reader(), QStringLiteral("ZXing"));
+            QVERIFY(shot.area.adjusted(-4, -4, 4, 4).contains(results.first().boundingRect()));
+        }
+        return;
+    }
     QVERIFY2(zxing.isEmpty(), qPrintable(describe(zxing)));
 
     const QVector<ScanResult> results = scanImage(shot.picture, {}, ImageScanOption::SecondReader);
@@ -266,10 +308,11 @@ void TestSecondReader::matrixCodesNotAskedOfZbar()
     QCOMPARE(ZbarReader::formatsToRead({}), ZbarReader::readableFormats());
     QVERIFY(!ZbarReader::readableFormats().testFlag(Format::DataMatrix));
 
-    const QImage qr = lowContrastQr().picture;
-    QVERIFY(scanImage(qr, Format::DataMatrix, ImageScanOption::SecondReader).isEmpty());
+    const Missed code = missed();
+    const QImage picture = missedPhoto().picture;
+    QVERIFY(scanImage(picture, Format::DataMatrix, ImageScanOption::SecondReader).isEmpty());
     const QVector<ScanResult> both =
-        scanImage(qr, Format::DataMatrix | Format::QRCode, ImageScanOption::SecondReader);
+        scanImage(picture, Format::DataMatrix | code.format, ImageScanOption::SecondReader);
     QCOMPARE(both.size(), 1);
     QCOMPARE(both.first().reader(), QStringLiteral("zbar"));
 
@@ -280,9 +323,9 @@ void TestSecondReader::matrixCodesNotAskedOfZbar()
 
     // Handed a set without its symbologies, the reader itself reads nothing either.
     ZbarReader reader;
-    const QImage grey = qr.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     QVERIFY(reader.read(greyView(grey), {Format::DataMatrix, 1}, grey.height(), false).isEmpty());
-    QCOMPARE(reader.read(greyView(grey), {Format::QRCode, 1}, grey.height(), false).size(), 1);
+    QCOMPARE(reader.read(greyView(grey), {code.format, 1}, grey.height(), false).size(), 1);
 }
 
 void TestSecondReader::formatsRestrictZbar_data()
@@ -334,9 +377,10 @@ void TestSecondReader::formatsRestrictZbar()
 // Two codes that only zbar reads: both, or with FirstOnly exactly one of them.
 void TestSecondReader::firstOnly()
 {
-    const QString other = QStringLiteral("https://example.org/second");
-    const QImage picture = PhotoLike::render({label(QRCode, QrText), label(QRCode, other)},
-                                             lowContrast(), QSize(800, 480));
+    const Missed code = missed();
+    const QString other = code.otherText;
+    const QImage picture = PhotoLike::render({label(code.type, code.text), label(code.type, other)},
+                                             code.look, code.pairSize);
     QVERIFY(scanImage(picture).isEmpty());
     const QVector<ScanResult> all = scanImage(picture, {}, ImageScanOption::SecondReader);
     QStringList texts;
@@ -344,7 +388,9 @@ void TestSecondReader::firstOnly()
         texts.append(result.text());
     }
     texts.sort();
-    QCOMPARE(texts, (QStringList {other, QrText})); // sorted
+    QStringList expected {other, code.text};
+    expected.sort();
+    QCOMPARE(texts, expected);
     const QVector<ScanResult> first =
         scanImage(picture, {}, ImageScanOption::SecondReader | ImageScanOption::FirstOnly);
     QCOMPARE(first.size(), 1);
@@ -505,13 +551,14 @@ void TestSecondReader::pixelLayouts()
 {
     QFETCH(int, width);
     QFETCH(QImage::Format, format);
+    const Missed code = missed();
     const QImage picture =
-        PhotoLike::render({label(QRCode, QrText)}, lowContrast(), QSize(width, 480))
+        PhotoLike::render({label(code.type, code.text)}, code.look, QSize(width, 480))
             .convertToFormat(format);
     QVERIFY(scanImage(picture).isEmpty());
     const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
     QCOMPARE(results.size(), 1);
-    QCOMPARE(results.first().text(), QrText);
+    QCOMPARE(results.first().text(), code.text);
 }
 
 void TestSecondReader::hostile_data()
@@ -520,7 +567,11 @@ void TestSecondReader::hostile_data()
     QTest::addColumn<QString>("expected"); // the one code's text; empty for none
     const auto flat = [](int width, int height, int grey) {
         QImage image(width, height, QImage::Format_Grayscale8);
-        image.fill(QColor(grey, grey, grey));
+        // Row by row: QImage::fill() leaves the rows from 32767 on as they were allocated (Qt
+        // 5.15), and a reader found codes of earlier tests in them.
+        for (int y = 0; y < height; ++y) {
+            std::fill_n(image.scanLine(y), width, uchar(grey));
+        }
         return image;
     };
     QImage noise(640, 480, QImage::Format_Grayscale8);
@@ -572,7 +623,7 @@ void TestSecondReader::hostile()
 // 2); zbar's rectangle comes back in the picture's own pixels.
 void TestSecondReader::shrunkCopy()
 {
-    const Photo shot = lowContrastQr();
+    const Photo shot = missedPhoto();
     const QPoint at(6000, 3000);
     QImage picture(12000, 6000, QImage::Format_Grayscale8);
     picture.fill(QColor(shot.picture.pixel(0, 0)));
@@ -583,7 +634,7 @@ void TestSecondReader::shrunkCopy()
     QVERIFY(scanImage(picture).isEmpty());
     const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
     QCOMPARE(results.size(), 1);
-    QCOMPARE(results.first().text(), QrText);
+    QCOMPARE(results.first().text(), missed().text);
     QCOMPARE(results.first().reader(), QStringLiteral("zbar"));
     const QRect area(at + shot.area.topLeft() * 2, shot.area.size() * 2);
     const QRect rect = results.first().boundingRect();
@@ -609,7 +660,8 @@ void TestSecondReader::worker_data()
 void TestSecondReader::worker()
 {
     QFETCH(QVideoFrame::PixelFormat, pixelFormat);
-    const Photo shot = lowContrastQr();
+    const Missed code = missed();
+    const Photo shot = missedPhoto();
     const QVideoFrame frame = VideoFrames::frame(shot.picture, pixelFormat);
     QVERIFY(frame.isValid());
     {
@@ -628,9 +680,9 @@ void TestSecondReader::worker()
     QVERIFY(results[0].hasContent() || results[1].hasContent());
     const int first = results[0].hasContent() ? 0 : 1;
     for (int i = first; i < results.size(); ++i) {
-        QCOMPARE(results[i].text(), QrText);
+        QCOMPARE(results[i].text(), code.text);
         QCOMPARE(results[i].reader(), QStringLiteral("zbar"));
-        QCOMPARE(results[i].format(), Format::QRCode);
+        QCOMPARE(results[i].format(), code.format);
     }
 
     // Formats that zbar does not read keep it out.
@@ -667,7 +719,7 @@ void TestSecondReader::workerOptions()
 // A frame whose lines run bottom to top: zbar's rectangle is mirrored as ZXing's is.
 void TestSecondReader::workerFlipped()
 {
-    const Photo shot = lowContrastQr();
+    const Photo shot = missedPhoto();
     const QVideoFrame frame = VideoFrames::frame(shot.picture, QVideoFrame::Format_RGB32);
     QRect rects[2];
     for (const bool flipped : {false, true}) {
@@ -703,8 +755,7 @@ void TestSecondReader::workerZxingFirst()
 // Through the filter: the property travels with the frames to the worker thread.
 void TestSecondReader::filter()
 {
-    const QVideoFrame frame =
-        VideoFrames::frame(lowContrastQr().picture, QVideoFrame::Format_RGB32);
+    const QVideoFrame frame = VideoFrames::frame(missedPhoto().picture, QVideoFrame::Format_RGB32);
     for (const bool second : {false, true}) {
         VideoScanner scanner;
         QSignalSpy spy(&scanner, &VideoScanner::secondReaderChanged);
@@ -724,17 +775,17 @@ void TestSecondReader::filter()
             continue;
         }
         QVERIFY(results[0].hasContent() || results[1].hasContent());
-        QCOMPARE(results[3].text(), QrText);
+        QCOMPARE(results[3].text(), missed().text);
         QCOMPARE(results[3].reader(), QStringLiteral("zbar"));
-        QTRY_COMPARE(scanner.result().text(), QrText);
+        QTRY_COMPARE(scanner.result().text(), missed().text);
     }
 }
 
 // zbar's scanners are not shared: several threads at once each get what one thread gets.
 void TestSecondReader::threads()
 {
-    const Photo shots[] = {lowContrastQr(), eanWithoutQuietZone(), code93WithoutQuietZone(),
-                           photo(Code128, QStringLiteral("ZOLVAR-128"), look(0, 1.6, 1, 12))};
+    const Photo shots[] = {missedPhoto(), eanWithoutQuietZone(), code93WithoutQuietZone(),
+                           photo(Code39, QStringLiteral("ZOLVAR39"), look(0, 1.6, 1, 12))};
     enum { Shots = 4, Threads = 4, Rounds = 3 };
     QStringList expected;
     for (const Photo &shot : shots) {

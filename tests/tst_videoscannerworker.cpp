@@ -219,7 +219,7 @@ void TestVideoScannerWorker::colourOrder()
 
 void TestVideoScannerWorker::boundingRect()
 {
-    ZXing::Result zxing("X", 0, 0, 1, ZXing::BarcodeFormat::QRCode, {});
+    ZXingCompat::Barcode zxing("X", 0, 0, 1, ZXing::BarcodeFormat::QRCode, {});
     zxing.setPosition(ZXing::Position({10, 20}, {110, 22}, {108, 120}, {12, 118}));
     QVERIFY(zxing.isValid());
 
@@ -229,7 +229,7 @@ void TestVideoScannerWorker::boundingRect()
     const ScanResult flipped = ZXingReader::toScanResult(zxing, 480, true);
     QCOMPARE(flipped.boundingRect(), QRect(10, 359, 101, 101));
     // Nothing decoded: the empty result.
-    QCOMPARE(ZXingReader::toScanResult(ZXing::Result(), 480, true), ScanResult());
+    QCOMPARE(ZXingReader::toScanResult(ZXingCompat::Barcode(), 480, true), ScanResult());
 }
 
 // A surface whose lines run bottom to top: the picture as the frame holds it is upside down, and

@@ -20,7 +20,7 @@ using Layout = ZXingReader::PixelLayout;
 // How ZXing reads an image of @p format in place, or none when it cannot.
 std::optional<Layout> imageLayout(QImage::Format format)
 {
-    using Image = ZXing::ImageFormat;
+    using Image = ZXingCompat::ImageFormat;
     switch (format) {
     // Qt names these by the pixel as a native 32-bit word (0xAARRGGBB), ZXing by bytes in memory.
     case QImage::Format_RGB32:
@@ -255,14 +255,15 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
     if (!view) {
         return results;
     }
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints(formats, options);
-    ZXing::Results found = ZXingReader::readAll(*view, hints);
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints(formats, options);
+    ZXingCompat::Barcodes found = ZXingReader::readAll(*view, hints);
     if (found.empty()) {
         // Light codes on dark grounds are few, and most pictures without a code would pay a
         // second full read for them: the retry goes without ZXing's slower tries.
-        found = ZXingReader::readAllInverted(*view, ZXing::DecodeHints(hints).setTryHarder(false));
+        found = ZXingReader::readAllInverted(*view,
+                                             ZXingCompat::ReaderOptions(hints).setTryHarder(false));
     }
-    for (const ZXing::Result &result : found) {
+    for (const ZXingCompat::Barcode &result : found) {
         if (result.isValid()) {
             ScanResult scanResult = ZXingReader::toScanResult(result, readable.height(), false);
             if (factor > 1) {

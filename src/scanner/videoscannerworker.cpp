@@ -13,7 +13,7 @@ using FrameLayout = ZXingReader::PixelLayout;
 
 std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
 {
-    using Image = ZXing::ImageFormat;
+    using Image = ZXingCompat::ImageFormat;
     switch (format) {
     // Qt names the 32-bit formats by the pixel as a native 32-bit word (ARGB32 is 0xAARRGGBB),
     // ZXing by the bytes in memory; on a little-endian machine the two orders are reversed.
@@ -118,21 +118,18 @@ ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
 
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
-    const ZXing::DecodeHints hints = ZXingReader::decodeHints(frame.formats(), frame.options());
+    const ZXingCompat::ReaderOptions hints =
+        ZXingReader::decodeHints(frame.formats(), frame.options());
     frame.map();
-    ZXing::Result result;
+    ZXingCompat::Barcode result;
     ScanResult second;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
-        result = ZXingReader::read(*view, hints);
+        result = m_invertNextEmptyFrame ? ZXingReader::readEitherWay(*view, hints)
+                                        : ZXingReader::read(*view, hints);
+        // While a light-on-dark code stays in view, every frame is read inverted too;
+        // alternating then would report it gone on every other frame.
         if (!result.isValid()) {
-            if (m_invertNextEmptyFrame) {
-                result = ZXingReader::readInverted(*view, hints);
-            }
-            // While a light-on-dark code stays in view, every frame is read inverted too;
-            // alternating then would report it gone on every other frame.
-            if (!result.isValid()) {
-                m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
-            }
+            m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
         }
         if (!result.isValid() && frame.options().testFlag(ImageScanOption::SecondReader)) {
             second = readSecond(*view, frame);

@@ -54,10 +54,7 @@ QVariant contentOf(const zbar_symbol_t *symbol)
 {
     const QByteArray bytes(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
     const bool gs1 = zbar_symbol_get_modifiers(symbol) & (1u << ZBAR_MOD_GS1);
-    const bool control = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
-        return uchar(c) < 0x20 && c != '\n' && c != '\r';
-    });
-    if (gs1 || control) {
+    if (gs1 || ZXingReader::hasControlCharacters(bytes)) {
         return bytes;
     }
     for (const char *name : {"UTF-8", "Shift_JIS"}) {

@@ -70,15 +70,34 @@ std::vector<uint8_t> invertedLuminance(const ZXing::ImageView &view)
     return inverted;
 }
 
-ZXing::Results readBarcodes(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+#if ZXING_VERSION_MAJOR >= 2
+// Whether a result stands for a code in the picture. ZXing 2.3 pairs the halves of a DataBar
+// from lines far apart, so that noise holds a DataBar here and there, each found on two lines; a
+// printed one is found on more.
+bool isCode(const ZXingCompat::Barcode &result)
 {
-    ZXing::Results results;
+    return result.isValid()
+        && (result.format() != ZXing::BarcodeFormat::DataBar || result.lineCount() >= 3);
+}
+#endif
+
+ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
+                                   const ZXingCompat::ReaderOptions &hints)
+{
+    ZXingCompat::Barcodes results;
     try {
         results = ZXing::ReadBarcodes(view, hints);
     } catch (const std::exception &) {
         return {};
     }
-    // ZXing 1.4 returns every symbol of a structured-append PDF417 whatever the limit.
+#if ZXING_VERSION_MAJOR >= 2
+    results.erase(
+        std::remove_if(results.begin(), results.end(),
+                       [](const ZXingCompat::Barcode &result) { return !isCode(result); }),
+        results.end());
+#endif
+    // ZXing 1.4 (and 2.3 still) returns every symbol of a structured-append PDF417 whatever the
+    // limit.
     const size_t limit = size_t(std::max<int>(hints.maxNumberOfSymbols(), 1));
     if (results.size() > limit) {
         results.erase(results.begin() + ptrdiff_t(limit), results.end());
@@ -309,14 +328,16 @@ void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 // or a large label found again in the downscaled copy of the picture). Matrix codes compare by
 // position and are read together; linear codes one at a time, each one's area blanked before
 // the next read. A duplicate (what is left of a skewed code) is blanked and not reported.
+// ZXing 2.3 no longer asserts, but still takes two labels of the same content one above the other
+// (or a label and its neighbour's rows) for one: the reads one at a time stay on both.
 // @p pixels is the view's luminance, packed, when the caller has it as a copy of its own (the
 // view then shows it); otherwise empty, and copied only once a code is found, as most pictures
 // hold no linear code.
-void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels, ZXing::DecodeHints hints,
-                int wanted, ZXing::Results &results)
+void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+                ZXingCompat::ReaderOptions hints, int wanted, ZXingCompat::Barcodes &results)
 {
     hints.setMaxNumberOfSymbols(1);
-    ZXing::Result result = read(view, hints);
+    ZXingCompat::Barcode result = read(view, hints);
     if (!result.isValid()) {
         return;
     }
@@ -327,11 +348,11 @@ void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels, ZXing
     const int width = view.width();
     const int height = view.height();
     const ZXing::ImageView picture(pixels.data(), width, height, ZXing::ImageFormat::Lum);
-    std::vector<std::pair<ZXing::Result, QRect>> codes;
+    std::vector<std::pair<ZXingCompat::Barcode, QRect>> codes;
     // Each read either reports a code or blanks a part of one already reported.
     const int MaxDuplicates = 8;
     for (int duplicates = 0; result.isValid() && duplicates < MaxDuplicates;
-         result = int(codes.size()) < wanted ? read(picture, hints) : ZXing::Result()) {
+         result = int(codes.size()) < wanted ? read(picture, hints) : ZXingCompat::Barcode()) {
         const Bars bars = findBars(pixels, width, height, result.position());
         const QRect &area = bars.area;
         result.setPosition(bars.position);
@@ -410,9 +431,9 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
                      rowStride, layout.pixelStride);
 }
 
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions options)
+ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats, ImageScanOptions options)
 {
-    ZXing::DecodeHints hints;
+    ZXingCompat::ReaderOptions hints = ZXingCompat::readerOptions();
     // Not ZXing's Any, which also holds Micro QR: it has no flag here, and its detector in ZXing
     // 1.4 asserts on some pictures, which ends the process.
     hints.setFormats(Format::toZXing(formats ? formats : Format::everyFormat()));
@@ -430,30 +451,47 @@ ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions 
 
 // ZXing 1.4's detectors throw on some images (Aztec's reads past its own vector on an 8 x 8
 // frame of stripes); such an image holds no code to report.
-ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
     try {
+#if ZXING_VERSION_MAJOR >= 2
+        ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
+        return isCode(result) ? result : ZXingCompat::Barcode();
+#else
         return ZXing::ReadBarcode(view, hints);
+#endif
     } catch (const std::exception &) {
-        return ZXing::Result();
+        return ZXingCompat::Barcode();
     }
 }
 
-ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
+                                  const ZXingCompat::ReaderOptions &hints)
 {
     const std::vector<uint8_t> inverted = invertedLuminance(view);
     if (inverted.empty()) {
-        return ZXing::Result();
+        return ZXingCompat::Barcode();
     }
     return read({inverted.data(), view.width(), view.height(), ZXing::ImageFormat::Lum}, hints);
+}
+
+ZXingCompat::Barcode readEitherWay(const ZXing::ImageView &view,
+                                   const ZXingCompat::ReaderOptions &hints)
+{
+#if ZXING_VERSION_MAJOR >= 2
+    return read(view, ZXingCompat::ReaderOptions(hints).setTryInvert(true));
+#else
+    ZXingCompat::Barcode result = read(view, hints);
+    return result.isValid() ? result : readInverted(view, hints);
+#endif
 }
 
 namespace {
 
 // readAll() over @p view, whose luminance @p pixels holds packed when the caller made it (empty
 // otherwise).
-ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
-                         const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+                                const ZXingCompat::ReaderOptions &hints)
 {
     // One code compares with nothing (see readLinear()).
     const int wanted = hints.maxNumberOfSymbols();
@@ -470,14 +508,14 @@ ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixe
         pixels = luminance(view, &darkest, &lightest);
         lum = ZXing::ImageView(pixels.data(), view.width(), view.height(), ZXing::ImageFormat::Lum);
     }
-    ZXing::Results results;
+    ZXingCompat::Barcodes results;
     const ZXing::BarcodeFormats matrix = formats & ZXing::BarcodeFormat::MatrixCodes;
     if (!matrix.empty()) {
-        results = readBarcodes(lum, ZXing::DecodeHints(hints).setFormats(matrix));
+        results = readBarcodes(lum, ZXingCompat::ReaderOptions(hints).setFormats(matrix));
     }
     const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
     if (!linear.empty() && int(results.size()) < wanted) {
-        readLinear(lum, std::move(pixels), ZXing::DecodeHints(hints).setFormats(linear),
+        readLinear(lum, std::move(pixels), ZXingCompat::ReaderOptions(hints).setFormats(linear),
                    wanted - int(results.size()), results);
     }
     return results;
@@ -485,12 +523,13 @@ ZXing::Results readAllOf(const ZXing::ImageView &view, std::vector<uint8_t> pixe
 
 } // namespace
 
-ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readAll(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
     return readAllOf(view, {}, hints);
 }
 
-ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints)
+ZXingCompat::Barcodes readAllInverted(const ZXing::ImageView &view,
+                                      const ZXingCompat::ReaderOptions &hints)
 {
     std::vector<uint8_t> inverted = invertedLuminance(view);
     if (inverted.empty()) {
@@ -515,18 +554,32 @@ QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped)
     return QTransform().scale(1, -1).translate(0, -frameHeight).mapRect(rect);
 }
 
-ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped)
+bool hasControlCharacters(const QByteArray &bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return uchar(c) < 0x20 && c != '\n' && c != '\r'; });
+}
+
+ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped)
 {
     ScanResult scanResult;
     if (!result.isValid()) {
         return scanResult;
     }
     ScanResultPrivate *d = ScanResultPrivate::get(scanResult);
-    const ZXing::ContentType type = result.contentType();
+    ZXing::ContentType type = result.contentType();
+    const ZXing::ByteArray &bytes = result.bytes();
+#if ZXING_VERSION_MAJOR >= 2
+    // The same content is binary on both generations.
+    if (type == ZXing::ContentType::Text
+        && hasControlCharacters(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(bytes.data()), int(bytes.size())))) {
+        type = ZXing::ContentType::Binary;
+    }
+#endif
     if (type == ZXing::ContentType::Text) {
         d->content = QString::fromStdString(result.text());
     } else {
-        const ZXing::ByteArray &bytes = result.bytes();
         d->content = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
         if (hasDecodedText(type)) {
             d->decodedText = QString::fromStdString(result.text());

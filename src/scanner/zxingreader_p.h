@@ -8,12 +8,12 @@
 #include "imagescan.h"
 #include "scanresult.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QtGlobal>
 
-#include <ZXing/DecodeHints.h>
+#include "zxingcompat_p.h"
 #include <ZXing/ImageView.h>
-#include <ZXing/Result.h>
 
 #include <optional>
 #include <vector>
@@ -52,26 +52,38 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
  * options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire; the second
  * reader is not ZXing's business).
  */
-ZXing::DecodeHints decodeHints(Format::BarcodeFormats formats, ImageScanOptions options = {});
+ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats,
+                                       ImageScanOptions options = {});
 
 /** Reads one barcode; none when ZXing throws. */
-ZXing::Result read(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints);
 
 /**
  * Reads one barcode from the view's luminance inverted, which finds light codes on a dark
  * ground (ZXing 1.4 has no such option of its own).
  */
-ZXing::Result readInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
+                                  const ZXingCompat::ReaderOptions &hints);
+
+/**
+ * Reads one barcode, dark on light or else light on dark. ZXing 2 does both in one read (its
+ * tryInvert inverts the binarized picture, not the picture: measured cheaper in bench_scanner);
+ * on 1.4 a read() and then a readInverted().
+ */
+ZXingCompat::Barcode readEitherWay(const ZXing::ImageView &view,
+                                   const ZXingCompat::ReaderOptions &hints);
 
 /**
  * Reads every barcode, up to the hints' maxNumberOfSymbols; none when ZXing throws. Linear codes
  * are read one at a time (ZXing 1.4 cannot compare two of them with the same content), and
  * their positions cover their bars.
  */
-ZXing::Results readAll(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcodes readAll(const ZXing::ImageView &view,
+                              const ZXingCompat::ReaderOptions &hints);
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
-ZXing::Results readAllInverted(const ZXing::ImageView &view, const ZXing::DecodeHints &hints);
+ZXingCompat::Barcodes readAllInverted(const ZXing::ImageView &view,
+                                      const ZXingCompat::ReaderOptions &hints);
 
 /** The view's luminance, one byte a pixel, rows packed (what zbar reads). */
 std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
@@ -80,11 +92,18 @@ std::vector<uint8_t> packedLuminance(const ZXing::ImageView &view);
 QRect inFrame(const QRect &rect, int frameHeight, bool verticallyFlipped);
 
 /**
+ * Whether @p bytes hold control characters other than line feed and carriage return: content
+ * that ZXing 1.4 counts as binary, a tab included (2.x counts a tab as text).
+ */
+bool hasControlCharacters(const QByteArray &bytes);
+
+/**
  * The scan result of a ZXing result: empty when it is not valid. Text content is a QString,
  * every other content the bytes, with ZXing's text as the decoded text where it is one. The
  * bounding rectangle is mirrored within @p frameHeight when @p verticallyFlipped.
  */
-ScanResult toScanResult(const ZXing::Result &result, int frameHeight, bool verticallyFlipped);
+ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight,
+                        bool verticallyFlipped);
 
 } // namespace ZXingReader
 } // namespace Zolvar

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <ZXing/DecodeHints.h>
+#include "zxingcompat_p.h"
 #include <ZXing/ReadBarcode.h>
 
 namespace TestUtil {
@@ -64,11 +64,11 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     }
     const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(),
                                 ZXing::ImageFormat::Lum, canvas.bytesPerLine());
-    ZXing::DecodeHints hints;
+    Zolvar::ZXingCompat::ReaderOptions hints = Zolvar::ZXingCompat::readerOptions();
     hints.setFormats(format);
     hints.setTryHarder(true);
     hints.setTryRotate(false);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
     decoded.valid = result.isValid();
     decoded.format = result.format();
     const ZXing::ByteArray &bytes = result.bytes();

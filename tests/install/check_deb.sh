@@ -29,9 +29,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
-# The libraries the binaries link, found by dpkg-shlibdeps, and nothing to build with.
+# The libraries the binaries link, found by dpkg-shlibdeps, and nothing to build with. Debian 13
+# renamed some for its 64-bit time_t (libqt5core5a, libdmtx0b and libzbar0 end in t64 there).
 for package in $RUNTIME_PACKAGES; do
-    [[ "$depends" =~ (^|, )$package( |,|$) ]] || fail "Depends lacks $package: $depends"
+    t64=${package%[ab]}t64
+    [[ "$depends" =~ (^|, )($package|$t64)( |,|$) ]] || fail "Depends lacks $package: $depends"
 done
 if grep -qE -- '-dev\b|\b(g\+\+|gcc|cmake|pkg-config|pkgconf)\b' <<<"$depends"; then
     fail "Depends names build packages: $depends"
