@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <ZXing/DecodeHints.h>
+#include "zxingcompat_p.h"
 #include <ZXing/ReadBarcode.h>
 
 #include <cstring>
@@ -115,6 +115,7 @@ struct Read
     QByteArray bytes;
     QString level;
     bool hasEci = false;
+    QString identifier; // the symbology identifier, "]A1"
     QString error;
 };
 
@@ -131,7 +132,7 @@ Read readWith(const QImage &page, ZXing::BarcodeFormat format, int hintFlags = N
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
                                 ZXing::ImageFormat::Lum, grey.bytesPerLine());
-    ZXing::DecodeHints hints;
+    Zolvar::ZXingCompat::ReaderOptions hints = Zolvar::ZXingCompat::readerOptions();
     hints.setFormats(format);
     hints.setTryHarder(true);
     hints.setTryRotate(false);
@@ -139,8 +140,10 @@ Read readWith(const QImage &page, ZXing::BarcodeFormat format, int hintFlags = N
         hints.setCharacterSet("ISO-8859-1");
     }
     hints.setTryCode39ExtendedMode(hintFlags & Code39Extended);
+#if ZXING_VERSION_MAJOR < 2
     hints.setValidateCode39CheckSum(hintFlags & Code39CheckSum);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+#endif
+    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
     Read read;
     read.valid = result.isValid();
     read.text = QString::fromStdString(result.text());
@@ -148,6 +151,7 @@ Read readWith(const QImage &page, ZXing::BarcodeFormat format, int hintFlags = N
     read.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     read.level = QString::fromStdString(result.ecLevel());
     read.hasEci = result.hasECI();
+    read.identifier = QString::fromStdString(result.symbologyIdentifier());
     read.error = QString::fromStdString(result.error().msg());
     return read;
 }
@@ -643,9 +647,11 @@ void TestOptions2D::code39_data()
     QTest::newRow("full ASCII, shifts")
         << QStringLiteral("a$b%c+d/e*") << c39Options(false, true) << QStringLiteral("a$b%c+d/e*")
         << QStringLiteral("+A/D+B/E+C/K+D/O+E/J");
+    // In this order no character happens to be the check character of those before it, which
+    // ZXing 2 would take for one ("$I%A%T%V%W%P" ends in its own check character, P).
     QTest::newRow("full ASCII, controls")
-        << QStringLiteral("\t\x1b\x7f@`{") << c39Options(false, true)
-        << QStringLiteral("\t\x1b\x7f@`{") << QStringLiteral("$I%A%T%V%W%P");
+        << QStringLiteral("{\t\x1b\x7f@`") << c39Options(false, true)
+        << QStringLiteral("{\t\x1b\x7f@`") << QStringLiteral("%P$I%A%T%V%W");
     QTest::newRow("full ASCII and check")
         << QStringLiteral("ab") << c39Options(true, true) << QStringLiteral("ab")
         << QStringLiteral("+A+BH"); // 41+10+41+11 = 103
@@ -671,8 +677,17 @@ void TestOptions2D::code39()
     int hints = NoHint;
     hints |= options.fullAscii ? Code39Extended : NoHint;
     hints |= options.checkCharacter ? Code39CheckSum : NoHint;
-    const Read read = readWith(page, ZXing::BarcodeFormat::Code39, hints);
+    Read read = readWith(page, ZXing::BarcodeFormat::Code39, hints);
     QVERIFY2(read.valid, qPrintable(read.error));
+#if ZXING_VERSION_MAJOR >= 2
+    // 2.x checks a check character of its own accord and keeps it in the text, as the
+    // identifier's modifier says: 1 checked and sent, 5 the same in full ASCII.
+    if (options.checkCharacter) {
+        QCOMPARE(read.identifier,
+                 options.fullAscii ? QStringLiteral("]A5") : QStringLiteral("]A1"));
+        read.text.chop(1);
+    }
+#endif
     QCOMPARE(read.text, text);
     if (options.checkCharacter) {
         // Read without checking, the check character is the last one.

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include "zxingcompat_p.h"
+
 #include <memory>
 
 using namespace Zolvar;
@@ -165,6 +167,19 @@ int rowsOf(const QImage &natural)
         rows += differs ? 1 : 0;
     }
     return rows;
+}
+
+// PDF417's level as ZXing reports it: 1.4 the level, 2.x the check words' share of the code
+// words in per cent, rounded down.
+QString levelAsRead(int level, const QImage &natural)
+{
+#if ZXING_VERSION_MAJOR >= 2
+    const int codeWords = rowsOf(natural) * columnsOf(natural);
+    return QStringLiteral("%1%").arg(100 * (2 << level) / codeWords);
+#else
+    Q_UNUSED(natural)
+    return QString::number(level);
+#endif
 }
 
 BarcodeOptions pdf417Options(const QString &errorCorrection, int columns)
@@ -627,10 +642,9 @@ void TestOptionsAztecPdf::pdf417Levels()
     } else {
         QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(data.toByteArray()));
     }
-    QCOMPARE(decoded.ecLevel, QString::number(level));
-
     // Code words in the symbol: rows by columns, at least the check words.
     const int codeWords = rowsOf(drawn.natural) * columnsOf(drawn.natural);
+    QCOMPARE(decoded.ecLevel, levelAsRead(level, drawn.natural));
     QVERIFY2(codeWords >= (2 << level) + 2, qPrintable(QString::number(codeWords)));
 }
 
@@ -683,7 +697,7 @@ void TestOptionsAztecPdf::pdf417AutoLevel()
         const TestUtil::Decoded decoded = readBack(drawn.natural, ZXing::BarcodeFormat::PDF417);
         QVERIFY2(decoded.valid, qPrintable(decoded.error));
         QCOMPARE(decoded.text, text);
-        QCOMPARE(decoded.ecLevel, QString::number(level));
+        QCOMPARE(decoded.ecLevel, levelAsRead(level, drawn.natural));
     }
 }
 
@@ -717,7 +731,7 @@ void TestOptionsAztecPdf::pdf417Columns()
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.text, text);
     if (!errorCorrection.isEmpty() && errorCorrection != QLatin1String("auto")) {
-        QCOMPARE(decoded.ecLevel, errorCorrection);
+        QCOMPARE(decoded.ecLevel, levelAsRead(errorCorrection.toInt(), drawn.natural));
     }
 }
 

@@ -10,12 +10,14 @@
 
 using namespace Zolvar;
 
-#if ZXING_VERSION_MAJOR == 1 && ZXING_VERSION_MINOR == 4
+#if (ZXING_VERSION_MAJOR == 1 && ZXING_VERSION_MINOR == 4)                                         \
+    || (ZXING_VERSION_MAJOR == 2 && ZXING_VERSION_MINOR == 3)
 #define ZOLVAR_PDF417_WRITER_DIMENSIONS 1
 
-// ZXing 1.4 exports its PDF417 writer, which takes the symbol's dimensions, but installs no
-// header for it: this is its interface as the library exports it. The general writer's margin
-// and level, set inline there, are its first two fields.
+// ZXing 1.4 and 2.3 export their PDF417 writer, which takes the symbol's dimensions, but install
+// no header for it: this is its interface as both libraries export it (2.3 adds members this
+// does not call). The general writer's margin and level, set inline there, are its first two
+// fields; the constructor of both writes them so.
 namespace ZXing {
 namespace Pdf417 {
 
@@ -47,7 +49,7 @@ private:
     int m_level;
     std::unique_ptr<Encoder> m_encoder;
 };
-static_assert(sizeof(Writer) == 16, "the layout of ZXing 1.4's writer");
+static_assert(sizeof(Writer) == 16, "the layout of ZXing's writer");
 
 } // namespace Pdf417
 } // namespace ZXing
@@ -127,7 +129,7 @@ ZXing::BitMatrix Pdf417Writer::encode(const std::wstring &content, const Setting
     const int margin = settings.margin < 0 ? 0 : settings.margin;
     return encodeUpright(writer, content, symbolWidth(settings.columns) + 2 * margin);
 #else
-    throw std::invalid_argument("PDF417 columns need ZXing 1.4");
+    throw std::invalid_argument("PDF417 columns need ZXing 1.4 or 2.3");
 #endif
 }
 

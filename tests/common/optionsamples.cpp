@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include <ZXing/DecodeHints.h>
+#include "zxingcompat_p.h"
 #include <ZXing/ReadBarcode.h>
 
 #include <functional>
@@ -297,12 +297,12 @@ QString verifyOptionSample(const OptionSample &sample, const QImage &drawn)
     }
     const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(),
                                 ZXing::ImageFormat::Lum, canvas.bytesPerLine());
-    ZXing::DecodeHints hints;
+    Zolvar::ZXingCompat::ReaderOptions hints = Zolvar::ZXingCompat::readerOptions();
     hints.setFormats(formatOf(sample.type));
     hints.setTryHarder(true);
     hints.setTryRotate(false);
     hints.setTryCode39ExtendedMode(sample.code39Extended);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid()) {
         return QStringLiteral("ZXing reads nothing: %1")
             .arg(QString::fromStdString(result.error().msg()));
