@@ -153,10 +153,13 @@ void TestPaint::matchesToImage()
     const auto barcode = makeBarcode(BarcodeType(type), data, foreground, background);
     const QSizeF natural = barcode->trueMinimumSize();
     QVERIFY(!natural.isEmpty());
-    // Linear codes stretch to any height; 7 is no multiple of anything.
-    const QSizeF size(
-        natural.width() * factor,
-        barcode->dimensions() == AbstractBarcode::OneDimension ? 7 : natural.height() * factor);
+    // Linear codes stretch to any height; 7 is no multiple of anything. One with text or bearer
+    // bars keeps them at the module size and its bars that much higher than their natural height.
+    const qreal linearHeight = natural.height() > 1 ? natural.height() * factor + 7 : 7;
+    const QSizeF size(natural.width() * factor,
+                      barcode->dimensions() == AbstractBarcode::OneDimension
+                          ? linearHeight
+                          : natural.height() * factor);
     const QImage expected = barcode->toImage(size).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(expected.size(), size.toSize());
 

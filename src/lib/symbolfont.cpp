@@ -1,0 +1,254 @@
+#include "symbolfont_p.h"
+
+#include "logging_p.h"
+
+#include <QFile>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+using namespace Zolvar;
+
+namespace {
+
+const char *const family_name = "DejaVu Sans Mono";
+
+// Debian's path first; fontconfig finds the font where another system keeps it.
+QByteArray fontFile()
+{
+    const char *const debian = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (QFile::exists(QString::fromLatin1(debian))) {
+        return debian;
+    }
+    QByteArray found;
+    if (!FcInit()) {
+        return found;
+    }
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(family_name));
+    if (!pattern) {
+        return found;
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8 *family = nullptr;
+    FcChar8 *file = nullptr;
+    // fontconfig always offers some font; only the one asked for keeps the layout's measures.
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
+        && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch
+        && qstrcmp(reinterpret_cast<const char *>(family), family_name) == 0) {
+        found = reinterpret_cast<const char *>(file);
+    }
+    if (match) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// One face for the process; FreeType's face is not to be used from two threads at once.
+class Face
+{
+public:
+    Face()
+    {
+        const QByteArray file = fontFile();
+        if (file.isEmpty() || FT_Init_FreeType(&m_library) != 0) {
+            qCWarning(Log, "The font %s is missing: barcodes are drawn without their text",
+                      family_name);
+            return;
+        }
+        if (FT_New_Face(m_library, file.constData(), 0, &m_face) != 0) {
+            qCWarning(Log, "The font file %s cannot be read: barcodes are drawn without their text",
+                      file.constData());
+            m_face = nullptr;
+        }
+    }
+    ~Face()
+    {
+        if (m_face) {
+            FT_Done_Face(m_face);
+        }
+        if (m_library) {
+            FT_Done_FreeType(m_library);
+        }
+    }
+    Face(const Face &) = delete;
+    Face &operator=(const Face &) = delete;
+
+    static Face &instance()
+    {
+        static Face face;
+        return face;
+    }
+
+    FT_Face face() const { return m_face; }
+    std::mutex &lock() { return m_lock; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+    std::mutex m_lock;
+};
+
+// A glyph placed: the pen position of each character once the text is centred in the box.
+struct Pen
+{
+    qreal x;
+    qreal baseline;
+};
+
+// Sets the face to @p em pixels and returns where the text starts; every glyph advances alike,
+// but the advance is read from the font rather than assumed.
+Pen startPen(FT_Face face, const QString &text, const QRectF &box, qreal em, bool hinted)
+{
+    FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72);
+    qreal advance = 0;
+    for (const QChar c : text) {
+        if (FT_Load_Char(face, c.unicode(), hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING)
+            == 0) {
+            advance += face->glyph->advance.x / 64.0;
+        }
+    }
+    return {box.center().x() - advance / 2, box.bottom()};
+}
+
+} // namespace
+
+QString SymbolFont::family()
+{
+    return QString::fromLatin1(family_name);
+}
+
+qreal SymbolFont::emSize(const QString &text, const QRectF &box)
+{
+    const qreal byHeight = box.height() / DigitHeightEm;
+    if (text.isEmpty()) {
+        return byHeight;
+    }
+    return std::min(byHeight, box.width() / (text.size() * AdvanceEm));
+}
+
+bool SymbolFont::draw(QImage &image, const QString &text, const QRectF &box, QRgb colour)
+{
+    Face &shared = Face::instance();
+    FT_Face face = shared.face();
+    if (!face || image.depth() != 32) {
+        return false;
+    }
+    const qreal em = emSize(text, box);
+    // Below a few pixels no digit can be told from another; the band stays empty.
+    if (!(em >= 4) || text.isEmpty()) {
+        return true;
+    }
+    const std::lock_guard<std::mutex> locker(shared.lock());
+    Pen pen = startPen(face, text, box, em, true);
+    const int baseline = int(std::lround(pen.baseline));
+    for (const QChar c : text) {
+        if (FT_Load_Char(face, c.unicode(),
+                         FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)
+            != 0) {
+            continue;
+        }
+        const FT_GlyphSlot glyph = face->glyph;
+        const FT_Bitmap &bitmap = glyph->bitmap;
+        const int left = int(std::lround(pen.x)) + glyph->bitmap_left;
+        const int top = baseline - glyph->bitmap_top;
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = top + int(row);
+            if (y < 0 || y >= image.height()) {
+                continue;
+            }
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            const unsigned char *bits = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                const int x = left + int(column);
+                if (x >= 0 && x < image.width() && (bits[column / 8] >> (7 - column % 8)) & 1) {
+                    line[x] = colour;
+                }
+            }
+        }
+        pen.x += glyph->advance.x / 64.0;
+    }
+    return true;
+}
+
+namespace {
+
+struct OutlineTarget
+{
+    QPainterPath *path;
+    qreal x;
+    qreal y;
+    qreal scale;
+
+    QPointF at(const FT_Vector *v) const { return QPointF(x + v->x * scale, y - v->y * scale); }
+};
+
+OutlineTarget *targetOf(void *user)
+{
+    return static_cast<OutlineTarget *>(user);
+}
+
+} // namespace
+
+QPainterPath SymbolFont::outline(const QString &text, const QRectF &box)
+{
+    QPainterPath path;
+    Face &shared = Face::instance();
+    FT_Face face = shared.face();
+    if (!face || text.isEmpty()) {
+        return path;
+    }
+    // Outlines at a fixed size of 64 em, scaled: the box may be a fraction of a unit.
+    const qreal em = emSize(text, box);
+    if (!(em > 0)) {
+        return path;
+    }
+    enum { Design = 64 };
+    const qreal scale = em / Design / 64;
+    const std::lock_guard<std::mutex> locker(shared.lock());
+    const QRectF designBox(0, 0, box.width() * Design / em, box.height() * Design / em);
+    Pen pen = startPen(face, text, designBox, Design, false);
+    qreal x = box.center().x() - (designBox.center().x() - pen.x) * em / Design;
+    FT_Outline_Funcs funcs {};
+    funcs.move_to = [](const FT_Vector *to, void *user) {
+        targetOf(user)->path->moveTo(targetOf(user)->at(to));
+        return 0;
+    };
+    funcs.line_to = [](const FT_Vector *to, void *user) {
+        targetOf(user)->path->lineTo(targetOf(user)->at(to));
+        return 0;
+    };
+    funcs.conic_to = [](const FT_Vector *control, const FT_Vector *to, void *user) {
+        targetOf(user)->path->quadTo(targetOf(user)->at(control), targetOf(user)->at(to));
+        return 0;
+    };
+    funcs.cubic_to = [](const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user) {
+        targetOf(user)->path->cubicTo(targetOf(user)->at(c1), targetOf(user)->at(c2),
+                                      targetOf(user)->at(to));
+        return 0;
+    };
+    for (const QChar c : text) {
+        if (FT_Load_Char(face, c.unicode(), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+            continue;
+        }
+        OutlineTarget target {&path, x, box.bottom(), scale};
+        FT_Outline_Decompose(&face->glyph->outline, &funcs, &target);
+        if (path.elementCount() > 0) {
+            path.closeSubpath();
+        }
+        x += face->glyph->advance.x * scale;
+    }
+    return path;
+}
