@@ -362,7 +362,12 @@ void TestHumanReadable::centredText()
         // One group: the whole text, the gaps between its characters are narrow.
         const Reading r = readImage(image, image.width());
         QCOMPARE(int(r.groups.size()), 1);
-        QVERIFY(r.longColumns.empty() || type == ITF14); // ITF-14: the frame's bottom bar
+        // No bar reaches into the text (ITF-14's run on into the frame's bottom bar).
+        QVERIFY2(r.longColumns.empty() || type == ITF14,
+                 qPrintable(QStringLiteral("%1 long columns at scale %2, first %3")
+                                .arg(r.longColumns.size())
+                                .arg(scale)
+                                .arg(r.longColumns.empty() ? -1 : r.longColumns.front())));
         const Span &text = r.groups.front();
         QVERIFY(text.top >= r.longBottom);
         QVERIFY(text.from >= r.firstBar && text.to <= r.lastBar);
@@ -427,7 +432,7 @@ void TestHumanReadable::bearerBars()
                                  .convertToFormat(QImage::Format_RGB32);
         QVERIFY(!image.isNull());
         const int bearer = 5 * scale;
-        const int band = text == BarcodeOptions::HideText ? 0 : 13 * scale;
+        const int band = text == BarcodeOptions::HideText ? 0 : 14 * scale;
         const int frameBottom = height - band; // the row under the bottom bearer bar
         const auto rowAll = [&](int y, bool wanted) {
             for (int x = 0; x < image.width(); ++x) {

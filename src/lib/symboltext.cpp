@@ -48,9 +48,10 @@ void SymbolTextLayout::addCentredText(Symbol &symbol, const QString &text)
         symbol.setRowHeight(linearBarHeight(symbol));
     }
     const int side = symbol.bearerFrame() ? symbol.bearer() : 0;
-    symbol.setTextBand(TextBand);
+    symbol.setTextBand(CentredTextBand);
     symbol.addText(
-        {printable(text), QRectF(side + symbol.quietZone(), TextGap, symbol.width(), DigitHeight)});
+        {printable(text),
+         QRectF(side + symbol.quietZone(), CentredTextTop, symbol.width(), DigitHeight)});
 }
 
 void SymbolTextLayout::addDataText(const AbstractBarcode &barcode, Symbol &symbol)

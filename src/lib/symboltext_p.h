@@ -22,7 +22,7 @@ enum : int {
     SmallDigitHeight = 6, // UPC's number system and check digit outside the bars
     TextBand = TextGap + DigitHeight + 1,
     // Text that is not digits alone: letters reach above a digit and below the baseline.
-    CentredTextTop = 2,
+    CentredTextTop = 3, // hinted, an ascender is a pixel higher than the digits at small sizes
     CentredTextBand = CentredTextTop + DigitHeight + 3,
     GuardExtension = 5, // how far the retail codes' guard bars reach into the text
 };
