@@ -107,6 +107,14 @@ Rendered encode(const Options &options, const QVariant &data)
     } else {
         barcode->setData(data.toByteArray());
     }
+    // The program lays out a linear code's modules itself, one line of them; the text that some
+    // symbologies show by default is left out until an option of the program asks for it.
+    if (Zolvar::BarcodeOptions::supported(options.type)
+        & Zolvar::BarcodeOptions::HumanReadableText) {
+        Zolvar::BarcodeOptions modulesOnly;
+        modulesOnly.setHumanReadableText(Zolvar::BarcodeOptions::HideText);
+        barcode->setOptions(modulesOnly);
+    }
     barcode->setForegroundColor(options.foreground);
     barcode->setBackgroundColor(options.background);
     if (barcode->trueMinimumSize().isEmpty()) {

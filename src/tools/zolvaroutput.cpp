@@ -439,7 +439,8 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
         if (x < 0 || x >= m.symbolWidth || y < 0 || y >= (m.linear ? barModules : m.symbolHeight)) {
             return false;
         }
-        return natural.pixel(x, m.linear ? 0 : y) == DarkModule;
+        // A linear code's line through the middle of its bars: ITF-14's first is a bearer bar.
+        return natural.pixel(x, m.linear ? natural.height() / 2 : y) == DarkModule;
     };
     QString out;
     out.reserve(int(cells + ((rows + 1) / 2) * 20));
