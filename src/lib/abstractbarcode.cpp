@@ -316,9 +316,13 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
     // A ratio that is not a number fails the comparison and takes the smaller factor.
     const bool lowDensity = devicePixelRatio < 2;
     switch (d->m_dimension) {
-    case OneDimension:
-        return QSizeF(natural.width() * (lowDensity ? 2 : 1),
-                      std::max<qreal>(natural.height(), 50));
+    case OneDimension: {
+        // Text and bearer bars at the width's factor too, the bars at their natural height.
+        const int factor = lowDensity ? 2 : 1;
+        const int fixed = d->m_symbol.isDecorated() ? d->m_symbol.fixedHeight() : 0;
+        return QSizeF(natural.width() * factor,
+                      std::max<qreal>(natural.height() + fixed * (factor - 1), 50));
+    }
     case TwoDimensions:
         // PDF417 modules are wider than high already; they get half the factor of the others.
         // One type check here rather than a virtual hook: no other symbology differs, and a

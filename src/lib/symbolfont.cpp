@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 using namespace Zolvar;
 
@@ -56,7 +59,19 @@ QByteArray fontFile()
     return found;
 }
 
-// One face for the process; FreeType's face is not to be used from two threads at once.
+// A glyph as drawn at one size: its pixels, one byte each, and where they go from the pen.
+struct Glyph
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    qreal advance = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// One face for the process; FreeType's face is not to be used from two threads at once. The
+// glyphs it drew are kept: hinting a glyph costs far more than drawing a whole barcode.
 class Face
 {
 public:
@@ -95,33 +110,59 @@ public:
     FT_Face face() const { return m_face; }
     std::mutex &lock() { return m_lock; }
 
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
-    std::mutex m_lock;
-};
+    /** The hinted monochrome glyph of @p c at @p size (26.6 pixels an em); under lock(). */
+    const Glyph &glyph(char16_t c, FT_F26Dot6 size)
+    {
+        const std::uint64_t key = std::uint64_t(size) << 16 | c;
+        const auto found = m_glyphs.find(key);
+        if (found != m_glyphs.end()) {
+            return found->second;
+        }
+        // Sizes follow the modules' scale: a bounded few in practice, but not by contract.
+        if (m_glyphs.size() >= MaxGlyphs) {
+            m_glyphs.clear();
+        }
+        Glyph &glyph = m_glyphs[key];
+        setSize(size);
+        if (FT_Load_Char(m_face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)
+            != 0) {
+            return glyph;
+        }
+        const FT_GlyphSlot slot = m_face->glyph;
+        const FT_Bitmap &bitmap = slot->bitmap;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = int(bitmap.width);
+        glyph.rows = int(bitmap.rows);
+        glyph.advance = slot->advance.x / 64.0;
+        glyph.pixels.resize(std::size_t(bitmap.width) * bitmap.rows);
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const unsigned char *bits = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+            for (unsigned column = 0; column < bitmap.width; ++column) {
+                glyph.pixels[std::size_t(row) * bitmap.width + column] =
+                    (bits[column / 8] >> (7 - column % 8)) & 1;
+            }
+        }
+        return glyph;
+    }
 
-// A glyph placed: the pen position of each character once the text is centred in the box.
-struct Pen
-{
-    qreal x;
-    qreal baseline;
-};
-
-// Sets the face to @p em pixels and returns where the text starts; every glyph advances alike,
-// but the advance is read from the font rather than assumed.
-Pen startPen(FT_Face face, const QString &text, const QRectF &box, qreal em, bool hinted)
-{
-    FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72);
-    qreal advance = 0;
-    for (const QChar c : text) {
-        if (FT_Load_Char(face, c.unicode(), hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING)
-            == 0) {
-            advance += face->glyph->advance.x / 64.0;
+    /** Sets the face to @p size (26.6 pixels an em); under lock(). */
+    void setSize(FT_F26Dot6 size)
+    {
+        if (size != m_size) {
+            FT_Set_Char_Size(m_face, 0, size, 72, 72);
+            m_size = size;
         }
     }
-    return {box.center().x() - advance / 2, box.bottom()};
-}
+
+private:
+    enum : std::size_t { MaxGlyphs = 4096 };
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+    FT_F26Dot6 m_size = 0;
+    std::unordered_map<std::uint64_t, Glyph> m_glyphs;
+    std::mutex m_lock;
+};
 
 } // namespace
 
@@ -142,8 +183,7 @@ qreal SymbolFont::emSize(const QString &text, const QRectF &box)
 bool SymbolFont::draw(QImage &image, const QString &text, const QRectF &box, QRgb colour)
 {
     Face &shared = Face::instance();
-    FT_Face face = shared.face();
-    if (!face || image.depth() != 32) {
+    if (!shared.face() || image.depth() != 32) {
         return false;
     }
     const qreal em = emSize(text, box);
@@ -151,34 +191,34 @@ bool SymbolFont::draw(QImage &image, const QString &text, const QRectF &box, QRg
     if (!(em >= 4) || text.isEmpty()) {
         return true;
     }
+    const auto size = FT_F26Dot6(std::lround(em * 64));
     const std::lock_guard<std::mutex> locker(shared.lock());
-    Pen pen = startPen(face, text, box, em, true);
-    const int baseline = int(std::lround(pen.baseline));
+    qreal advance = 0;
     for (const QChar c : text) {
-        if (FT_Load_Char(face, c.unicode(),
-                         FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)
-            != 0) {
-            continue;
-        }
-        const FT_GlyphSlot glyph = face->glyph;
-        const FT_Bitmap &bitmap = glyph->bitmap;
-        const int left = int(std::lround(pen.x)) + glyph->bitmap_left;
-        const int top = baseline - glyph->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const int y = top + int(row);
+        advance += shared.glyph(c.unicode(), size).advance;
+    }
+    qreal pen = box.center().x() - advance / 2;
+    const int baseline = int(std::lround(box.bottom()));
+    for (const QChar c : text) {
+        const Glyph &glyph = shared.glyph(c.unicode(), size);
+        const int left = int(std::lround(pen)) + glyph.left;
+        const int top = baseline - glyph.top;
+        const int first = std::max(0, -left);
+        const int last = std::min(glyph.width, image.width() - left);
+        for (int row = 0; row < glyph.rows; ++row) {
+            const int y = top + row;
             if (y < 0 || y >= image.height()) {
                 continue;
             }
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            const unsigned char *bits = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                const int x = left + int(column);
-                if (x >= 0 && x < image.width() && (bits[column / 8] >> (7 - column % 8)) & 1) {
-                    line[x] = colour;
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y)) + left;
+            const std::uint8_t *pixels = glyph.pixels.data() + std::size_t(row) * glyph.width;
+            for (int column = first; column < last; ++column) {
+                if (pixels[column]) {
+                    line[column] = colour;
                 }
             }
         }
-        pen.x += glyph->advance.x / 64.0;
+        pen += glyph.advance;
     }
     return true;
 }
@@ -210,7 +250,7 @@ QPainterPath SymbolFont::outline(const QString &text, const QRectF &box)
     if (!face || text.isEmpty()) {
         return path;
     }
-    // Outlines at a fixed size of 64 em, scaled: the box may be a fraction of a unit.
+    // Outlines at a fixed 64 pixels an em, scaled: the box may be a fraction of a unit.
     const qreal em = emSize(text, box);
     if (!(em > 0)) {
         return path;
@@ -218,9 +258,14 @@ QPainterPath SymbolFont::outline(const QString &text, const QRectF &box)
     enum { Design = 64 };
     const qreal scale = em / Design / 64;
     const std::lock_guard<std::mutex> locker(shared.lock());
-    const QRectF designBox(0, 0, box.width() * Design / em, box.height() * Design / em);
-    Pen pen = startPen(face, text, designBox, Design, false);
-    qreal x = box.center().x() - (designBox.center().x() - pen.x) * em / Design;
+    shared.setSize(Design * 64);
+    qreal advance = 0; // in 26.6 units at the design size
+    for (const QChar c : text) {
+        if (FT_Load_Char(face, c.unicode(), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+            advance += face->glyph->advance.x;
+        }
+    }
+    qreal x = box.center().x() - advance * scale / 2;
     FT_Outline_Funcs funcs {};
     funcs.move_to = [](const FT_Vector *to, void *user) {
         targetOf(user)->path->moveTo(targetOf(user)->at(to));
