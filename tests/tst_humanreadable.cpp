@@ -6,6 +6,8 @@
 #include "testutil.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QSvgGenerator>
@@ -190,8 +192,18 @@ private Q_SLOTS:
     void svgKeepsText_data();
     void svgKeepsText();
     void paintMatchesImage();
+    void scaledPaintPlacesText_data();
+    void scaledPaintPlacesText();
+
+public:
+    // Run as "--without-gui": a program with only a QCoreApplication, whose painters have no
+    // fonts; paint() then fills the glyphs' outlines.
+    explicit TestHumanReadable(bool withoutGui)
+        : m_withoutGui(withoutGui)
+    { }
 
 private:
+    bool m_withoutGui;
     QTemporaryDir m_dir;
     QString m_zbarimg;
 };
@@ -575,6 +587,13 @@ void TestHumanReadable::svgKeepsText()
         QVERIFY(barcode->paint(&painter, QRectF(QPointF(0, 0), natural * 2), 2));
     }
     const QString document = QString::fromUtf8(buffer.data());
+    if (m_withoutGui) {
+        // No fonts: the text is the glyphs' outlines, one path for each drawn text.
+        QCOMPARE(document.count(QStringLiteral("<text")), 0);
+        QCOMPARE(document.count(QRegularExpression(QStringLiteral("<path "))),
+                 int(texts.split(QLatin1Char(' ')).size()));
+        return;
+    }
     // Qt's SVG writer puts each drawText() into a <text> element of its own.
     QRegularExpression element(QStringLiteral("<text[^>]*>([^<]*)</text>"));
     QStringList found;
@@ -620,5 +639,78 @@ void TestHumanReadable::paintMatchesImage()
     QCOMPARE(lowReading.longBottom, 69 + 5);
 }
 
-QTEST_MAIN(TestHumanReadable)
+void TestHumanReadable::scaledPaintPlacesText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data");
+    QTest::newRow("EAN-13") << int(EAN13) << "590123412345";
+    QTest::newRow("UPC-A") << int(UPCA) << "03600029145";
+    QTest::newRow("Code 128") << int(Code128) << "Zolvar 128";
+    QTest::newRow("ITF-14") << int(ITF14) << "1540014128876";
+}
+
+// Painted through a scaling painter, the text is drawText()'s (or the outlines'), not toImage()'s
+// pixels: its groups stand where toImage() puts them, within a module.
+void TestHumanReadable::scaledPaintPlacesText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    const auto barcode = barcodeWith(BarcodeType(type), data, BarcodeOptions::ShowText);
+    const QSizeF natural = barcode->trueMinimumSize();
+    const int scale = 4;
+    const QImage image = barcode->toImage(natural * scale).convertToFormat(QImage::Format_RGB32);
+    QImage painted(image.size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        painter.scale(scale, scale);
+        QVERIFY(barcode->paint(&painter, QRectF(QPointF(0, 0), natural), 1));
+    }
+    // Antialiased glyph edges: dark is what is nearer black than white.
+    for (int y = 0; y < painted.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(painted.scanLine(y));
+        for (int x = 0; x < painted.width(); ++x) {
+            line[x] = qGray(line[x]) < 128 ? Dark : Light;
+        }
+    }
+    // Groups apart by more than four modules: a word space, the retail codes' guards.
+    const Reading expected = readImage(image, 4 * scale);
+    const Reading found = readImage(painted, 4 * scale);
+    QCOMPARE(found.firstBar, expected.firstBar);
+    QCOMPARE(found.shortBottom, expected.shortBottom);
+    QCOMPARE(int(found.groups.size()), int(expected.groups.size()));
+    for (std::size_t i = 0; i < expected.groups.size(); ++i) {
+        const Span &e = expected.groups[i];
+        const Span &f = found.groups[i];
+        QVERIFY2(std::abs(f.from - e.from) <= scale && std::abs(f.to - e.to) <= scale
+                     && std::abs(f.top - e.top) <= scale && std::abs(f.bottom - e.bottom) <= scale,
+                 qPrintable(QStringLiteral("group %1: painted %2..%3 x %4..%5, image %6..%7 x "
+                                           "%8..%9")
+                                .arg(i)
+                                .arg(f.from)
+                                .arg(f.to)
+                                .arg(f.top)
+                                .arg(f.bottom)
+                                .arg(e.from)
+                                .arg(e.to)
+                                .arg(e.top)
+                                .arg(e.bottom)));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    const bool withoutGui = argc > 1 && qstrcmp(argv[1], "--without-gui") == 0;
+    std::vector<char *> arguments(argv, argv + argc);
+    if (withoutGui) {
+        arguments.erase(arguments.begin() + 1);
+    }
+    int count = int(arguments.size());
+    const std::unique_ptr<QCoreApplication> app(withoutGui
+                                                    ? new QCoreApplication(count, arguments.data())
+                                                    : new QGuiApplication(count, arguments.data()));
+    TestHumanReadable test(withoutGui);
+    return QTest::qExec(&test, count, arguments.data());
+}
+
 #include "tst_humanreadable.moc"
