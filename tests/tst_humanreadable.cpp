@@ -15,7 +15,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Zolvar;
@@ -194,6 +196,7 @@ private Q_SLOTS:
     void paintMatchesImage();
     void scaledPaintPlacesText_data();
     void scaledPaintPlacesText();
+    void textFromThreads();
 
 public:
     // Run as "--without-gui": a program with only a QCoreApplication, whose painters have no
@@ -696,6 +699,38 @@ void TestHumanReadable::scaledPaintPlacesText()
                                 .arg(e.top)
                                 .arg(e.bottom)));
     }
+}
+
+// The font's glyphs are shared by every barcode of the process: barcodes drawn on several threads
+// at once, at sizes that come and go, draw what one thread alone draws.
+void TestHumanReadable::textFromThreads()
+{
+    const auto imageAt = [](int scale) {
+        const auto barcode =
+            barcodeWith(UPCA, QStringLiteral("03600029145"), BarcodeOptions::DefaultText);
+        return barcode->toImage(barcode->trueMinimumSize() * scale);
+    };
+    std::vector<QImage> expected;
+    for (int scale = 1; scale <= 6; ++scale) {
+        expected.push_back(imageAt(scale));
+        QVERIFY(!expected.back().isNull());
+    }
+    std::atomic<int> wrong {0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                const int scale = (i + t) % 6 + 1;
+                if (imageAt(scale) != expected[std::size_t(scale - 1)]) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    QCOMPARE(wrong.load(), 0);
 }
 
 int main(int argc, char **argv)
