@@ -197,6 +197,7 @@ private Q_SLOTS:
     void scaledPaintPlacesText_data();
     void scaledPaintPlacesText();
     void textFromThreads();
+    void longCodeStaysDrawable();
 
 public:
     // Run as "--without-gui": a program with only a QCoreApplication, whose painters have no
@@ -356,6 +357,9 @@ void TestHumanReadable::centredText_data()
     QTest::addColumn<QString>("data");
     QTest::newRow("Code 128") << int(Code128) << "Zolvar 128";
     QTest::newRow("Code 128 long") << int(Code128) << "INVOICE-2026-12-21-0001";
+    // Two digits a symbol: the text is narrowed to stay within the bars.
+    QTest::newRow("Code 128 digits")
+        << int(Code128) << "123456789012345678901234567890123456789012345678";
     QTest::newRow("Code 39") << int(Code39) << "CODE39";
     QTest::newRow("Code 93") << int(Code93) << "CODE93";
     QTest::newRow("ITF") << int(ITF) << "123456";
@@ -731,6 +735,27 @@ void TestHumanReadable::textFromThreads()
         thread.join();
     }
     QCOMPARE(wrong.load(), 0);
+}
+
+// A long code's bars stop growing with its width, so that the image with text stays one that can
+// be had; the text fills the bars' width at its usual height.
+void TestHumanReadable::longCodeStaysDrawable()
+{
+    const auto barcode =
+        barcodeWith(Code128, QString(3000, QLatin1Char('x')), BarcodeOptions::ShowText);
+    const QSizeF natural = barcode->trueMinimumSize();
+    QVERIFY(natural.width() > 30000);
+    QCOMPARE(natural.height(), qreal(96 + 14));
+    const QImage image = barcode->toImage(natural).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    const Reading r = readImage(image, 4);
+    QCOMPARE(r.shortBottom, 96);
+    QCOMPARE(int(r.groups.size()), 1);
+    // 3000 glyphs of 6.6 modules' advance, centred within the bars.
+    const Span &text = r.groups.front();
+    QVERIFY(text.to - text.from > 3000 * 6);
+    QVERIFY(text.from >= r.firstBar && text.to <= r.lastBar);
+    QVERIFY(std::abs(text.centreTwice() - (r.firstBar + r.lastBar)) <= 4);
 }
 
 int main(int argc, char **argv)

@@ -191,11 +191,21 @@ bool SymbolFont::draw(QImage &image, const QString &text, const QRectF &box, QRg
     if (!(em >= 4) || text.isEmpty()) {
         return true;
     }
-    const auto size = FT_F26Dot6(std::lround(em * 64));
+    auto size = FT_F26Dot6(std::lround(em * 64));
     const std::lock_guard<std::mutex> locker(shared.lock());
-    qreal advance = 0;
-    for (const QChar c : text) {
-        advance += shared.glyph(c.unicode(), size).advance;
+    const auto advanceAt = [&](FT_F26Dot6 at) {
+        qreal advance = 0;
+        for (const QChar c : text) {
+            advance += shared.glyph(c.unicode(), at).advance;
+        }
+        return advance;
+    };
+    qreal advance = advanceAt(size);
+    // Hinting rounds each advance to whole pixels: a text that the em fits exactly can come out
+    // wider than its box. A few steps down make it fit.
+    for (int step = 0; step < 4 && advance > box.width() && size > 4 * 64; ++step) {
+        size = std::max<FT_F26Dot6>(4 * 64, FT_F26Dot6(size * box.width() / advance) - 16);
+        advance = advanceAt(size);
     }
     qreal pen = box.center().x() - advance / 2;
     const int baseline = int(std::lround(box.bottom()));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace Zolvar;
 
@@ -36,7 +37,7 @@ QString SymbolTextLayout::printable(const QString &text)
 
 int SymbolTextLayout::linearBarHeight(const Symbol &symbol)
 {
-    return std::max(24, (symbol.width() * 15 + 99) / 100);
+    return std::min(96, std::max(24, int((std::int64_t(symbol.width()) * 15 + 99) / 100)));
 }
 
 void SymbolTextLayout::addCentredText(Symbol &symbol, const QString &text)

@@ -35,7 +35,8 @@ QString printable(const QString &text);
 
 /**
  * The bar height in modules of a decorated row whose standard gives none: 15 % of the width,
- * which Code 128's standard asks for at least, and never less than 24.
+ * which Code 128's standard asks for at least, and never less than 24; never more than 96 either,
+ * so that the natural image of a long code stays of a size that an image can have.
  */
 int linearBarHeight(const Symbol &symbol);
 
