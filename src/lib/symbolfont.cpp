@@ -209,18 +209,23 @@ bool SymbolFont::draw(QImage &image, const QString &text, const QRectF &box, QRg
     }
     qreal pen = box.center().x() - advance / 2;
     const int baseline = int(std::lround(box.bottom()));
+    // One detach, then lines by address: scanLine() checks for sharing on every call.
+    auto *const bits = reinterpret_cast<QRgb *>(image.bits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+    const int width = image.width();
+    const int height = image.height();
     for (const QChar c : text) {
         const Glyph &glyph = shared.glyph(c.unicode(), size);
         const int left = int(std::lround(pen)) + glyph.left;
         const int top = baseline - glyph.top;
         const int first = std::max(0, -left);
-        const int last = std::min(glyph.width, image.width() - left);
+        const int last = std::min(glyph.width, width - left);
         for (int row = 0; row < glyph.rows; ++row) {
             const int y = top + row;
-            if (y < 0 || y >= image.height()) {
+            if (y < 0 || y >= height) {
                 continue;
             }
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y)) + left;
+            QRgb *line = bits + y * stride + left;
             const std::uint8_t *pixels = glyph.pixels.data() + std::size_t(row) * glyph.width;
             for (int column = first; column < last; ++column) {
                 if (pixels[column]) {

@@ -341,15 +341,16 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
 
 namespace {
 
-// Fills the pixels of @p rect, whole pixels from its rounded corners, with @p colour.
-void fillPixels(QImage &image, const QRectF &rect, QRgb colour)
+// Fills the pixels of @p rect, whole pixels from its rounded corners, with @p colour, in the
+// unpadded @p width × @p height pixels at @p pixels.
+void fillPixels(QRgb *pixels, int width, int height, const QRectF &rect, QRgb colour)
 {
     const int left = std::max(0, int(std::lround(rect.left())));
-    const int right = std::min(image.width(), int(std::lround(rect.right())));
+    const int right = std::min(width, int(std::lround(rect.right())));
     const int top = std::max(0, int(std::lround(rect.top())));
-    const int bottom = std::min(image.height(), int(std::lround(rect.bottom())));
+    const int bottom = std::min(height, int(std::lround(rect.bottom())));
     for (int y = top; y < bottom; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb *line = pixels + std::ptrdiff_t(y) * width;
         std::fill(line + left, line + std::max(left, right), colour);
     }
 }
@@ -371,26 +372,35 @@ QImage Zolvar::renderRow(const Symbol &symbol, const SymbolColours &colours, int
     if (image.isNull()) {
         return QImage();
     }
-    image.fill(colours.space);
+    // 32-bit lines are never padded: the image is one run of pixels, taken once.
+    const int width = image.width();
+    const int height = image.height();
+    auto *const pixels = reinterpret_cast<QRgb *>(image.bits());
+    const RowPainter painter(colours.bar, colours.space);
+    painter.fill(pixels, std::ptrdiff_t(width) * height);
     // The first line of bars is drawn once and copied down; the long bars then reach further.
     {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(int(place.top)));
+        QRgb *line = pixels + std::ptrdiff_t(place.top) * width;
         const Symbol::Word *words = symbol.rowWords(0);
         const int left = int(place.left);
-        for (int x = 0; x < symbol.width(); ++x) {
-            if ((words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits)) & 1) {
-                std::fill_n(line + left + x * module, module, colours.bar);
+        if (module == 1) {
+            painter.paint(words, symbol.width(), line + left);
+        } else {
+            for (int x = 0; x < symbol.width(); ++x) {
+                if ((words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits))
+                    & 1) {
+                    std::fill_n(line + left + x * module, module, colours.bar);
+                }
             }
         }
         for (int y = 1; y < barHeight; ++y) {
-            std::memcpy(image.scanLine(int(place.top) + y), line,
-                        std::size_t(image.width()) * sizeof(QRgb));
+            std::memcpy(line + std::ptrdiff_t(y) * width, line, std::size_t(width) * sizeof(QRgb));
         }
     }
     for (const Symbol::LongRange &range : symbol.longRanges()) {
         for (int x = range.from; x < range.to && x < symbol.width(); ++x) {
             if (symbol.isDark(x, 0)) {
-                fillPixels(image,
+                fillPixels(pixels, width, height,
                            QRectF(place.left + x * module, place.top + barHeight, module,
                                   place.longBarHeight - barHeight),
                            colours.bar);
@@ -398,7 +408,7 @@ QImage Zolvar::renderRow(const Symbol &symbol, const SymbolColours &colours, int
         }
     }
     for (int i = 0; i < place.bearerCount; ++i) {
-        fillPixels(image, place.bearers[i], colours.bar);
+        fillPixels(pixels, width, height, place.bearers[i], colours.bar);
     }
     for (const SymbolText &text : symbol.texts()) {
         SymbolFont::draw(image, text.text, place.textBox(text), colours.bar);
