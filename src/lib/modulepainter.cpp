@@ -187,16 +187,18 @@ void Zolvar::drawRow(QPainter *painter, const Symbol &symbol, const SymbolColour
     const bool raster =
         device && (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap);
     if (raster && painter->worldTransform().type() <= QTransform::TxTranslate) {
-        QImage layer(int(std::ceil(place.width)), int(std::ceil(place.height)),
+        // A layer of the text band alone, where the glyphs stand.
+        QImage layer(int(std::ceil(place.width)), int(std::ceil(place.height - place.textTop)),
                      QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull()) {
             return;
         }
         layer.fill(0);
         for (const SymbolText &text : symbol.texts()) {
-            SymbolFont::draw(layer, text.text, place.textBox(text), qPremultiply(colours.bar));
+            SymbolFont::draw(layer, text.text, place.textBox(text).translated(0, -place.textTop),
+                             qPremultiply(colours.bar));
         }
-        painter->drawImage(origin, layer);
+        painter->drawImage(origin + QPointF(0, place.textTop), layer);
         return;
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
