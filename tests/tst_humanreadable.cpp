@@ -412,6 +412,13 @@ void TestHumanReadable::textScalesWithModules()
     QCOMPARE(barcode->toImage(natural).size(), natural.toSize());
     QVERIFY(barcode->toImage(natural - QSizeF(0, 1)).isNull());
     QCOMPARE(barcode->minimumSize(), natural);
+    // At twice the width, the preferred size leaves the text at twice its natural size.
+    const QSizeF preferred = barcode->preferredSize(1);
+    QCOMPARE(preferred, QSizeF(2 * natural.width(), natural.height() + 10));
+    const Reading twice =
+        readImage(barcode->toImage(preferred).convertToFormat(QImage::Format_RGB32), 6);
+    QCOMPARE(twice.shortBottom, 55);
+    QCOMPARE(twice.longBottom, 55 + 2 * 5);
 
     int band1 = 0;
     for (const int scale : {1, 2, 4}) {
