@@ -163,10 +163,10 @@ struct Place
     bool small;
 };
 
-std::vector<Place> places(const QString &spec)
+std::vector<Place> places(const QString &list)
 {
     std::vector<Place> out;
-    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &item : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(QLatin1Char(':'));
         out.push_back({parts.value(0).toInt(), parts.value(1).toInt(), parts.size() > 2});
     }
@@ -232,7 +232,7 @@ void TestHumanReadable::defaults_data()
     const int byDefault = BarcodeOptions::DefaultText;
     const int hide = BarcodeOptions::HideText;
     const int show = BarcodeOptions::ShowText;
-    // Off by default for the types whose images are specified, on where the standard asks.
+    // Off by default for the types whose images stay as they were, on where the standard asks.
     QTest::newRow("EAN-13 default") << int(EAN13) << "590123412345" << byDefault << false;
     QTest::newRow("EAN-13 shown") << int(EAN13) << "590123412345" << show << true;
     QTest::newRow("Code 128 default") << int(Code128) << "ABC" << byDefault << false;

@@ -286,7 +286,7 @@ void decorateUpcE(const AbstractBarcode &barcode, Symbol &symbol)
 void Zolvar::decorateEan13(const AbstractBarcode &barcode, Symbol &symbol)
 {
     const Digits digits = fullNumber(barcode, 13);
-    // The specified EAN-13 image has no text: only asked for, it is drawn.
+    // EAN-13's image has always come without text: only asked for, it is drawn.
     if (!textShown(barcode, false) || digits.count != 13 || symbol.width() < 95) {
         return;
     }
