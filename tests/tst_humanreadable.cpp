@@ -198,6 +198,7 @@ private Q_SLOTS:
     void scaledPaintPlacesText();
     void textFromThreads();
     void longCodeStaysDrawable();
+    void withoutTheFont();
 
 public:
     // Run as "--without-gui": a program with only a QCoreApplication, whose painters have no
@@ -763,6 +764,51 @@ void TestHumanReadable::longCodeStaysDrawable()
     QVERIFY(text.to - text.from > 3000 * 6);
     QVERIFY(text.from >= r.firstBar && text.to <= r.lastBar);
     QVERIFY(std::abs(text.centreTwice() - (r.firstBar + r.lastBar)) <= 4);
+}
+
+namespace {
+
+int font_warnings = 0;
+QtMessageHandler previous_handler = nullptr;
+
+void countFontWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QStringLiteral("DejaVu Sans Mono"))) {
+        ++font_warnings;
+    }
+    previous_handler(type, context, message);
+}
+
+} // namespace
+
+// Run alone with ZOLVAR_FONT_FILE naming a missing file (a ctest of its own): the images keep
+// their size and layout, the band stays empty, and the library says so once. With the font,
+// the same images hold the digits and nothing is said.
+void TestHumanReadable::withoutTheFont()
+{
+    const bool missing = qEnvironmentVariableIsSet("ZOLVAR_FONT_FILE")
+        && !QFile::exists(qEnvironmentVariable("ZOLVAR_FONT_FILE"));
+    font_warnings = 0;
+    previous_handler = qInstallMessageHandler(countFontWarnings);
+    std::vector<QImage> images;
+    for (const BarcodeType type : {EAN8, UPCA, ITF14}) {
+        const QString data = type == EAN8 ? QStringLiteral("9638507")
+            : type == UPCA                ? QStringLiteral("03600029145")
+                                          : QStringLiteral("1540014128876");
+        const auto barcode = barcodeWith(type, data, BarcodeOptions::DefaultText);
+        images.push_back(barcode->toImage(barcode->trueMinimumSize() * 2));
+    }
+    qInstallMessageHandler(previous_handler);
+    QCOMPARE(font_warnings, missing ? 1 : 0);
+    // EAN-8: 81 × (55 + 10) modules whether the font is there or not.
+    QCOMPARE(images.front().size(), QSize(2 * 81, 2 * 65));
+    for (const QImage &image : images) {
+        QVERIFY(!image.isNull());
+        const Reading r = readImage(image.convertToFormat(QImage::Format_RGB32), 6);
+        QCOMPARE(r.groups.empty(), missing);
+        const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Any, 20);
+        QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    }
 }
 
 int main(int argc, char **argv)

@@ -25,9 +25,14 @@ namespace {
 
 const char *const family_name = "DejaVu Sans Mono";
 
-// Debian's path first; fontconfig finds the font where another system keeps it.
+// ZOLVAR_FONT_FILE when set (a packager's own copy; the tests name a missing one), else
+// Debian's path; fontconfig finds the font where another system keeps it.
 QByteArray fontFile()
 {
+    if (qEnvironmentVariableIsSet("ZOLVAR_FONT_FILE")) {
+        const QByteArray chosen = qgetenv("ZOLVAR_FONT_FILE");
+        return QFile::exists(QString::fromLocal8Bit(chosen)) ? chosen : QByteArray();
+    }
     const char *const debian = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     if (QFile::exists(QString::fromLatin1(debian))) {
         return debian;

@@ -13,8 +13,9 @@ namespace Zolvar {
 /**
  * The font of the human-readable text, DejaVu Sans Mono (Debian's fonts-dejavu-core), read with
  * FreeType so that toImage() draws the same pixels on every machine and in a program without a
- * graphical application. Without the font file the text is left out of the images and that is
- * logged once; the layout, and so every size, stays the same.
+ * graphical application. The environment variable ZOLVAR_FONT_FILE names another file of the
+ * font. Without the font file the text is left out of the images and that is logged once; the
+ * layout, and so every size, stays the same.
  */
 namespace SymbolFont {
 
