@@ -199,6 +199,7 @@ private Q_SLOTS:
     void textFromThreads();
     void longCodeStaysDrawable();
     void withoutTheFont();
+    void hostile();
 
 public:
     // Run as "--without-gui": a program with only a QCoreApplication, whose painters have no
@@ -809,6 +810,38 @@ void TestHumanReadable::withoutTheFont()
         const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Any, 20);
         QVERIFY2(decoded.valid, qPrintable(decoded.error));
     }
+}
+
+// Sizes and data no one means: defined results, no image that cannot be had, no crash.
+void TestHumanReadable::hostile()
+{
+    const auto ean8 = barcodeWith(EAN8, QStringLiteral("9638507"), BarcodeOptions::DefaultText);
+    const QSizeF natural = ean8->trueMinimumSize();
+    QVERIFY(ean8->toImage(QSizeF(1e12, 1e12)).isNull());
+    QVERIFY(ean8->toImage(QSizeF(natural.width(), 1e12)).isNull());
+    QVERIFY(ean8->toImage(QSizeF(qQNaN(), qQNaN())).isNull());
+    QCOMPARE(ean8->toImage(QSizeF(natural.width() * 2, natural.height() + 0.5)).size(),
+             QSize(int(natural.width()) * 2, int(natural.height())));
+    QImage canvas(100, 100, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    QVERIFY(!ean8->paint(&painter, QRectF(0, 0, 100, 100), qQNaN()));
+    QVERIFY(!ean8->paint(&painter, QRectF(0, 0, 100, 100), 1e9));
+    QVERIFY(!ean8->paint(&painter, QRectF(0, 0, 100, 100), -1));
+    // A target too low for even the bars: everything shrinks alike, nothing is left out.
+    QVERIFY(ean8->paint(&painter, QRectF(0, 0, natural.width(), 3), 1));
+    painter.end();
+
+    // Control characters, NUL and DEL are drawn as spaces; the code still reads.
+    const QString controls = QStringLiteral("A") + QChar(0) + QChar(1) + QStringLiteral("B")
+        + QChar(0x7f) + QChar(u'\t') + QStringLiteral("C");
+    const auto code128 = barcodeWith(Code128, controls, BarcodeOptions::ShowText);
+    const QImage image = code128->toImage(code128->trueMinimumSize() * 3);
+    QVERIFY(!image.isNull());
+    const Reading r = readImage(image.convertToFormat(QImage::Format_RGB32), 9);
+    QCOMPARE(int(r.groups.size()), 3); // A, B and C, the controls between them blank
+    const TestUtil::Decoded decoded = TestUtil::decode(image, ZXing::BarcodeFormat::Code128, 20);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.text, controls);
 }
 
 int main(int argc, char **argv)
