@@ -267,9 +267,6 @@ void TestSymbol::refusedSizes()
     QVERIFY(renderSymbol(symbol, colours).isNull());
 }
 
-QTEST_GUILESS_MAIN(TestSymbol)
-#include "tst_symbol.moc"
-
 void TestSymbol::decoratedRow_data()
 {
     QTest::addColumn<int>("bearer");
@@ -340,3 +337,6 @@ void TestSymbol::decoratedRow()
     }
     QCOMPARE(painted, image);
 }
+
+QTEST_GUILESS_MAIN(TestSymbol)
+#include "tst_symbol.moc"
