@@ -437,17 +437,17 @@ public:
             return;
         }
         const QByteArray date = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8();
-        std::fprintf(
-            file,
-            "# Peer benchmark results\n\n"
-            "Measured %s on %u cores: medians of interleaved repetitions, encode and "
-            "natural image per call. Ratios are Zolvar's time over the peer's: below 1, "
-            "Zolvar is faster. Peers: zint (create, encode, module matrix copied into a "
-            "QImage; for the +text rows its raster of the label with its text, copied "
-            "into a QImage), ZXing (MultiFormatWriter and its matrix converted), libqrencode "
-            "and libdmtx (the raw call Zolvar wraps, without an image); for toImage, a "
-            "row-replication floor and a memset of the same bytes.\n\n%s",
-            date.constData(), std::thread::hardware_concurrency(), table.c_str());
+        std::fprintf(file,
+                     "# Peer benchmark results\n\n"
+                     "Measured %s on %u cores: medians of interleaved repetitions, encode and "
+                     "natural image per call. Ratios are Zolvar's time over the peer's: below 1, "
+                     "Zolvar is faster. Peers: zint (create, encode, module matrix copied into a "
+                     "QImage; for the +text rows and ITF-14 its raster of the label, with or "
+                     "without its text, copied into a QImage), ZXing (MultiFormatWriter and its "
+                     "matrix converted), libqrencode "
+                     "and libdmtx (the raw call Zolvar wraps, without an image); for toImage, a "
+                     "row-replication floor and a memset of the same bytes.\n\n%s",
+                     date.constData(), std::thread::hardware_concurrency(), table.c_str());
         std::fclose(file);
     }
 
