@@ -54,6 +54,10 @@ struct Case
     QByteArray data;
     int zint; // zint symbology, 0 for none
     ZXing::BarcodeFormat zxing; // None for no ZXing column
+    // With the human-readable text, against zint's own raster of the finished label (its text,
+    // and ITF-14's bearer bars); without it, a linear code's modules against zint's matrix
+    // (ITF-14's against zint's raster without text: see zintLabel).
+    bool text = false;
 };
 
 const std::vector<Case> &cases()
@@ -89,6 +93,15 @@ const std::vector<Case> &cases()
         {"ITF14/13", Zolvar::ITF14, "1540014128876", BARCODE_ITF14, ZXing::BarcodeFormat::None},
         {"Codabar/20", Zolvar::Codabar, "A40156789012345678B", BARCODE_CODABAR,
          ZXing::BarcodeFormat::Codabar},
+        {"EAN13+text/12", Zolvar::EAN13, "590123412345", BARCODE_EANX, ZXing::BarcodeFormat::None,
+         true},
+        {"EAN8+text/7", Zolvar::EAN8, "9638507", BARCODE_EANX, ZXing::BarcodeFormat::None, true},
+        {"UPCA+text/11", Zolvar::UPCA, "03600029145", BARCODE_UPCA, ZXing::BarcodeFormat::None,
+         true},
+        {"ITF14+text/13", Zolvar::ITF14, "1540014128876", BARCODE_ITF14, ZXing::BarcodeFormat::None,
+         true},
+        {"Codabar+text/20", Zolvar::Codabar, "A40156789012345678B", BARCODE_CODABAR,
+         ZXing::BarcodeFormat::None, true},
         {"QRCode/20", Zolvar::QRCode, repeatTo(prose, 20), BARCODE_QRCODE,
          ZXing::BarcodeFormat::None},
         {"QRCode/1000", Zolvar::QRCode, repeatTo(prose, 1000), BARCODE_QRCODE,
@@ -103,9 +116,15 @@ const std::vector<Case> &cases()
 void zolvar(benchmark::State &state, const Case &c)
 {
     const QString text = QString::fromLatin1(c.data);
+    Zolvar::BarcodeOptions options;
+    if (Zolvar::BarcodeOptions::supported(c.type) & Zolvar::BarcodeOptions::HumanReadableText) {
+        options.setHumanReadableText(c.text ? Zolvar::BarcodeOptions::ShowText
+                                            : Zolvar::BarcodeOptions::HideText);
+    }
     for (auto _ : state) {
         const std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(c.type));
         barcode->setData(text);
+        barcode->setOptions(options);
         const QImage image = barcode->toImage(barcode->trueMinimumSize());
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -140,6 +159,38 @@ void zint(benchmark::State &state, const Case &c)
                 if ((modules[x >> 3] >> (x & 7)) & 1) {
                     line[x] = 0xFF000000u;
                 }
+            }
+        }
+        ZBarcode_Delete(symbol);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// zint's finished label as a caller would take it into a QImage: create, encode, its raster at
+// one pixel a module (scale 0.5), with its text for the +text rows, the RGB bitmap copied into
+// an ARGB32 image. ITF-14's module row is compared with it too: its bearer bars, which Zolvar's
+// natural image has, are only in zint's raster, not in its module matrix.
+void zintLabel(benchmark::State &state, const Case &c)
+{
+    for (auto _ : state) {
+        zint_symbol *symbol = ZBarcode_Create();
+        symbol->symbology = c.zint;
+        symbol->scale = 0.5f;
+        symbol->show_hrt = c.text ? 1 : 0;
+        if (ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char *>(c.data.constData()),
+                            c.data.size())
+                >= ZINT_ERROR
+            || ZBarcode_Buffer(symbol, 0) >= ZINT_ERROR) {
+            state.SkipWithError(symbol->errtxt);
+            ZBarcode_Delete(symbol);
+            return;
+        }
+        QImage image(symbol->bitmap_width, symbol->bitmap_height, QImage::Format_ARGB32);
+        const unsigned char *rgb = symbol->bitmap;
+        for (int y = 0; y < symbol->bitmap_height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < symbol->bitmap_width; ++x, rgb += 3) {
+                line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
             }
         }
         ZBarcode_Delete(symbol);
@@ -292,7 +343,8 @@ void registerAll()
         case_order.push_back(name);
         benchmark::RegisterBenchmark((name + "/Zolvar").c_str(), zolvar, c);
         if (c.zint) {
-            benchmark::RegisterBenchmark((name + "/zint").c_str(), zint, c);
+            const bool label = c.text || c.type == Zolvar::ITF14;
+            benchmark::RegisterBenchmark((name + "/zint").c_str(), label ? zintLabel : zint, c);
         }
         if (c.zxing != ZXing::BarcodeFormat::None) {
             benchmark::RegisterBenchmark((name + "/ZXing").c_str(), zxing, c);
@@ -390,7 +442,9 @@ public:
                      "Measured %s on %u cores: medians of interleaved repetitions, encode and "
                      "natural image per call. Ratios are Zolvar's time over the peer's: below 1, "
                      "Zolvar is faster. Peers: zint (create, encode, module matrix copied into a "
-                     "QImage), ZXing (MultiFormatWriter and its matrix converted), libqrencode "
+                     "QImage; for the +text rows and ITF-14 its raster of the label, with or "
+                     "without its text, copied into a QImage), ZXing (MultiFormatWriter and its "
+                     "matrix converted), libqrencode "
                      "and libdmtx (the raw call Zolvar wraps, without an image); for toImage, a "
                      "row-replication floor and a memset of the same bytes.\n\n%s",
                      date.constData(), std::thread::hardware_concurrency(), table.c_str());

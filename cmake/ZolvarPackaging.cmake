@@ -63,13 +63,17 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "the CMake package and the pkg-config files.")
 # What building against the package needs besides a compiler; not needed to run anything.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, cmake | pkg-config")
+    "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, libfreetype-dev, libfontconfig-dev, cmake | pkg-config")
+# The text under linear codes is DejaVu Sans Mono, which the library opens as a file: no linked
+# library shows that need to dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # Video is decoded by Qt Multimedia's GStreamer service: without its plugin every QMediaPlayer
 # says "the QMediaPlayer object does not have a valid service", and without GStreamer's good
 # plugins (Matroska and WebM, VP8, MP4 demuxing and more) it plays nothing. The libraries that
 # link Qt Multimedia do not show either need to dpkg-shlibdeps; zolvar-scan reads video files.
 if(TARGET VamoZolvarScanner)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5multimedia5-plugins, gstreamer1.0-plugins-good")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+        ", libqt5multimedia5-plugins, gstreamer1.0-plugins-good")
 endif()
 # What Debian asks of a package beyond `cmake --install` (cmake/debian): compressed manual pages,
 # a changelog, the ldconfig trigger in place of CPack's ldconfig scripts, lintian overrides.

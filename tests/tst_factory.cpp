@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace Zolvar;
@@ -68,7 +70,10 @@ void TestFactory::createsEachType()
 
     barcode->setData(data);
     const QSizeF natural = barcode->trueMinimumSize();
-    const qreal height = dimension == AbstractBarcode::OneDimension ? 60 : natural.height() * 4;
+    // A linear code with text or bearer bars is higher than one line of bars.
+    const qreal height = dimension == AbstractBarcode::OneDimension
+        ? std::max<qreal>(60, natural.height())
+        : natural.height() * 4;
     const QImage image = barcode->toImage(QSizeF(natural.width() * 4, height));
     QVERIFY(!image.isNull());
     const TestUtil::Decoded read = TestUtil::decode(image, ZXing::BarcodeFormat(format), 20);

@@ -27,9 +27,15 @@ std::unique_ptr<AbstractBarcode> barcodeFor(BarcodeType type, const QString &dat
     return barcode;
 }
 
+// The modules alone: without the text that the retail codes and ITF-14 show by default.
 QImage naturalOf(BarcodeType type, const QString &data)
 {
-    const auto barcode = barcodeFor(type, data);
+    auto barcode = barcodeFor(type, data);
+    if (barcode) {
+        BarcodeOptions options;
+        options.setHumanReadableText(BarcodeOptions::HideText);
+        barcode->setOptions(options);
+    }
     return barcode ? barcode->toImage(barcode->trueMinimumSize()) : QImage();
 }
 
@@ -146,8 +152,14 @@ void TestNewLinear::itf14()
     const QImage computed = naturalOf(ITF14, QStringLiteral("1540014128876"));
     QVERIFY(!computed.isNull());
     QCOMPARE(computed, naturalOf(ITF14, QStringLiteral("15400141288763")));
-    QCOMPARE(computed, naturalOf(ITF, QStringLiteral("15400141288763")));
-    QCOMPARE(rowOf(computed, 0), quiet(10) + bars + quiet(10));
+    const QImage itf = naturalOf(ITF, QStringLiteral("15400141288763"));
+    QCOMPARE(rowOf(itf, 0), quiet(10) + bars + quiet(10));
+    // The same bars inside a frame of bearer bars five modules thick, the bars 32 high.
+    const QString bearer(5, QLatin1Char('1'));
+    QCOMPARE(computed.height(), 5 + 32 + 5);
+    QCOMPARE(rowOf(computed, 0), QString(computed.width(), QLatin1Char('1')));
+    QCOMPARE(rowOf(computed, 5), bearer + rowOf(itf, 0) + bearer);
+    QCOMPARE(rowOf(computed, 5 + 32), QString(computed.width(), QLatin1Char('1')));
 }
 
 void TestNewLinear::checks_data()

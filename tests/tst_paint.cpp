@@ -27,21 +27,36 @@ std::unique_ptr<AbstractBarcode> makeBarcode(BarcodeType type, const QByteArray 
 {
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
     barcode->setData(QString::fromUtf8(data));
+    // The modules alone: the text that some linear codes show by default has its own test.
+    BarcodeOptions options;
+    options.setHumanReadableText(BarcodeOptions::HideText);
+    if (options.check(type).isEmpty()) {
+        barcode->setOptions(options);
+    }
     barcode->setForegroundColor(foreground);
     barcode->setBackgroundColor(background);
     return barcode;
 }
 
 // The horizontal runs of non-background modules of the natural image, counted pixel by pixel,
-// and the dark modules themselves.
+// and the dark modules themselves (of every line, also those a linear code repeats).
 int countDarkRuns(AbstractBarcode &barcode, int *modules)
 {
     *modules = 0;
     const QImage natural =
         barcode.toImage(barcode.trueMinimumSize()).convertToFormat(QImage::Format_ARGB32);
-    const QRgb light = natural.pixel(0, 0);
+    // An opaque background is stored as it is; ITF-14's frame makes the corner a bar.
+    const QRgb light = barcode.backgroundColor().alpha() == 255 ? barcode.backgroundColor().rgba()
+                                                                : natural.pixel(0, 0);
     int runs = 0;
+    const bool linear = barcode.dimensions() == AbstractBarcode::OneDimension;
     for (int y = 0; y < natural.height(); ++y) {
+        // The bars of a linear code and its bearer bars are one rectangle however high.
+        if (linear && y > 0
+            && natural.copy(0, y, natural.width(), 1)
+                == natural.copy(0, y - 1, natural.width(), 1)) {
+            continue;
+        }
         for (int x = 0; x < natural.width(); ++x) {
             const QRgb pixel = natural.pixel(x, y);
             *modules += pixel != light;
@@ -153,10 +168,13 @@ void TestPaint::matchesToImage()
     const auto barcode = makeBarcode(BarcodeType(type), data, foreground, background);
     const QSizeF natural = barcode->trueMinimumSize();
     QVERIFY(!natural.isEmpty());
-    // Linear codes stretch to any height; 7 is no multiple of anything.
-    const QSizeF size(
-        natural.width() * factor,
-        barcode->dimensions() == AbstractBarcode::OneDimension ? 7 : natural.height() * factor);
+    // Linear codes stretch to any height; 7 is no multiple of anything. One with text or bearer
+    // bars keeps them at the module size and its bars that much higher than their natural height.
+    const qreal linearHeight = natural.height() > 1 ? natural.height() * factor + 7 : 7;
+    const QSizeF size(natural.width() * factor,
+                      barcode->dimensions() == AbstractBarcode::OneDimension
+                          ? linearHeight
+                          : natural.height() * factor);
     const QImage expected = barcode->toImage(size).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(expected.size(), size.toSize());
 

@@ -80,6 +80,8 @@ private slots:
     void quietZoneFromCells();
     void refusedSizes_data();
     void refusedSizes();
+    void decoratedRow_data();
+    void decoratedRow();
 };
 
 void TestSymbol::renderedModules_data()
@@ -263,6 +265,77 @@ void TestSymbol::refusedSizes()
     QVERIFY(symbol.isNull());
     QCOMPARE(symbol.naturalWidth(), 0);
     QVERIFY(renderSymbol(symbol, colours).isNull());
+}
+
+void TestSymbol::decoratedRow_data()
+{
+    QTest::addColumn<int>("bearer");
+    QTest::addColumn<bool>("frame");
+    QTest::addColumn<int>("longTo"); // modules [0, longTo) reach 2 modules into a band of 2
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("bars");
+    QTest::addColumn<QString>("rows"); // the image, line by line, "|" between the lines
+
+    // The row 1011 with 2 quiet modules on each side.
+    QTest::newRow("frame") << 1 << true << 0 << 1 << 1 << 3
+                           << "1111111111|1001011001|1001011001|1001011001|1111111111";
+    QTest::newRow("top and bottom")
+        << 1 << false << 0 << 1 << 1 << 2 << "11111111|00101100|00101100|11111111";
+    QTest::newRow("long first bar")
+        << 0 << false << 1 << 1 << 1 << 2 << "00101100|00101100|00100000|00100000";
+    // Modules two wide; the frame's sides are in modules, its top and bottom in the unit.
+    QTest::newRow("frame, modules 2, unit 1")
+        << 1 << true << 0 << 2 << 1 << 1
+        << "11111111111111111111|11000011001111000011|11111111111111111111";
+    QTest::newRow("long bar, modules 2, unit 2")
+        << 0 << false << 1 << 2 << 2 << 1
+        << "0000110011110000|0000110000000000|0000110000000000|0000110000000000|"
+           "0000110000000000";
+}
+
+void TestSymbol::decoratedRow()
+{
+    QFETCH(int, bearer);
+    QFETCH(bool, frame);
+    QFETCH(int, longTo);
+    QFETCH(int, module);
+    QFETCH(int, unit);
+    QFETCH(int, bars);
+    QFETCH(QString, rows);
+
+    ModuleRow row(4);
+    {
+        ModuleRow::Writer out(row);
+        out.append(0b1101, 4); // 1011, leftmost first
+    }
+    Symbol symbol = Symbol::row(std::move(row), 2);
+    QVERIFY(!symbol.isDecorated());
+    symbol.setRowHeight(bars);
+    symbol.setBearer(bearer, frame);
+    if (longTo > 0) {
+        symbol.addLongRange(0, longTo, 2);
+        symbol.setTextBand(2);
+    }
+    QVERIFY(symbol.isDecorated());
+    const QImage image = renderRow(symbol, colours, module, unit, bars);
+    const QString expected =
+        rows.split(QLatin1Char('|')).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QCOMPARE(QString::fromLatin1(modulesOf(image)), expected);
+    QCOMPARE(image.width(), symbol.naturalWidth() * module);
+    if (module == 1 && unit == 1) {
+        QCOMPARE(image.size(), QSize(symbol.naturalWidth(), symbol.naturalHeight()));
+        QCOMPARE(renderSymbol(symbol, colours), image);
+    }
+
+    // The painter's rectangles cover the same pixels.
+    QImage painted(image.size(), QImage::Format_ARGB32);
+    painted.fill(qRgb(255, 0, 255));
+    {
+        QPainter painter(&painted);
+        drawRow(&painter, symbol, colours, QPointF(0, 0), symbol.placeRow(module, unit, bars));
+    }
+    QCOMPARE(painted, image);
 }
 
 QTEST_GUILESS_MAIN(TestSymbol)

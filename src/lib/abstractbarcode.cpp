@@ -39,10 +39,22 @@ bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
     return !(m_cache.width() <= size.width()) || !(m_cache.height() <= size.height());
 }
 
-void AbstractBarcodePrivate::setSymbology(BarcodeType type, SymbolEncoder encoder)
+void AbstractBarcodePrivate::setSymbology(BarcodeType type, SymbolEncoder encoder,
+                                          SymbolDecorator decorator)
 {
     m_type = type;
     m_encoder = encoder;
+    m_decorator = decorator;
+}
+
+Symbol AbstractBarcodePrivate::encode() const
+{
+    ++m_encoderRuns;
+    Symbol symbol = m_encoder(*q);
+    if (!symbol.isNull() && m_decorator) {
+        m_decorator(*q, symbol);
+    }
+    return symbol;
 }
 
 SymbolColours AbstractBarcodePrivate::colours() const
@@ -52,8 +64,7 @@ SymbolColours AbstractBarcodePrivate::colours() const
 
 QImage AbstractBarcodePrivate::paintThroughSymbol() const
 {
-    ++m_encoderRuns;
-    return renderSymbol(m_encoder(*q), colours());
+    return renderSymbol(encode(), colours());
 }
 
 void AbstractBarcodePrivate::recompute() const
@@ -74,8 +85,7 @@ void AbstractBarcodePrivate::recompute() const
             || !m_options.check(m_type).isEmpty()) {
             return;
         }
-        ++m_encoderRuns;
-        m_symbol = m_encoder(*q);
+        m_symbol = encode();
     }
     m_cache = renderSymbol(m_symbol, colours());
 }
@@ -257,6 +267,9 @@ QImage AbstractBarcode::toImage(const QSizeF &size)
         return QImage();
     }
     int scaleX = scaleFactor(size.width(), d->m_cache.width());
+    if (d->m_symbol.isDecorated()) {
+        return d->decoratedImage(scaleX, size.height());
+    }
     int scaleY = scaleFactor(size.height(), d->m_cache.height());
     if (d->m_dimension == TwoDimensions) {
         scaleX = scaleY = std::min(scaleX, scaleY);
@@ -304,9 +317,13 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
     // A ratio that is not a number fails the comparison and takes the smaller factor.
     const bool lowDensity = devicePixelRatio < 2;
     switch (d->m_dimension) {
-    case OneDimension:
-        return QSizeF(natural.width() * (lowDensity ? 2 : 1),
-                      std::max<qreal>(natural.height(), 50));
+    case OneDimension: {
+        // Text and bearer bars at the width's factor too, the bars at their natural height.
+        const int factor = lowDensity ? 2 : 1;
+        const int fixed = d->m_symbol.isDecorated() ? d->m_symbol.fixedHeight() : 0;
+        return QSizeF(natural.width() * factor,
+                      std::max<qreal>(natural.height() + fixed * (factor - 1), 50));
+    }
     case TwoDimensions:
         // PDF417 modules are wider than high already; they get half the factor of the others.
         // One type check here rather than a virtual hook: no other symbology differs, and a
@@ -319,6 +336,24 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
         break;
     }
     return QSizeF(-1, -1);
+}
+
+QImage AbstractBarcodePrivate::decoratedImage(int scaleX, qreal height) const
+{
+    const Symbol &symbol = m_symbol;
+    // The height is at least the natural one here; the text, bearer bars and long bars grow
+    // with the modules' width as far as the height leaves room, the bars take what remains.
+    const int whole = int(std::min<qreal>(std::floor(height), INT_MAX));
+    const int fixed = symbol.fixedHeight();
+    int unit = scaleX;
+    if (fixed > 0) {
+        unit = std::max(1, std::min(scaleX, (whole - symbol.rowHeight()) / fixed));
+    }
+    const int bars = whole - fixed * unit;
+    if (scaleX == 1 && unit == 1 && bars == symbol.rowHeight()) {
+        return m_cache;
+    }
+    return renderRow(symbol, colours(), scaleX, unit, bars);
 }
 
 bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal moduleSize)
@@ -343,6 +378,15 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
     }
     const QPointF origin(target.x() + (target.width() - width) / 2,
                          target.y() + (target.height() - height) / 2);
+    if (d->m_symbol.isDecorated()) {
+        // Text and bearer bars keep the module's size where the bars keep at least their
+        // natural height in modules; in a lower target everything shrinks alike in height.
+        const Symbol &symbol = d->m_symbol;
+        const qreal unit = std::min(moduleSize, height / symbol.naturalHeight());
+        drawRow(painter, symbol, d->colours(), origin,
+                symbol.placeRow(moduleSize, unit, height - symbol.fixedHeight() * unit));
+        return true;
+    }
     if (d->m_symbol.isNull()) {
         drawNaturalImage(painter, d->m_cache, origin, moduleSize, moduleHeight);
     } else {

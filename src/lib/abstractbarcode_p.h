@@ -15,6 +15,11 @@ struct SymbolColours;
 
 /** How a symbology of the library turns the barcode's data into its symbol. */
 using SymbolEncoder = Symbol (*)(const AbstractBarcode &barcode);
+/**
+ * What a symbology adds to the symbol it encoded, as the barcode's options ask: the
+ * human-readable text, bearer bars. Kept apart from the encoder, which draws the modules alone.
+ */
+using SymbolDecorator = void (*)(const AbstractBarcode &barcode, Symbol &symbol);
 
 class AbstractBarcodePrivate
 {
@@ -32,12 +37,20 @@ public:
      * that @p encoder makes and draws it in the colour rule of @p type, so that a colour change
      * draws again without encoding again. Without it the natural image comes from paintImage().
      */
-    void setSymbology(BarcodeType type, SymbolEncoder encoder);
+    void setSymbology(BarcodeType type, SymbolEncoder encoder, SymbolDecorator decorator = nullptr);
+    /** The symbol of the current data and options: encoded, then decorated. */
+    Symbol encode() const;
     /**
      * The natural image of a symbology of the library, freshly encoded and drawn, the caches left
      * alone: what its paintImage() returns.
      */
     QImage paintThroughSymbol() const;
+
+    /**
+     * toImage() of a decorated symbol, its modules @p scaleX pixels wide, @p height at least its
+     * natural height.
+     */
+    QImage decoratedImage(int scaleX, qreal height) const;
 
     bool isEmpty() const;
     bool sizeTooSmall(const QSizeF &size) const;
@@ -61,6 +74,7 @@ public:
     AbstractBarcode::Dimensions m_dimension = AbstractBarcode::NoDimensions;
     BarcodeType m_type = Null;
     SymbolEncoder m_encoder = nullptr;
+    SymbolDecorator m_decorator = nullptr;
     // How often the encoder ran, for the tests of the cache.
     mutable int m_encoderRuns = 0;
     AbstractBarcode *q;

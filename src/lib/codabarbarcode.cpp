@@ -3,6 +3,7 @@
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
 #include "symbol_p.h"
+#include "symboltext_p.h"
 
 #include <QString>
 
@@ -127,7 +128,8 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 CodabarBarcode::CodabarBarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Codabar, encodeSymbol);
+    AbstractBarcodePrivate::get(this)->setSymbology(Codabar, encodeSymbol,
+                                                    SymbolTextLayout::addDataText);
 }
 
 CodabarBarcode::~CodabarBarcode() = default;

@@ -5,6 +5,7 @@
 #include "gs1_p.h"
 #include "logging_p.h"
 #include "symbol_p.h"
+#include "symboltext_p.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -216,7 +217,8 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 Code128Barcode::Code128Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code128, encodeSymbol);
+    AbstractBarcodePrivate::get(this)->setSymbology(Code128, encodeSymbol,
+                                                    SymbolTextLayout::addDataText);
 }
 
 Code128Barcode::~Code128Barcode() = default;

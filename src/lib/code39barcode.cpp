@@ -4,6 +4,7 @@
 #include "barcodeoptions_p.h"
 #include "barcodeutil_p.h"
 #include "symbol_p.h"
+#include "symboltext_p.h"
 
 #include <QChar>
 #include <QString>
@@ -255,7 +256,8 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 Code39Barcode::Code39Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code39, encodeSymbol);
+    AbstractBarcodePrivate::get(this)->setSymbology(Code39, encodeSymbol,
+                                                    SymbolTextLayout::addDataText);
 }
 
 Code39Barcode::~Code39Barcode() = default;

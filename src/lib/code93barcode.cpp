@@ -3,6 +3,7 @@
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
 #include "symbol_p.h"
+#include "symboltext_p.h"
 
 #include <QString>
 
@@ -218,7 +219,8 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 Code93Barcode::Code93Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code93, encodeSymbol);
+    AbstractBarcodePrivate::get(this)->setSymbology(Code93, encodeSymbol,
+                                                    SymbolTextLayout::addDataText);
 }
 
 Code93Barcode::~Code93Barcode() = default;

@@ -4,11 +4,14 @@
 #include "barcodeutil_p.h"
 #include "retaildigits_p.h"
 #include "symbol_p.h"
+#include "symboltext_p.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 using namespace Zolvar;
@@ -166,12 +169,137 @@ Symbol encodeUpcE(const AbstractBarcode &barcode)
     return Symbol::row(std::move(row), UpcQuietZone);
 }
 
+// Bar heights in modules at the nominal size of the standards: 22.85 mm at a module of 0.33 mm
+// for EAN-13 and UPC, 18.23 mm for EAN-8.
+enum : int { RetailBarHeight = 69, Ean8BarHeight = 55, Ean13TextQuietZone = 11 };
+
+// Digits under or beside the bars, from module @p from to @p to of the bars (negative left of
+// them), in the small size for UPC's outer digits.
+struct DigitGroup
+{
+    int first; // the first digit of the number shown
+    int count;
+    int from;
+    int to;
+    bool small;
+};
+
+QString digitText(const Digits &digits, int first, int count)
+{
+    QString text;
+    for (int i = first; i < first + count && i < digits.count; ++i) {
+        text += QChar(u'0' + digits.value[std::size_t(i)]);
+    }
+    return text;
+}
+
+/**
+ * The standard arrangement of a retail code's digits: the bars @p barHeight modules high, the
+ * modules [from, to) of each of @p longRanges reaching into the text, and the digit groups.
+ */
+void addRetailText(Symbol &symbol, const Digits &digits, int barHeight,
+                   std::initializer_list<Symbol::LongRange> longRanges,
+                   std::initializer_list<DigitGroup> groups)
+{
+    using namespace SymbolTextLayout;
+    symbol.setRowHeight(barHeight);
+    symbol.setTextBand(TextBand);
+    for (const Symbol::LongRange &range : longRanges) {
+        symbol.addLongRange(range.from, range.to, GuardExtension);
+    }
+    const int left = symbol.quietZone();
+    for (const DigitGroup &group : groups) {
+        const int height = group.small ? SmallDigitHeight : DigitHeight;
+        symbol.addText({digitText(digits, group.first, group.count),
+                        QRectF(left + group.from, TextGap + DigitHeight - height,
+                               group.to - group.from, height)});
+    }
+}
+
+bool textShown(const AbstractBarcode &barcode, bool byDefault)
+{
+    return SymbolTextLayout::shown(barcode.options().humanReadableText(), byDefault);
+}
+
+// The digits of EAN-8 and UPC-A with the check digit, the number of EAN-13 with its leading
+// digit; none when the data is not one.
+Digits fullNumber(const AbstractBarcode &barcode, int length)
+{
+    Digits digits = digitsOf(barcode);
+    return completeCheck(digits, length) ? digits : Digits();
+}
+
+void decorateEan8(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    const Digits digits = fullNumber(barcode, 8);
+    if (!textShown(barcode, true) || digits.count != 8) {
+        return;
+    }
+    addRetailText(symbol, digits, Ean8BarHeight, {{0, 3}, {31, 36}, {64, 67}},
+                  {{0, 4, 3, 31, false}, {4, 4, 36, 64, false}});
+}
+
+void decorateUpcA(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    const Digits digits = fullNumber(barcode, 12);
+    if (!textShown(barcode, true) || digits.count != 12) {
+        return;
+    }
+    // The number system and check digit stand outside in the small size; their bars reach
+    // down like the guards.
+    addRetailText(symbol, digits, RetailBarHeight, {{0, 10}, {45, 50}, {85, 95}},
+                  {{0, 1, -8, -1, true},
+                   {1, 5, 10, 45, false},
+                   {6, 5, 50, 85, false},
+                   {11, 1, 96, 103, true}});
+}
+
+void decorateUpcE(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    if (!textShown(barcode, true)) {
+        return;
+    }
+    Digits digits = digitsOf(barcode);
+    // The number shown is the eight digits: number system, the six, the check digit.
+    if (digits.count == 6) {
+        for (int i = 6; i > 0; --i) {
+            digits.value[std::size_t(i)] = digits.value[std::size_t(i - 1)];
+        }
+        digits.value[0] = 0;
+        digits.count = 7;
+    }
+    if (digits.count == 7) {
+        const std::array<int, 11> upca =
+            RetailDigits::expandUpcE(digits.value[0], digits.value.data() + 1);
+        digits.value[7] = RetailDigits::checkDigit(upca.data(), 11);
+        digits.count = 8;
+    }
+    if (digits.count != 8) {
+        return;
+    }
+    addRetailText(symbol, digits, RetailBarHeight, {{0, 3}, {45, 51}},
+                  {{0, 1, -8, -1, true}, {1, 6, 3, 45, false}, {7, 1, 52, 59, true}});
+}
+
 } // namespace
+
+void Zolvar::decorateEan13(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    const Digits digits = fullNumber(barcode, 13);
+    // EAN-13's image has always come without text: only asked for, it is drawn.
+    if (!textShown(barcode, false) || digits.count != 13 || symbol.width() < 95) {
+        return;
+    }
+    // The first digit stands in the left quiet zone, which the standard makes 11 modules wide.
+    symbol.setQuietZone(std::max(symbol.quietZone(), int(Ean13TextQuietZone)));
+    addRetailText(symbol, digits, RetailBarHeight, {{0, 3}, {45, 50}, {92, 95}},
+                  {{0, 1, -8, -1, false}, {1, 6, 3, 45, false}, {7, 6, 50, 92, false}});
+}
 
 Ean8Barcode::Ean8Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(EAN8, encodeEan8);
+    AbstractBarcodePrivate::get(this)->setSymbology(EAN8, encodeEan8, decorateEan8);
 }
 
 Ean8Barcode::~Ean8Barcode() = default;
@@ -185,7 +313,7 @@ QImage Ean8Barcode::paintImage(const QSizeF &size)
 UpcABarcode::UpcABarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(UPCA, encodeUpcA);
+    AbstractBarcodePrivate::get(this)->setSymbology(UPCA, encodeUpcA, decorateUpcA);
 }
 
 UpcABarcode::~UpcABarcode() = default;
@@ -199,7 +327,7 @@ QImage UpcABarcode::paintImage(const QSizeF &size)
 UpcEBarcode::UpcEBarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(UPCE, encodeUpcE);
+    AbstractBarcodePrivate::get(this)->setSymbology(UPCE, encodeUpcE, decorateUpcE);
 }
 
 UpcEBarcode::~UpcEBarcode() = default;

@@ -5,6 +5,11 @@
 
 namespace Zolvar {
 
+class Symbol;
+
+/** EAN-13's digits in the standard arrangement, when the barcode's options ask for them. */
+void decorateEan13(const AbstractBarcode &barcode, Symbol &symbol);
+
 /** EAN-8: seven digits and the check digit. */
 class Ean8Barcode : public AbstractBarcode
 {

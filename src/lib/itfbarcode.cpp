@@ -4,6 +4,7 @@
 #include "barcodeutil_p.h"
 #include "retaildigits_p.h"
 #include "symbol_p.h"
+#include "symboltext_p.h"
 
 #include <QString>
 
@@ -114,8 +115,31 @@ Symbol encodeItf14(const AbstractBarcode &barcode)
         return Symbol();
     }
     digits[13] = check;
-    // One row like every linear code: the symbol model draws no frame of bearer bars yet.
     return Symbol::row(itfRow(digits, 14), BarCodeUtil::QuietZone);
+}
+
+// ITF-14 as its standard prints it on cartons: bars 32 mm high at the nominal module of
+// 1.016 mm, a frame of bearer bars 4.83 mm thick around bars and quiet zones, so that a
+// slanted scan that leaves the bars meets a bar rather than a short read, and the fourteen
+// digits under it.
+enum : int { Itf14BarHeight = 32, Itf14Bearer = 5 };
+
+void decorateItf14(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    symbol.setRowHeight(Itf14BarHeight);
+    symbol.setBearer(Itf14Bearer, true);
+    if (!SymbolTextLayout::shown(barcode.options().humanReadableText(), true)) {
+        return;
+    }
+    QString text = BarCodeUtil::linearText(barcode);
+    if (text.size() == 13) {
+        int digits[13];
+        for (int i = 0; i < 13; ++i) {
+            digits[i] = text.at(i).unicode() - '0';
+        }
+        text += QChar(u'0' + RetailDigits::checkDigit(digits, 13));
+    }
+    SymbolTextLayout::addCentredText(symbol, text);
 }
 
 } // namespace
@@ -123,7 +147,7 @@ Symbol encodeItf14(const AbstractBarcode &barcode)
 ItfBarcode::ItfBarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(ITF, encodeItf);
+    AbstractBarcodePrivate::get(this)->setSymbology(ITF, encodeItf, SymbolTextLayout::addDataText);
 }
 
 ItfBarcode::~ItfBarcode() = default;
@@ -137,7 +161,7 @@ QImage ItfBarcode::paintImage(const QSizeF &size)
 Itf14Barcode::Itf14Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(ITF14, encodeItf14);
+    AbstractBarcodePrivate::get(this)->setSymbology(ITF14, encodeItf14, decorateItf14);
 }
 
 Itf14Barcode::~Itf14Barcode() = default;

@@ -10,6 +10,7 @@ class QPointF;
 namespace Zolvar {
 
 class Symbol;
+struct RowPlacement;
 struct SymbolColours;
 
 /**
@@ -21,6 +22,16 @@ struct SymbolColours;
  */
 void drawSymbol(QPainter *painter, const Symbol &symbol, const SymbolColours &colours,
                 const QPointF &origin, qreal moduleWidth, qreal moduleHeight);
+
+/**
+ * Paints a decorated row (Symbol::isDecorated()) placed by @p place, its top-left corner at
+ * @p origin: background, bars, long bars, bearer bars as filled rectangles, and its text with
+ * QPainter::drawText in DejaVu Sans Mono, so that vector devices keep it as text. In a program
+ * without a graphical application, which has no fonts for a painter, the text is filled as
+ * the glyphs' outlines.
+ */
+void drawRow(QPainter *painter, const Symbol &symbol, const SymbolColours &colours,
+             const QPointF &origin, const RowPlacement &place);
 
 /**
  * Paints a natural image that comes without a symbol (a symbology outside the library): one

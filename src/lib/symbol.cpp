@@ -249,3 +249,29 @@ Symbol Symbol::fromCells(Kind kind, int width, int height, int margin, const Cel
     }
     return symbol;
 }
+
+RowPlacement Symbol::placeRow(qreal module, qreal unit, qreal barHeight) const
+{
+    RowPlacement place;
+    place.module = module;
+    place.unit = unit;
+    const qreal bearer = m_bearer * unit;
+    const qreal side = m_bearerFrame ? m_bearer * module : 0;
+    place.left = side + m_quietZone * module;
+    place.top = bearer;
+    place.barHeight = barHeight;
+    place.longBarHeight = barHeight + m_longExtension * unit;
+    place.textTop = barHeight + 2 * bearer;
+    place.width = 2 * side + (m_width + 2 * m_quietZone) * module;
+    place.height = place.textTop + m_textBand * unit;
+    if (m_bearer > 0) {
+        place.bearers[place.bearerCount++] = QRectF(0, 0, place.width, bearer);
+        place.bearers[place.bearerCount++] = QRectF(0, bearer + barHeight, place.width, bearer);
+        if (m_bearerFrame) {
+            place.bearers[place.bearerCount++] = QRectF(0, bearer, side, barHeight);
+            place.bearers[place.bearerCount++] =
+                QRectF(place.width - side, bearer, side, barHeight);
+        }
+    }
+    return place;
+}

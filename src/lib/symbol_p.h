@@ -13,11 +13,45 @@ namespace Zolvar {
 
 class ModuleRow;
 
-/** Text drawn with a symbol, placed by a rectangle in module units of the natural image. */
+/**
+ * Text drawn under a row of bars: its characters centred in @p rect, which spans the height of a
+ * digit with the baseline at its bottom. x counts modules from the left edge of the natural
+ * image, y modules from the line under the bars (and under the bottom bearer bar).
+ */
 struct SymbolText
 {
     QString text;
     QRectF rect;
+};
+
+/**
+ * Where the parts of a row with text or bearer bars go in a drawing of it, in the drawing's
+ * units from its top-left corner. Bars and spaces are @p module wide; the parts whose size
+ * follows the module width (text, the bearer bars above and below, the long bars' extension)
+ * are in @p unit, which is the module width unless the height left no room for it; the bars
+ * take the rest. The bearer bars left and right are in modules, so the width is always the
+ * natural width times the module width.
+ */
+struct RowPlacement
+{
+    qreal module = 1;
+    qreal unit = 1;
+    qreal left = 0; // the left edge of the first module
+    qreal top = 0; // the top of the bars
+    qreal barHeight = 0;
+    qreal longBarHeight = 0; // the bars of the long ranges
+    qreal textTop = 0; // the line that a text's y counts from
+    qreal width = 0;
+    qreal height = 0;
+    int bearerCount = 0;
+    QRectF bearers[4];
+
+    /** The box of @p text in the drawing. */
+    QRectF textBox(const SymbolText &text) const
+    {
+        return QRectF(text.rect.x() * module, textTop + text.rect.y() * unit,
+                      text.rect.width() * module, text.rect.height() * unit);
+    }
 };
 
 /**
@@ -99,10 +133,15 @@ public:
     /** The height of a row's bars in the natural image; 1 for a matrix. */
     int rowHeight() const { return m_rowHeight; }
     /** The size of the natural image, one pixel per module, quiet zone included. */
-    int naturalWidth() const { return isNull() ? 0 : m_width + 2 * m_quietZone; }
+    int naturalWidth() const
+    {
+        return isNull() ? 0 : m_width + 2 * m_quietZone + (m_bearerFrame ? 2 * m_bearer : 0);
+    }
     int naturalHeight() const
     {
-        return isNull() ? 0 : m_kind == Row ? m_rowHeight : m_height + 2 * m_quietZone;
+        return isNull()     ? 0
+            : m_kind == Row ? m_rowHeight + fixedHeight()
+                            : m_height + 2 * m_quietZone;
     }
 
     // Positions are never negative: unsigned arithmetic makes the word and bit a shift and a mask.
@@ -128,9 +167,56 @@ public:
     }
     int wordsPerRow() const { return m_stride; }
 
-    /** Text to draw with the symbol; none yet for any symbology. */
+    /** Text to draw under a row; see SymbolText. */
     const std::vector<SymbolText> &texts() const { return m_texts; }
     void addText(const SymbolText &text) { m_texts.push_back(text); }
+
+    /**
+     * A row is decorated when it has text, bearer bars or long bars. Its natural image is then
+     * no longer one line of bars: the bars are rowHeight() modules high, the bearer bars and the
+     * text band below them follow, and all of these are drawn by placeRow().
+     */
+    bool isDecorated() const
+    {
+        return m_kind == Row && (m_textBand > 0 || m_bearer > 0 || !m_longRanges.empty());
+    }
+    void setRowHeight(int modules) { m_rowHeight = modules < 1 ? 1 : modules; }
+    /** A wider quiet zone, for text that stands in it. */
+    void setQuietZone(int modules) { m_quietZone = modules < 0 ? 0 : modules; }
+    /** The modules below the bars (and bottom bearer bar) that the text takes. */
+    int textBand() const { return m_textBand; }
+    void setTextBand(int modules) { m_textBand = modules < 0 ? 0 : modules; }
+    /** Modules [from, to) whose bars reach @p extension modules further down (guard bars). */
+    struct LongRange
+    {
+        int from;
+        int to;
+    };
+    const std::vector<LongRange> &longRanges() const { return m_longRanges; }
+    int longBarExtension() const { return m_longExtension; }
+    void addLongRange(int from, int to, int extension)
+    {
+        m_longRanges.push_back({from, to});
+        m_longExtension = extension;
+    }
+    /**
+     * Bearer bars @p thickness modules thick above and below the bars, and with @p frame also
+     * left and right of the quiet zones, closing a frame around them.
+     */
+    void setBearer(int thickness, bool frame)
+    {
+        m_bearer = thickness < 0 ? 0 : thickness;
+        m_bearerFrame = frame && thickness > 0;
+    }
+    int bearer() const { return m_bearer; }
+    bool bearerFrame() const { return m_bearerFrame; }
+    /** The modules of the natural image's height that are not bars: bearer bars and text. */
+    int fixedHeight() const { return m_kind == Row ? 2 * m_bearer + m_textBand : 0; }
+    /**
+     * The placement of a decorated row drawn with modules @p module wide, the fixed parts in
+     * @p unit and the bars @p barHeight high.
+     */
+    RowPlacement placeRow(qreal module, qreal unit, qreal barHeight) const;
 
     /** Whether a natural image of @p width × @p height pixels can be a QImage of 32 bits. */
     static bool fitsImage(std::int64_t width, std::int64_t height);
@@ -140,6 +226,11 @@ private:
 
     std::unique_ptr<Word[]> m_words;
     std::vector<SymbolText> m_texts;
+    std::vector<LongRange> m_longRanges;
+    int m_textBand = 0;
+    int m_longExtension = 0;
+    int m_bearer = 0;
+    bool m_bearerFrame = false;
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;

@@ -1,6 +1,7 @@
 #include "symbolrenderer_p.h"
 
 #include "symbol_p.h"
+#include "symbolfont_p.h"
 
 #include <QColor>
 #include <QRgba64>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -285,6 +287,9 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
     if (symbol.isNull()) {
         return QImage();
     }
+    if (symbol.isDecorated()) {
+        return renderRow(symbol, colours, 1, 1, symbol.rowHeight());
+    }
     QImage image(symbol.naturalWidth(), symbol.naturalHeight(), colours.format);
     if (image.isNull()) {
         return QImage(); // out of memory
@@ -331,5 +336,82 @@ QImage Zolvar::renderSymbol(const Symbol &symbol, const SymbolColours &colours)
     }
     // The right end of the last symbol line and the quiet lines below.
     painter.fill(line - quiet, pixels + std::size_t(height) * unsigned(width) - (line - quiet));
+    return image;
+}
+
+namespace {
+
+// Fills the pixels of @p rect, whole pixels from its rounded corners, with @p colour, in the
+// unpadded @p width × @p height pixels at @p pixels.
+void fillPixels(QRgb *pixels, int width, int height, const QRectF &rect, QRgb colour)
+{
+    const int left = std::max(0, int(std::lround(rect.left())));
+    const int right = std::min(width, int(std::lround(rect.right())));
+    const int top = std::max(0, int(std::lround(rect.top())));
+    const int bottom = std::min(height, int(std::lround(rect.bottom())));
+    for (int y = top; y < bottom; ++y) {
+        QRgb *line = pixels + std::ptrdiff_t(y) * width;
+        std::fill(line + left, line + std::max(left, right), colour);
+    }
+}
+
+} // namespace
+
+QImage Zolvar::renderRow(const Symbol &symbol, const SymbolColours &colours, int module, int unit,
+                         int barHeight)
+{
+    if (symbol.isNull() || module < 1 || unit < 1 || barHeight < 1) {
+        return QImage();
+    }
+    const RowPlacement place = symbol.placeRow(module, unit, barHeight);
+    if (!Symbol::fitsImage(std::int64_t(std::llround(place.width)),
+                           std::int64_t(std::llround(place.height)))) {
+        return QImage();
+    }
+    QImage image(int(std::lround(place.width)), int(std::lround(place.height)), colours.format);
+    if (image.isNull()) {
+        return QImage();
+    }
+    // 32-bit lines are never padded: the image is one run of pixels, taken once.
+    const int width = image.width();
+    const int height = image.height();
+    auto *const pixels = reinterpret_cast<QRgb *>(image.bits());
+    const RowPainter painter(colours.bar, colours.space);
+    painter.fill(pixels, std::ptrdiff_t(width) * height);
+    // The first line of bars is drawn once and copied down; the long bars then reach further.
+    {
+        QRgb *line = pixels + std::ptrdiff_t(place.top) * width;
+        const Symbol::Word *words = symbol.rowWords(0);
+        const int left = int(place.left);
+        if (module == 1) {
+            painter.paint(words, symbol.width(), line + left);
+        } else {
+            for (int x = 0; x < symbol.width(); ++x) {
+                if ((words[unsigned(x) / Symbol::WordBits] >> (unsigned(x) % Symbol::WordBits))
+                    & 1) {
+                    std::fill_n(line + left + x * module, module, colours.bar);
+                }
+            }
+        }
+        for (int y = 1; y < barHeight; ++y) {
+            std::memcpy(line + std::ptrdiff_t(y) * width, line, std::size_t(width) * sizeof(QRgb));
+        }
+    }
+    for (const Symbol::LongRange &range : symbol.longRanges()) {
+        for (int x = range.from; x < range.to && x < symbol.width(); ++x) {
+            if (symbol.isDark(x, 0)) {
+                fillPixels(pixels, width, height,
+                           QRectF(place.left + x * module, place.top + barHeight, module,
+                                  place.longBarHeight - barHeight),
+                           colours.bar);
+            }
+        }
+    }
+    for (int i = 0; i < place.bearerCount; ++i) {
+        fillPixels(pixels, width, height, place.bearers[i], colours.bar);
+    }
+    for (const SymbolText &text : symbol.texts()) {
+        SymbolFont::draw(image, text.text, place.textBox(text), colours.bar);
+    }
     return image;
 }

@@ -35,6 +35,15 @@ SymbolColours symbolColours(BarcodeType type, const QColor &foreground, const QC
 QImage renderSymbol(const Symbol &symbol, const SymbolColours &colours);
 
 /**
+ * A decorated row (Symbol::isDecorated()) drawn with modules @p module pixels wide, its text,
+ * bearer bars and long bars' extension at @p unit pixels a module and its bars @p barHeight
+ * pixels high; the natural image is module 1, unit 1 and the row's height. Null when the image
+ * cannot be had.
+ */
+QImage renderRow(const Symbol &symbol, const SymbolColours &colours, int module, int unit,
+                 int barHeight);
+
+/**
  * @p foreground drawn over the opaque @p background as Qt's raster engine blends one pixel: the
  * colour premultiplied at 16 bits a channel and rounded to 8, then source-over at 8 bits.
  */

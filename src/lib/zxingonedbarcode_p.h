@@ -3,6 +3,7 @@
 
 #include "abstractbarcode.h"
 #include "abstractbarcode_p.h"
+#include "eanupcbarcode_p.h"
 #include "symbol_p.h"
 #include "zxingutil_p.h"
 
@@ -33,7 +34,8 @@ public:
     ZXingOneDBarcode()
         : AbstractBarcode(AbstractBarcode::OneDimension)
     {
-        AbstractBarcodePrivate::get(this)->setSymbology(barcodeTypeOf(Format), encodeSymbol);
+        AbstractBarcodePrivate::get(this)->setSymbology(barcodeTypeOf(Format), encodeSymbol,
+                                                        decorateEan13);
     }
     ~ZXingOneDBarcode() override = default;
 

@@ -53,22 +53,41 @@ public:
      * The barcode scaled by whole-number factors to fit into @p size: independently in width and
      * height for linear codes, by the smaller factor for two-dimensional ones. Null when there is
      * nothing to draw or @p size is smaller than the natural image.
+     *
+     * A linear code with human-readable text (BarcodeOptions::humanReadableText()) or bearer
+     * bars (ITF-14) has a natural image of more than one line: its bars a height in modules,
+     * the bearer bars and the text band below them. Its modules then scale by the factor of the
+     * width; the text, bearer bars and long guard bars by the same factor as far as the height
+     * leaves the bars at least their natural height, and the bars fill the rest of the height.
      */
     QImage toImage(const QSizeF &size);
-    /** The smallest size recommended for toImage(); −1 × −1 when there is nothing to draw. */
+    /**
+     * The smallest size recommended for toImage(); −1 × −1 when there is nothing to draw. For a
+     * linear code, at least 10 high; with text or bearer bars, the natural image.
+     */
     QSizeF minimumSize() const;
-    /** The size of the natural image; 0 × 0 when there is nothing to draw. */
+    /**
+     * The size of the natural image, one pixel per module, the text band and bearer bars of a
+     * linear code included; 0 × 0 when there is nothing to draw.
+     */
     QSizeF trueMinimumSize() const;
-    /** A comfortable display size at the given device pixel ratio. */
+    /**
+     * A comfortable display size at the given device pixel ratio; for a linear code with text
+     * or bearer bars, high enough for them to scale with the modules' width.
+     */
     QSizeF preferredSize(qreal devicePixelRatio) const;
 
     /**
      * Paints the barcode onto any painter (a widget, an image, an SVG or PDF writer, a printer),
      * centred in @p target, each module @p moduleSize painter units wide, and as high for
-     * two-dimensional codes; the bars of a linear code take the height of @p target. Every dark
-     * run of a row is one filled rectangle in the barcode's colours over one background
-     * rectangle, drawn without antialiasing, so that at a whole-pixel module size on an image the
-     * pixels equal those of toImage() for opaque colours.
+     * two-dimensional codes; the bars of a linear code take the height of @p target, less its
+     * text band and bearer bars, which are @p moduleSize to a module (less where the height would
+     * leave the bars below their natural height in modules). The text is drawn as text, in
+     * DejaVu Sans Mono, so that SVG and PDF keep it; on an image at an unscaled painter it is
+     * toImage()'s pixels. Every dark run of a row is one filled rectangle in the barcode's
+     * colours over one background rectangle, drawn without antialiasing, so that at a
+     * whole-pixel module size on an image the pixels equal those of toImage() for opaque
+     * colours.
      *
      * Returns false and paints nothing when there is nothing to draw, @p moduleSize is not
      * positive or the symbol does not fit into @p target.

@@ -59,7 +59,7 @@ public:
 
     /** Whether the digits or text are drawn under a linear code. */
     enum TextVisibility : std::uint8_t {
-        DefaultText, // as the symbology's standard asks: shown for the retail and ITF-14 codes
+        DefaultText, // as the standard asks: shown for EAN-8, UPC-A, UPC-E and ITF-14
         ShowText,
         HideText,
     };
