@@ -2,7 +2,6 @@
 # that `cpack -G DEB` makes from the build directory.
 include(CMakePackageConfigHelpers)
 
-set(ZOLVAR_QT_MINIMUM 5.15)
 set(ZOLVAR_ZXING_MINIMUM 1.4)
 set(zolvar_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/VamoZolvar")
 
