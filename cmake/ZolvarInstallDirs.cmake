@@ -27,9 +27,10 @@ if(NOT zolvar_libdir_chosen)
     set(CMAKE_INSTALL_LIBDIR "${zolvar_default_libdir}" CACHE PATH "Object code libraries (LIBDIR)" FORCE)
 endif()
 # GNUInstallDirs leaves an empty DOCDIR in the cache and names it after the project; ours is the
-# package's name, also in a build tree configured before.
-if(NOT CMAKE_INSTALL_DOCDIR)
-    set(CMAKE_INSTALL_DOCDIR "share/doc/vamozolvar")
+# package's name (vamozolvar, vamozolvar-qt6), also in a build tree configured before and after
+# Qt 6's CMake files have included GNUInstallDirs themselves.
+if(NOT "$CACHE{CMAKE_INSTALL_DOCDIR}")
+    set(CMAKE_INSTALL_DOCDIR "share/doc/${ZOLVAR_DEB_PACKAGE}")
 endif()
 include(GNUInstallDirs)
 
