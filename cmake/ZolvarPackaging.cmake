@@ -62,18 +62,6 @@ if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
     set(ZOLVAR_DEB_CHANGELOG_ENTRY "First release: the barcode library VamoZolvar, the scanner library
     VamoZolvarScanner, their QML modules, zolvar, zolvar-datamatrix,
     zolvar-scan and zolvar-gallery.")
-else()
-    # The programs come with the Qt 5 package (ZOLVAR_INSTALL_PROGRAMS), so that both install.
-    string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-        "The barcode library VamoZolvar${ZOLVAR_NAME_SUFFIX} (QR Code, Data Matrix, Aztec, Code 39,"
-        "Code 93, Code 128, PDF417 and EAN-13 as QImage), the scanner library"
-        "VamoZolvarScanner${ZOLVAR_NAME_SUFFIX} (ZXing on Qt Multimedia video), their QML modules,"
-        "the headers, the CMake package and the pkg-config files, for Qt ${ZOLVAR_QT_MAJOR_VERSION}."
-        "The programs are in the package vamozolvar.")
-    set(ZOLVAR_DEB_CHANGELOG_ENTRY "First release for Qt ${ZOLVAR_QT_MAJOR_VERSION}: the barcode library VamoZolvar${ZOLVAR_NAME_SUFFIX}, the
-    scanner library VamoZolvarScanner${ZOLVAR_NAME_SUFFIX} and their QML modules.")
-endif()
-if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
     # What building against the package needs besides a compiler; not needed to run anything.
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS
         "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, cmake | pkg-config")
@@ -85,6 +73,19 @@ if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5multimedia5-plugins, gstreamer1.0-plugins-good")
     endif()
 else()
+    # The programs come with the Qt 5 package (ZOLVAR_INSTALL_PROGRAMS), so that both install.
+    set(zolvar_programs_line "The programs are in the package vamozolvar.")
+    if(ZOLVAR_INSTALL_PROGRAMS)
+        set(zolvar_programs_line "With the programs, which the package vamozolvar has too.")
+    endif()
+    string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+        "The barcode library VamoZolvar${ZOLVAR_NAME_SUFFIX} (QR Code, Data Matrix, Aztec, Code 39,"
+        "Code 93, Code 128, PDF417 and EAN-13 as QImage), the scanner library"
+        "VamoZolvarScanner${ZOLVAR_NAME_SUFFIX} (ZXing on Qt Multimedia video), their QML modules,"
+        "the headers, the CMake package and the pkg-config files, for Qt ${ZOLVAR_QT_MAJOR_VERSION}."
+        "${zolvar_programs_line}")
+    set(ZOLVAR_DEB_CHANGELOG_ENTRY "First release for Qt ${ZOLVAR_QT_MAJOR_VERSION}: the barcode library VamoZolvar${ZOLVAR_NAME_SUFFIX}, the
+    scanner library VamoZolvarScanner${ZOLVAR_NAME_SUFFIX} and their QML modules.")
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS
         "qt6-base-dev, qt6-multimedia-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, cmake | pkg-config")
     # Qt 6's media backends are plugins of libqt6multimedia6 itself; its GStreamer backend plays
