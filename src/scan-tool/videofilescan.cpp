@@ -1,5 +1,7 @@
 #include "videofilescan_p.h"
 
+#include "pixelformat_p.h"
+
 #include <QEventLoop>
 #include <QUrl>
 #include <QVideoSurfaceFormat>
@@ -94,9 +96,7 @@ VideoFileScan::supportedPixelFormats(QAbstractVideoBuffer::HandleType type) cons
     if (type != QAbstractVideoBuffer::NoHandle) {
         return {};
     }
-    return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12,   QVideoFrame::Format_YV12,
-            QVideoFrame::Format_NV21,    QVideoFrame::Format_YUYV,   QVideoFrame::Format_UYVY,
-            QVideoFrame::Format_RGB32,   QVideoFrame::Format_ARGB32, QVideoFrame::Format_BGR32};
+    return Zolvar::PixelFormat::decoderFormats();
 }
 
 void VideoFileScan::setStopWhen(std::function<bool()> stop)
