@@ -17,27 +17,27 @@ constexpr Layout Grey {0, Image::Lum, 1};
 
 constexpr Description inPlace(Format format, Layout layout, bool offered = false)
 {
-    return {format, Reading::InPlace, layout, 0, false, 1, offered};
+    return {format, Reading::InPlace, layout, 0, 0, false, 1, offered};
 }
 
 constexpr Description lumaPlane(Format format, int minimumHeight = 1, bool offered = false)
 {
-    return {format, Reading::InPlace, Grey, 0, true, minimumHeight, offered};
+    return {format, Reading::InPlace, Grey, 0, 0, true, minimumHeight, offered};
 }
 
 constexpr Description converted(Format format, int pixelBytes)
 {
-    return {format, Reading::Converted, NoLayout, pixelBytes, false, 1, false};
+    return {format, Reading::Converted, NoLayout, pixelBytes, 0, false, 1, false};
 }
 
 constexpr Description unconvertible(Format format)
 {
-    return {format, Reading::Unconvertible, NoLayout, 0, false, 1, false};
+    return {format, Reading::Unconvertible, NoLayout, 0, 0, false, 1, false};
 }
 
 constexpr Description unusable(Format format)
 {
-    return {format, Reading::Unusable, NoLayout, 0, false, 1, false};
+    return {format, Reading::Unusable, NoLayout, 0, 0, false, 1, false};
 }
 
 // clang-format off
@@ -79,10 +79,11 @@ const Description pixel_formats[] = {
     lumaPlane(F::Format_IMC3, 2),
     lumaPlane(F::Format_IMC4, 2),
     // 16-bit luminance samples with the value in the high bits: their high byte.
-    {F::Format_P010, Reading::InPlace, {1, Image::Lum, 2}, 0, true, 2, false},
-    {F::Format_P016, Reading::InPlace, {1, Image::Lum, 2}, 0, true, 2, false},
-    // Ten bits in the low bits of 16: no byte of a sample holds the value, Qt converts it.
-    converted(F::Format_YUV420P10, 2),
+    {F::Format_P010, Reading::InPlace, {1, Image::Lum, 2}, 0, 0, true, 2, false},
+    {F::Format_P016, Reading::InPlace, {1, Image::Lum, 2}, 0, 0, true, 2, false},
+    // Ten bits in the low bits of 16: no byte of a sample holds the value. Qt 6.4's conversion
+    // of these frames crashes on frames of its own making, so the scanner narrows them.
+    {F::Format_YUV420P10, Reading::Narrowed, NoLayout, 0, 2, true, 2, false},
     converted(F::Format_Jpeg, 0),
     // Textures of their own kind, never mapped to memory.
     unusable(F::Format_SamplerExternalOES),

@@ -23,6 +23,11 @@ enum class Reading {
     InPlace,
     /** Qt converts the frame to an 8-bit grey image first. */
     Converted,
+    /**
+     * The scanner narrows the first plane's 16-bit little-endian luminance samples to an 8-bit
+     * grey image itself (Qt's conversion of such frames is not to be trusted).
+     */
+    Narrowed,
     /** It would need a conversion that Qt cannot make: the empty result. */
     Unconvertible,
 };
@@ -39,6 +44,8 @@ struct Description
      * bytesPerLine × height bytes); 0 when Qt decodes exactly the mapped bytes.
      */
     int convertedPixelBytes;
+    /** For Narrowed: how far each sample is shifted right to fit 8 bits. */
+    int narrowingShift;
     /** The first plane is the luminance plane of a planar or semi-planar format. */
     bool lumaPlane;
     /** Qt's mapping divides the height among the planes: fewer lines than this crash it. */

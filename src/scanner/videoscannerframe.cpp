@@ -16,15 +16,39 @@ bool canConvert(const QVideoFrame &frame)
         return false;
     }
     const PixelFormat::Description &description = PixelFormat::describe(frame.pixelFormat());
-    if (description.reading != PixelFormat::Reading::Converted) {
+    int pixelBytes = description.convertedPixelBytes;
+    if (description.reading == PixelFormat::Reading::Narrowed) {
+        pixelBytes = 2;
+    } else if (description.reading != PixelFormat::Reading::Converted) {
         return false;
     }
-    if (description.convertedPixelBytes == 0) {
+    if (pixelBytes == 0) {
         return Compat::mappedBytes(frame) > 0;
     }
     const qint64 stride = Compat::bytesPerLine(frame);
-    return stride >= qint64(frame.width()) * description.convertedPixelBytes
+    return stride >= qint64(frame.width()) * pixelBytes
         && stride * frame.height() <= Compat::mappedBytes(frame);
+}
+
+// The grey image of @p frame's 16-bit little-endian luminance samples, each shifted right by
+// @p shift (canConvert() has checked the plane's extent).
+QImage narrowed(const QVideoFrame &frame, int shift)
+{
+    QImage image(frame.width(), frame.height(), QImage::Format_Grayscale8);
+    if (image.isNull()) {
+        return image;
+    }
+    const uchar *plane = Compat::bits(frame);
+    const qsizetype stride = Compat::bytesPerLine(frame);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *in = plane + y * stride;
+        uchar *out = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int sample = (in[2 * x] | in[2 * x + 1] << 8) >> shift;
+            out[x] = uchar(qMin(sample, 255));
+        }
+    }
+    return image;
 }
 
 // Whether Qt's mapping can lay out @p frame's planes (see PixelFormat::Description). A frame
@@ -143,7 +167,7 @@ void VideoScannerFrame::copyFrameData(QByteArray &buffer)
 bool VideoScannerFrame::needsConversion() const
 {
     const PixelFormat::Reading reading = PixelFormat::describe(m_frame.pixelFormat()).reading;
-    return reading == PixelFormat::Reading::Converted
+    return reading == PixelFormat::Reading::Converted || reading == PixelFormat::Reading::Narrowed
         || reading == PixelFormat::Reading::Unconvertible;
 }
 
@@ -154,6 +178,11 @@ void VideoScannerFrame::convertToImage()
     }
     m_taken = m_taken || copyRequired();
     if (!canConvert(m_frame)) {
+        return;
+    }
+    const PixelFormat::Description &description = PixelFormat::describe(m_frame.pixelFormat());
+    if (description.reading == PixelFormat::Reading::Narrowed) {
+        m_image = narrowed(m_frame, description.narrowingShift);
         return;
     }
     m_image = Compat::image(m_frame);

@@ -61,7 +61,8 @@ public:
 
     /** The pixel format is one the decoder cannot read directly. */
     bool needsConversion() const;
-    /** Converts the frame to an 8-bit grey image once; a frame Qt cannot convert keeps none. */
+    /** Converts (or narrows) the frame to an 8-bit grey image once; a frame that cannot be
+     * converted keeps none. */
     void convertToImage();
     /** A converted grey image is there; bits() are its pixels. */
     bool isConverted() const { return !m_image.isNull(); }
