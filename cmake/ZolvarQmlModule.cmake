@@ -23,10 +23,17 @@ function(zolvar_qml_module plugin)
     endforeach()
 
     if(ZOLVAR_QMLPLUGINDUMP)
+        # The file kept in the tree is Qt 5's dump, installed by both generations (Qt Creator
+        # reads either); Qt 6's own dump is written into the build tree, to compare with it.
+        if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
+            set(output "${CMAKE_CURRENT_SOURCE_DIR}/plugins.qmltypes")
+        else()
+            set(output "${CMAKE_CURRENT_BINARY_DIR}/plugins.qmltypes")
+        endif()
         add_custom_target(${arg_QMLTYPES_TARGET}
             COMMAND ${CMAKE_COMMAND} -DQMLPLUGINDUMP=${ZOLVAR_QMLPLUGINDUMP} -DIMPORT_DIR=qml
                 -DMODULE=${arg_URI}
-                -DOUTPUT=${CMAKE_CURRENT_SOURCE_DIR}/plugins.qmltypes
+                -DOUTPUT=${output}
                 -P ${PROJECT_SOURCE_DIR}/cmake/dumpqmltypes.cmake
             WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
             DEPENDS ${plugin}

@@ -1,6 +1,10 @@
 // A program built with `c++ pkgconfig_scanner.cpp $(pkg-config --cflags --libs
 // VamoZolvarScanner)` alone: both include forms of the scanner's headers, and a scanner.
-#include <ZolvarScanner/videoscanner.h>
+// NAMESPACED_HEADER: <ZolvarScannerQt6/videoscanner.h> for Qt 6.
+#ifndef NAMESPACED_HEADER
+#define NAMESPACED_HEADER <ZolvarScanner/videoscanner.h>
+#endif
+#include NAMESPACED_HEADER
 #include <scanresult.h>
 
 #include <QCoreApplication>
