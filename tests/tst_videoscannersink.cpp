@@ -3,6 +3,7 @@
 // test's thread and on others.
 #include "sinkframes.h"
 
+#include <handover_p.h>
 #include <pixelformat_p.h>
 #include <videoscanner_p.h>
 #include <zolvar.h>
@@ -50,7 +51,11 @@ struct Fixture
         scanner->setVideoSink(&sink);
         // Queued after the scanner's own connection, so the scanner has handled each result.
         QObject::connect(&VideoScannerPrivate::get(scanner.get())->m_worker,
-                         &VideoScannerWorker::result, &context, [this] { ++delivered; });
+                         &VideoScannerWorker::result, &context, [this] {
+                             // The result was copied on the worker thread (see handover_p.h).
+                             HandOver::receive();
+                             ++delivered;
+                         });
     }
 
     // Shows @p frame in the sink and waits for its result.
@@ -59,6 +64,13 @@ struct Fixture
         const int before = delivered;
         sink.setVideoFrame(frame);
         return QTest::qWaitFor([&] { return delivered > before; });
+    }
+
+    ~Fixture()
+    {
+        // Results still queued to the context are destroyed with it, after the worker's end.
+        scanner.reset();
+        HandOver::receive();
     }
 
     QStringList texts(const QSignalSpy &spy) const
@@ -285,7 +297,10 @@ void TestVideoScannerSink::sinkProperty()
     QObject context;
     int delivered = 0;
     QObject::connect(&VideoScannerPrivate::get(&scanner)->m_worker, &VideoScannerWorker::result,
-                     &context, [&] { ++delivered; });
+                     &context, [&] {
+                         HandOver::receive();
+                         ++delivered;
+                     });
 
     auto first = std::make_unique<QVideoSink>();
     QVideoSink second;

@@ -56,6 +56,11 @@ void VideoFeed::play(const QUrl &url)
 
 void VideoFeed::scan(const QVideoFrame &frame)
 {
+    // A sink announces only a frame other than the one it shows: the last frame, put in again
+    // after the end, follows an empty one (which the scanner passes over).
+    if (d->scannerSink.videoFrame() == frame) {
+        d->scannerSink.setVideoFrame(QVideoFrame());
+    }
     d->scannerSink.setVideoFrame(frame);
 }
 

@@ -88,6 +88,8 @@ VideoScanner::~VideoScanner()
     QObject::disconnect(d->m_frameConnection);
     d->m_thread.quit();
     d->m_thread.wait();
+    // The worker's last results, still queued, are destroyed with this object.
+    HandOver::receive();
 }
 
 ScanResult VideoScanner::result() const
