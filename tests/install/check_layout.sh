@@ -11,6 +11,7 @@
 #   FOREIGN_PATHS     directories of the build machine no installed file may name
 #   PACKAGE           the CMake package, VamoZolvar (Qt 5) or VamoZolvarQt6
 #   DEB_PACKAGE       the Debian package, whose name the documentation directory has
+#   QT_LIBRARY_DIR    where Qt Core's library is, whose directory under Qt's prefix is LIBDIR
 #   PC_PREFIX         the prefix the pkg-config files name, when not PREFIX (a package's /usr)
 set -uo pipefail
 shopt -s nullglob
@@ -27,6 +28,12 @@ dynamic() { readelf -d "$1" | sed -n "s/.*($2).*\[\(.*\)\]/\1/p"; }
 
 libdir="$prefix/$LIBDIR"
 major=${VERSION%%.*}
+
+# The libraries go where Qt's own are, relative to the prefix (lib/<triplet> on Debian), also on
+# Qt 6, whose CMake files put GNUInstallDirs' plain "lib" in the cache.
+if [ -n "${QT_LIBRARY_DIR:-}" ] && [[ "$(realpath -m "$QT_LIBRARY_DIR")" != */"$LIBDIR" ]]; then
+    fail "the libdir $LIBDIR is not Qt's library directory $QT_LIBRARY_DIR under its prefix"
+fi
 
 for library in $LIBRARIES; do
     real="$libdir/lib$library.so.$VERSION"
