@@ -319,9 +319,13 @@ void TestVideoScannerSink::sinkProperty()
 
     // A sink that goes away is let go of.
     scanner.setVideoSink(first.get());
+    QCOMPARE(sinkChanged.count(), 3);
     first.reset();
     QCOMPARE(scanner.videoSink(), nullptr);
+    QCOMPARE(sinkChanged.count(), 4);
+    // Already none: no change.
     scanner.setVideoSink(nullptr);
+    QCOMPARE(sinkChanged.count(), 4);
     second.setVideoFrame(VideoFrames::sinkFrame(blankPicture(), F::Format_NV12));
     QTest::qWait(50);
     QCOMPARE(delivered, 1);

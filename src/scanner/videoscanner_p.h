@@ -56,6 +56,8 @@ public:
 #endif
     // The sink's frames to newFrame(); cut before the worker stops.
     QMetaObject::Connection m_frameConnection;
+    // The sink's end, announced as a change of sink.
+    QMetaObject::Connection m_sinkGoneConnection;
 };
 
 } // namespace Zolvar

@@ -25,6 +25,7 @@ void VideoScanner::setVideoSink(QVideoSink *sink)
         return;
     }
     QObject::disconnect(d->m_frameConnection);
+    QObject::disconnect(d->m_sinkGoneConnection);
     d->m_sink = sink;
     if (sink) {
         VideoScannerPrivate *state = d.get();
@@ -38,6 +39,8 @@ void VideoScanner::setVideoSink(QVideoSink *sink)
                                     == QVideoFrameFormat::BottomToTop);
             },
             Qt::DirectConnection);
+        d->m_sinkGoneConnection =
+            connect(sink, &QObject::destroyed, this, &VideoScanner::videoSinkChanged);
     }
     Q_EMIT videoSinkChanged();
 }

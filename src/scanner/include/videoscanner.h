@@ -82,7 +82,7 @@ public:
     /**
      * The sink whose frames are read: a video output's, a capture session's or one of the
      * application's own; none by default. The scanner does not own it, and lets go of it when it
-     * is destroyed. Frames may arrive on any thread.
+     * is destroyed (videoSinkChanged then tells). Frames may arrive on any thread.
      */
     QVideoSink *videoSink() const;
     void setVideoSink(QVideoSink *sink);
