@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # side_by_side.sh QT5_BUILD_DIR QT6_BUILD_DIR PREFIX WORK_DIR SOURCE_DIR LIBDIR [CXX]
 # Installs a Qt 5 and a Qt 6 build into one prefix, as Debian has both generations of Qt in
-# /usr, and checks that they do not clash: no file is installed by both, and a consumer of each
+# /usr, and checks that they do not clash: no file is installed by both (nor is in both Debian
+# packages made from the two trees), and a consumer of each
 # generation, through its CMake package and through its pkg-config file, builds against the
 # shared prefix, runs, and loads its own generation of Qt and of the library only.
 set -uo pipefail
@@ -30,6 +31,25 @@ fi
 while read -r file; do
     fail "installed by both generations: ${file#"$prefix"/}"
 done < <(comm -12 "$manifest5" "$manifest6")
+
+# The two Debian packages, made from the two build trees, share no file either, so that dpkg
+# installs both.
+for build in "$qt5_build" "$qt6_build"; do
+    name=$(basename "$build")
+    if ! (cd "$build" && cpack -G DEB -B "$work/deb-$name" >"$work/cpack-$name.log" 2>&1); then
+        fail "cpack in $build failed: $(tail -n 20 "$work/cpack-$name.log")"
+        continue
+    fi
+    for deb in "$work/deb-$name"/*.deb; do
+        dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/deb-$name.txt"
+    done
+done
+while read -r file; do
+    fail "in both Debian packages: $file"
+done < <(comm -12 "$work/deb-$(basename "$qt5_build").txt" "$work/deb-$(basename "$qt6_build").txt" 2>/dev/null)
+for build in "$qt5_build" "$qt6_build"; do
+    [ -s "$work/deb-$(basename "$build").txt" ] || fail "no Debian package from $build"
+done
 
 # check_generation NAME OWN OTHER FILE [ARGS...]: FILE loads libraries of the generation OWN
 # (5 or 6) and none of OTHER, Qt's and Zolvar's, and runs with ARGS in WORK_DIR.
