@@ -2,7 +2,7 @@
 # the QML modules in Qt's QML directory, both taken relative to Qt's prefix and placed under ours.
 # With the prefix /usr the modules are then where Qt's engine looks without QML2_IMPORT_PATH, and
 # a package built from any build directory has the layout of the distribution's own libraries.
-get_target_property(zolvar_qmake Qt5::qmake IMPORTED_LOCATION)
+get_target_property(zolvar_qmake ${ZOLVAR_QT}::qmake IMPORTED_LOCATION)
 
 function(zolvar_qt_relative_dir property default out)
     set(dir "${default}")
@@ -20,18 +20,22 @@ function(zolvar_qt_relative_dir property default out)
     set(${out} "${dir}" PARENT_SCOPE)
 endfunction()
 
-if(NOT DEFINED CMAKE_INSTALL_LIBDIR)
+# zolvar_libdir_chosen: whether the libdir was in the cache before Qt was found (Qt 6 puts
+# GNUInstallDirs' "lib" there itself, which is not a choice).
+if(NOT zolvar_libdir_chosen)
     zolvar_qt_relative_dir(QT_INSTALL_LIBS lib zolvar_default_libdir)
-    set(CMAKE_INSTALL_LIBDIR "${zolvar_default_libdir}" CACHE PATH "Object code libraries (LIBDIR)")
+    set(CMAKE_INSTALL_LIBDIR "${zolvar_default_libdir}" CACHE PATH "Object code libraries (LIBDIR)" FORCE)
 endif()
 # GNUInstallDirs leaves an empty DOCDIR in the cache and names it after the project; ours is the
-# package's name, also in a build tree configured before.
-if(NOT CMAKE_INSTALL_DOCDIR)
-    set(CMAKE_INSTALL_DOCDIR "share/doc/vamozolvar")
+# package's name (vamozolvar, vamozolvar-qt6), also in a build tree configured before and after
+# Qt 6's CMake files have included GNUInstallDirs themselves.
+if(NOT "$CACHE{CMAKE_INSTALL_DOCDIR}")
+    set(CMAKE_INSTALL_DOCDIR "share/doc/${ZOLVAR_DEB_PACKAGE}")
 endif()
 include(GNUInstallDirs)
 
-zolvar_qt_relative_dir(QT_INSTALL_QML "${CMAKE_INSTALL_LIBDIR}/qt5/qml" zolvar_default_qmldir)
+zolvar_qt_relative_dir(QT_INSTALL_QML "${CMAKE_INSTALL_LIBDIR}/qt${ZOLVAR_QT_MAJOR_VERSION}/qml"
+    zolvar_default_qmldir)
 set(ZOLVAR_INSTALL_QMLDIR "${zolvar_default_qmldir}" CACHE STRING
     "Where the QML modules are installed, relative to the prefix")
 

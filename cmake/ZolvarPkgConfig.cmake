@@ -13,7 +13,7 @@ function(zolvar_install_pkg_config library)
     # Qt built with -reduce-relocations asks this of its users through CMake, but Qt's own .pc
     # files leave it out; with it here, `pkg-config --cflags --libs` alone builds a program.
     set(pc_cflags "")
-    get_target_property(qt_options Qt5::Core INTERFACE_COMPILE_OPTIONS)
+    get_target_property(qt_options ${ZOLVAR_QT}::Core INTERFACE_COMPILE_OPTIONS)
     if(qt_options AND "-fPIC" IN_LIST qt_options)
         set(pc_cflags " -fPIC")
     endif()

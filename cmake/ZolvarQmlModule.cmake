@@ -17,16 +17,29 @@ function(zolvar_qml_module plugin)
         INSTALL_RPATH "$ORIGIN/${to_libdir}"
     )
 
-    set(files qmldir plugins.qmltypes)
-    foreach(file IN LISTS files)
-        configure_file(${file} "${build_dir}/${file}" COPYONLY)
-    endforeach()
+    # A module whose interface differs on Qt 6 keeps Qt 6's description beside Qt 5's, as
+    # plugins-qt6.qmltypes; it is laid out and installed as plugins.qmltypes.
+    set(qmltypes "${CMAKE_CURRENT_SOURCE_DIR}/plugins.qmltypes")
+    set(own_qmltypes "${CMAKE_CURRENT_SOURCE_DIR}/plugins-qt${ZOLVAR_QT_MAJOR_VERSION}.qmltypes")
+    if(EXISTS "${own_qmltypes}")
+        set(qmltypes "${own_qmltypes}")
+    endif()
+    configure_file(qmldir "${build_dir}/qmldir" COPYONLY)
+    configure_file("${qmltypes}" "${build_dir}/plugins.qmltypes" COPYONLY)
 
     if(ZOLVAR_QMLPLUGINDUMP)
+        # The file kept in the tree is Qt 5's dump, installed by both generations (Qt Creator
+        # reads either) unless the module keeps Qt 6's own; without one, Qt 6's dump is written
+        # into the build tree, to compare with it.
+        if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5" OR EXISTS "${own_qmltypes}")
+            set(output "${qmltypes}")
+        else()
+            set(output "${CMAKE_CURRENT_BINARY_DIR}/plugins.qmltypes")
+        endif()
         add_custom_target(${arg_QMLTYPES_TARGET}
             COMMAND ${CMAKE_COMMAND} -DQMLPLUGINDUMP=${ZOLVAR_QMLPLUGINDUMP} -DIMPORT_DIR=qml
                 -DMODULE=${arg_URI}
-                -DOUTPUT=${CMAKE_CURRENT_SOURCE_DIR}/plugins.qmltypes
+                -DOUTPUT=${output}
                 -P ${PROJECT_SOURCE_DIR}/cmake/dumpqmltypes.cmake
             WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
             DEPENDS ${plugin}
@@ -36,5 +49,6 @@ function(zolvar_qml_module plugin)
     endif()
 
     install(TARGETS ${plugin} LIBRARY DESTINATION "${install_dir}")
-    install(FILES ${files} DESTINATION "${install_dir}")
+    install(FILES qmldir DESTINATION "${install_dir}")
+    install(FILES "${qmltypes}" DESTINATION "${install_dir}" RENAME plugins.qmltypes)
 endfunction()

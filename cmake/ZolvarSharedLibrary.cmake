@@ -3,7 +3,8 @@
 #     PUBLIC_HEADERS <header>...          headers in ./include, installed for applications
 #     [GENERATED_HEADERS <header>...]     headers the caller configures into ${CMAKE_CURRENT_BINARY_DIR}/include
 #     EXPORT_HEADER <file>                the export macros' header, generated there too
-#     INCLUDE_SUBDIR <dir>                installed as include/<dir>; both <dir/x.h> and <x.h> work
+#     INCLUDE_SUBDIR <dir>                installed as include/<dir><ZOLVAR_NAME_SUFFIX>; both
+#                                         <dir<ZOLVAR_NAME_SUFFIX>/x.h> and <x.h> work
 #     [PUBLIC_LIBRARIES <target>...] [PRIVATE_LIBRARIES <target>...]
 #     [ZXING]                             the sources include ZXing's headers
 #     DESCRIPTION <text> [PKG_REQUIRES <module>...] [PKG_REQUIRES_PRIVATE <module>...])
@@ -12,7 +13,8 @@
 # the shared library <name> (alias VamoZolvar::<name>) is made from them, and the tests and
 # benchmarks link them directly to reach the internal classes and _p.h headers without widening
 # the exported interface. The library is installed into the export set <name>Targets, with its
-# headers and a pkg-config file.
+# headers and a pkg-config file. Installed, its file, header directory and pkg-config file carry
+# ZOLVAR_NAME_SUFFIX (libVamoZolvarQt6.so.0 for Qt 6); its exported target keeps the name <name>.
 include(GenerateExportHeader)
 
 function(zolvar_add_shared_library name)
@@ -22,6 +24,7 @@ function(zolvar_add_shared_library name)
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "zolvar_add_shared_library(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
     endif()
+    set(include_subdir "${arg_INCLUDE_SUBDIR}${ZOLVAR_NAME_SUFFIX}")
     set(public_dir "${CMAKE_CURRENT_SOURCE_DIR}/include")
     set(generated_dir "${CMAKE_CURRENT_BINARY_DIR}/include")
     set(public_headers)
@@ -54,6 +57,8 @@ function(zolvar_add_shared_library name)
         EXPORT_FILE_NAME "${generated_dir}/${arg_EXPORT_HEADER}")
     # Its dependencies are in the system's directories: no RUNPATH of its own.
     set_target_properties(${name} PROPERTIES
+        OUTPUT_NAME ${name}${ZOLVAR_NAME_SUFFIX}
+        EXPORT_NAME ${name}
         VERSION ${PROJECT_VERSION}
         SOVERSION ${PROJECT_VERSION_MAJOR}
         PUBLIC_HEADER "${installed_headers}"
@@ -63,7 +68,7 @@ function(zolvar_add_shared_library name)
         "$<BUILD_INTERFACE:${public_dir}>"
         "$<BUILD_INTERFACE:${generated_dir}>"
         "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>"
-        "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${arg_INCLUDE_SUBDIR}>"
+        "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${include_subdir}>"
     )
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC_LIBRARIES} PRIVATE ${arg_PRIVATE_LIBRARIES})
 
@@ -71,11 +76,11 @@ function(zolvar_add_shared_library name)
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${arg_INCLUDE_SUBDIR}
+        PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${include_subdir}
     )
-    zolvar_install_pkg_config(${name}
+    zolvar_install_pkg_config(${name}${ZOLVAR_NAME_SUFFIX}
         DESCRIPTION "${arg_DESCRIPTION}"
-        INCLUDE_SUBDIR ${arg_INCLUDE_SUBDIR}
+        INCLUDE_SUBDIR ${include_subdir}
         REQUIRES ${arg_PKG_REQUIRES}
         REQUIRES_PRIVATE ${arg_PKG_REQUIRES_PRIVATE}
     )

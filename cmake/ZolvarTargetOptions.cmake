@@ -4,6 +4,11 @@
 function(zolvar_target_options target)
     cmake_parse_arguments(arg "ZXING" "" "" ${ARGN})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # Qt 6's logging macros are variadic (qCDebug(category, ...)), and the stream form passes
+    # them none, which clang's -Wpedantic calls an extension before C++20.
+    if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "6" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -Wno-gnu-zero-variadic-macro-arguments)
+    endif()
     if(ZOLVAR_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

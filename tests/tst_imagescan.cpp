@@ -2,7 +2,7 @@
 // light on dark, several in one picture, restricted and stopped at the first; bad images; images
 // too large for ZXing's int offsets; the decoded text; the reader options; and several threads
 // scanning at once (run under ThreadSanitizer).
-#include "videoframes.h"
+#include "codepictures.h"
 #include "zxingreader_p.h"
 
 #include <imagescan.h>

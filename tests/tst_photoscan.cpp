@@ -1,9 +1,9 @@
 // scanImage() on pictures that look like photographs of labels (turned, seen at an angle, bent,
 // blurred, noisy, unevenly lit): every code in the picture found exactly once, and where it is;
 // also two different codes side by side and the same label twice (two results).
+#include "codepictures.h"
 #include "photolike.h"
 #include "testutil.h"
-#include "videoframes.h"
 #include "zxingcompat_p.h"
 
 #include <imagescan.h>

@@ -1,6 +1,6 @@
 // The org.orvane.zolvar.scanner QML module through a real engine, and a real video pipeline:
 // a clip made here from pictures drawn by the library, played by Qt Multimedia's GStreamer
-// backend into a VideoOutput whose filter is a VideoScanner.
+// backend into a VideoOutput whose filter (Qt 5) or video sink (Qt 6) feeds a VideoScanner.
 #include "videoclip.h"
 
 #include <zolvar.h>
@@ -16,6 +16,27 @@
 #include <memory>
 
 namespace {
+
+// What differs between the Qt generations: how the example and the pipeline are written.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+const char ExampleFile[] = "/scanner-qt6.qml";
+const char PipelineImports[] = "import QtQuick\nimport QtMultimedia\n";
+const char PipelinePlayer[] = R"(
+    property int status: player.mediaStatus
+    MediaPlayer { id: player; videoOutput: output }
+    VideoOutput { id: output; anchors.fill: parent }
+    VideoScanner { id: scanner; videoSink: output.videoSink }
+)";
+#else
+const char ExampleFile[] = "/scanner.qml";
+const char PipelineImports[] = "import QtQuick 2.15\nimport QtMultimedia 5.15\n";
+const char PipelinePlayer[] = R"(
+    property int status: player.status
+    MediaPlayer { id: player }
+    VideoOutput { anchors.fill: parent; source: player; filters: [scanner] }
+    VideoScanner { id: scanner }
+)";
+#endif
 
 std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &body,
                                 QString *errors = nullptr)
@@ -144,17 +165,23 @@ void TestScannerQuick::readerSettingsFromQml()
     QCOMPARE(addOn.count(), 1);
 }
 
-// The example loads without a camera and has its scanner in the output's filters.
+// The example loads without a camera, its scanner set up.
 void TestScannerQuick::example()
 {
     QQmlEngine engine;
     QQmlComponent component(
-        &engine, QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR "/scanner.qml")));
+        &engine,
+        QUrl::fromLocalFile(QStringLiteral(ZOLVAR_EXAMPLES_DIR) + QLatin1String(ExampleFile)));
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
     QObject *scanner = root->findChild<QObject *>(QStringLiteral("scanner"));
     QVERIFY(scanner);
     QCOMPARE(scanner->property("formats").toInt(), 8192 | 128 | 1 | 16 | 512);
+    // On Qt 6 the scanner reads the output's sink.
+    const QVariant sink = scanner->property("videoSink");
+    if (sink.isValid()) {
+        QVERIFY(sink.value<QObject *>());
+    }
 }
 
 void TestScannerQuick::videoPipeline()
@@ -179,26 +206,23 @@ void TestScannerQuick::videoPipeline()
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     QQmlComponent component(view.engine());
-    component.setData(R"(
-import QtQuick 2.15
-import QtMultimedia 5.15
+    component.setData(QByteArray(PipelineImports) + R"(
 import org.orvane.zolvar.scanner 1.0
 Item {
     width: 640; height: 360
     property alias source: player.source
     property string contents: ""
     property int resultChanges: 0
-    property int status: player.status
+    property bool ended: status === MediaPlayer.EndOfMedia
+    property bool failed: status === MediaPlayer.InvalidMedia
     property string error: player.errorString
-    MediaPlayer { id: player }
-    VideoOutput { anchors.fill: parent; source: player; filters: [scanner] }
-    VideoScanner {
-        id: scanner
-        onResultChanged: resultChanges++
-        onResultContentChanged: contents += "[" + scanResult.text + "]"
+    Connections {
+        target: scanner
+        function onResultChanged() { resultChanges++ }
+        function onResultContentChanged(scanResult) { contents += "[" + scanResult.text + "]" }
     }
     function play() { player.play() }
-})",
+)" + PipelinePlayer + "}",
                       QUrl());
     QQuickItem *root = qobject_cast<QQuickItem *>(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
@@ -207,10 +231,12 @@ Item {
     view.show();
     root->setProperty("source", QUrl::fromLocalFile(clip));
     QMetaObject::invokeMethod(root, "play");
-    // MediaPlayer.EndOfMedia is 7, InvalidMedia 8.
-    QVERIFY2(QTest::qWaitFor([&] { return root->property("status").toInt() >= 7; }, 60000),
-             qPrintable(root->property("contents").toString()));
-    QCOMPARE(root->property("status").toInt(), 7);
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return root->property("ended").toBool() || root->property("failed").toBool(); },
+            60000),
+        qPrintable(root->property("contents").toString()));
+    QVERIFY2(root->property("ended").toBool(), qPrintable(root->property("error").toString()));
     QCOMPARE(root->property("contents").toString(),
              QStringLiteral("[%1][][%2][]").arg(first, second));
     // The move changed the result (position) without changing its content.

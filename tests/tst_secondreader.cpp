@@ -4,8 +4,8 @@
 // pictures; several threads at once (run under ThreadSanitizer).
 #include "filterrun.h"
 #include "photolike.h"
+#include "testframes.h"
 #include "testutil.h"
-#include "videoframes.h"
 
 #include <imagescan.h>
 #include <videoscanner.h>
@@ -649,20 +649,20 @@ void TestSecondReader::shrunkCopy()
 
 void TestSecondReader::worker_data()
 {
-    QTest::addColumn<QVideoFrame::PixelFormat>("pixelFormat");
-    QTest::newRow("RGB32") << QVideoFrame::Format_RGB32;
-    QTest::newRow("NV12") << QVideoFrame::Format_NV12;
-    QTest::newRow("UYVY") << QVideoFrame::Format_UYVY;
+    QTest::addColumn<VideoFrames::Common::PixelFormat>("pixelFormat");
+    QTest::newRow("RGB32") << VideoFrames::Common::RGB32;
+    QTest::newRow("NV12") << VideoFrames::Common::NV12;
+    QTest::newRow("UYVY") << VideoFrames::Common::UYVY;
 }
 
 // A frame that ZXing misses: without the second reader never read; with it read within two
 // frames by zbar, and from then on in every frame while the code stays.
 void TestSecondReader::worker()
 {
-    QFETCH(QVideoFrame::PixelFormat, pixelFormat);
+    QFETCH(VideoFrames::Common::PixelFormat, pixelFormat);
     const Missed code = missed();
     const Photo shot = missedPhoto();
-    const QVideoFrame frame = VideoFrames::frame(shot.picture, pixelFormat);
+    const QVideoFrame frame = VideoFrames::Common::frame(shot.picture, pixelFormat);
     QVERIFY(frame.isValid());
     {
         VideoScannerWorker worker;
@@ -698,7 +698,7 @@ void TestSecondReader::worker()
 void TestSecondReader::workerOptions()
 {
     const QVideoFrame frame =
-        VideoFrames::frame(eanWithoutQuietZone().picture, QVideoFrame::Format_NV12);
+        VideoFrames::Common::frame(eanWithoutQuietZone().picture, VideoFrames::Common::NV12);
     const auto read = [&](ImageScanOptions options) {
         VideoScannerWorker worker;
         QStringList texts;
@@ -720,7 +720,7 @@ void TestSecondReader::workerOptions()
 void TestSecondReader::workerFlipped()
 {
     const Photo shot = missedPhoto();
-    const QVideoFrame frame = VideoFrames::frame(shot.picture, QVideoFrame::Format_RGB32);
+    const QVideoFrame frame = VideoFrames::Common::frame(shot.picture, VideoFrames::Common::RGB32);
     QRect rects[2];
     for (const bool flipped : {false, true}) {
         VideoScannerWorker worker;
@@ -742,7 +742,7 @@ void TestSecondReader::workerFlipped()
 void TestSecondReader::workerZxingFirst()
 {
     const Photo shot = photo(QRCode, QrText, PhotoLike::Look());
-    const QVideoFrame frame = VideoFrames::frame(shot.picture, QVideoFrame::Format_NV12);
+    const QVideoFrame frame = VideoFrames::Common::frame(shot.picture, VideoFrames::Common::NV12);
     VideoScannerWorker worker;
     for (int i = 0; i < 3; ++i) {
         VideoScannerFrame scannerFrame(frame, false, {}, ImageScanOption::SecondReader);
@@ -755,7 +755,8 @@ void TestSecondReader::workerZxingFirst()
 // Through the filter: the property travels with the frames to the worker thread.
 void TestSecondReader::filter()
 {
-    const QVideoFrame frame = VideoFrames::frame(missedPhoto().picture, QVideoFrame::Format_RGB32);
+    const QVideoFrame frame =
+        VideoFrames::Common::frame(missedPhoto().picture, VideoFrames::Common::RGB32);
     for (const bool second : {false, true}) {
         VideoScanner scanner;
         QSignalSpy spy(&scanner, &VideoScanner::secondReaderChanged);

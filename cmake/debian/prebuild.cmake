@@ -23,5 +23,5 @@ file(MAKE_DIRECTORY "${doc}")
 zolvar_gzip("${CPACK_ZOLVAR_DEBIAN_CHANGELOG}" "${doc}/changelog.gz")
 
 file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
-file(COPY_FILE "${CPACK_ZOLVAR_DEBIAN_DIR}/lintian-overrides"
+file(COPY_FILE "${CPACK_ZOLVAR_LINTIAN_OVERRIDES}"
     "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")

@@ -1,8 +1,10 @@
 // zolvar-consumer [OUTPUT_DIR]: draws every barcode type to a PNG in OUTPUT_DIR (the current
 // directory by default), then reads the QR Code back from its image with the scanner library,
 // as a video frame handed to a VideoScanner.
-#include <Zolvar/zolvar.h>
-#include <ZolvarScanner/videoscanner.h>
+// The short include forms work with both Qt generations' packages (the namespaced ones are
+// <Zolvar/zolvar.h> for Qt 5 and <ZolvarQt6/zolvar.h> for Qt 6).
+#include <videoscanner.h>
+#include <zolvar.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +13,14 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QVideoFrame>
+#if QT_VERSION_MAJOR >= 6
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+#else
 #include <QVideoSurfaceFormat>
+#endif
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -50,11 +58,28 @@ Zolvar::ScanResult scan(const QImage &image)
                      });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
 
-    // A video output calls the runnable on its render thread for every frame; here it is one
-    // frame, from the image.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+#if QT_VERSION_MAJOR >= 6
+    // Qt 6: the scanner reads the frames of a QVideoSink, any sink (a VideoOutput's, a capture
+    // session's, or this one of our own), which gets one frame copied from the image. ARGB32 is
+    // BGRA in memory.
+    QVideoSink sink;
+    scanner.setVideoSink(&sink);
+    QVideoFrame frame(QVideoFrameFormat(argb.size(), QVideoFrameFormat::Format_BGRA8888));
+    if (!frame.map(QVideoFrame::WriteOnly))
+        return result;
+    for (int y = 0; y < argb.height(); ++y)
+        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), argb.constScanLine(y),
+                    size_t(argb.width()) * 4);
+    frame.unmap();
+    sink.setVideoFrame(frame);
+#else
+    // Qt 5: a video output calls the filter's runnable on its render thread for every frame;
+    // here it is one frame, from the image.
     std::unique_ptr<QVideoFilterRunnable> runnable(scanner.createFilterRunnable());
-    QVideoFrame frame(image.convertToFormat(QImage::Format_ARGB32));
+    QVideoFrame frame(argb);
     runnable->run(&frame, QVideoSurfaceFormat(frame.size(), frame.pixelFormat()), {});
+#endif
     loop.exec();
     return result;
 }

@@ -1,8 +1,8 @@
 #include "videofilescan_p.h"
 
 #include <QEventLoop>
+#include <QMediaPlayer>
 #include <QUrl>
-#include <QVideoSurfaceFormat>
 
 namespace ZolvarTools {
 
@@ -17,8 +17,11 @@ enum { FlushMilliseconds = 25, Flushes = 8 };
 } // namespace
 
 VideoFileScan::VideoFileScan(Zolvar::Format::BarcodeFormats formats, bool first, Report report)
-    : m_runnable(m_scanner.createFilterRunnable())
-    , m_player(nullptr, QMediaPlayer::VideoSurface)
+    : m_feed(std::make_unique<VideoFeed>(
+        m_scanner, [this](const QVideoFrame &frame) { present(frame); },
+        [this](const QString &message) {
+            finish(message.isEmpty() ? QStringLiteral("not a playable video") : message);
+        }))
     , m_first(first)
     , m_report(std::move(report))
 {
@@ -33,22 +36,15 @@ VideoFileScan::VideoFileScan(Zolvar::Format::BarcodeFormats formats, bool first,
                     finish();
                 }
             });
-    m_player.setMuted(true);
-    m_player.setVideoOutput(this);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
+    connect(&m_feed->player(), &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
                 if (status == QMediaPlayer::EndOfMedia) {
                     m_stallTimer.stop();
                     m_flushTimer.start();
                 } else if (status == QMediaPlayer::InvalidMedia) {
-                    finish(m_player.errorString().isEmpty() ? QStringLiteral("not a playable video")
-                                                            : m_player.errorString());
-                }
-            });
-    connect(&m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-            [this](QMediaPlayer::Error error) {
-                if (error != QMediaPlayer::NoError) {
-                    finish(m_player.errorString());
+                    finish(m_feed->player().errorString().isEmpty()
+                               ? QStringLiteral("not a playable video")
+                               : m_feed->player().errorString());
                 }
             });
     m_stallTimer.setSingleShot(true);
@@ -59,11 +55,7 @@ VideoFileScan::VideoFileScan(Zolvar::Format::BarcodeFormats formats, bool first,
     connect(&m_flushTimer, &QTimer::timeout, this, &VideoFileScan::flushLastFrame);
 }
 
-VideoFileScan::~VideoFileScan()
-{
-    m_player.stop();
-    m_player.setVideoOutput(static_cast<QAbstractVideoSurface *>(nullptr));
-}
+VideoFileScan::~VideoFileScan() = default;
 
 void VideoFileScan::setReaderOptions(bool code39Extended, Zolvar::VideoScanner::EanAddOn eanAddOn,
                                      bool secondReader)
@@ -76,27 +68,14 @@ void VideoFileScan::setReaderOptions(bool code39Extended, Zolvar::VideoScanner::
 bool VideoFileScan::run(const QString &path, QString *error)
 {
     QEventLoop loop;
-    m_player.setMedia(QUrl::fromLocalFile(path));
     m_stallTimer.start();
-    m_player.play();
+    m_feed->play(QUrl::fromLocalFile(path));
     while (!m_finished) {
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
-    m_player.stop();
+    m_feed->player().stop();
     *error = m_error;
     return m_error.isEmpty();
-}
-
-// The formats the scanner reads in place or from a luminance plane; GStreamer converts others.
-QList<QVideoFrame::PixelFormat>
-VideoFileScan::supportedPixelFormats(QAbstractVideoBuffer::HandleType type) const
-{
-    if (type != QAbstractVideoBuffer::NoHandle) {
-        return {};
-    }
-    return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12,   QVideoFrame::Format_YV12,
-            QVideoFrame::Format_NV21,    QVideoFrame::Format_YUYV,   QVideoFrame::Format_UYVY,
-            QVideoFrame::Format_RGB32,   QVideoFrame::Format_ARGB32, QVideoFrame::Format_BGR32};
 }
 
 void VideoFileScan::setStopWhen(std::function<bool()> stop)
@@ -104,30 +83,21 @@ void VideoFileScan::setStopWhen(std::function<bool()> stop)
     m_stop = std::move(stop);
 }
 
-bool VideoFileScan::present(const QVideoFrame &frame)
+void VideoFileScan::present(const QVideoFrame &frame)
 {
     if (m_finished) {
-        return true;
+        return;
     }
     if (m_stop && m_stop()) {
         finish();
-        return true;
+        return;
     }
     m_stallTimer.start();
     m_lastFrame = frame;
     // The frame's own time when the stream gives one, otherwise the player's position.
-    m_lastTime = frame.startTime() >= 0 ? frame.startTime() / 1e6 : m_player.position() / 1e3;
-    scan(frame);
-    return true;
-}
-
-void VideoFileScan::scan(const QVideoFrame &frame)
-{
-    QVideoFrame input = frame;
-    const QVideoSurfaceFormat format = surfaceFormat().isValid()
-        ? surfaceFormat()
-        : QVideoSurfaceFormat(frame.size(), frame.pixelFormat());
-    m_runnable->run(&input, format, {});
+    m_lastTime =
+        frame.startTime() >= 0 ? frame.startTime() / 1e6 : m_feed->player().position() / 1e3;
+    m_feed->scan(frame);
 }
 
 void VideoFileScan::flushLastFrame()
@@ -137,7 +107,7 @@ void VideoFileScan::flushLastFrame()
         return;
     }
     if (m_lastFrame.isValid()) {
-        scan(m_lastFrame);
+        m_feed->scan(m_lastFrame);
     }
 }
 

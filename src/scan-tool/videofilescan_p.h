@@ -1,12 +1,13 @@
 #ifndef ZOLVAR_VIDEOFILESCAN_P_H
 #define ZOLVAR_VIDEOFILESCAN_P_H
 
+#include "videofeed_p.h"
+
 #include <format.h>
 #include <scanresult.h>
 #include <videoscanner.h>
 
-#include <QAbstractVideoSurface>
-#include <QMediaPlayer>
+#include <QObject>
 #include <QTimer>
 #include <QVideoFrame>
 
@@ -17,12 +18,12 @@ namespace ZolvarTools {
 
 /**
  * Plays a video file through Qt Multimedia into a VideoScanner, as a video output would on
- * screen: frame by frame at the video's own pace, each frame handed to the scanner's filter
- * runnable. Frames that come while the previous one is still being decoded are dropped, as in
- * live video. Reports each change of the code in view that holds a code, with the time of the
- * frame last shown.
+ * screen: frame by frame at the video's own pace, each frame handed to the scanner (through its
+ * filter's runnable on Qt 5, a video sink on Qt 6: VideoFeed). Frames that come while the previous
+ * one is still being decoded are dropped, as in live video. Reports each change of the code in view
+ * that holds a code, with the time of the frame last shown.
  */
-class VideoFileScan : public QAbstractVideoSurface
+class VideoFileScan : public QObject
 {
     Q_OBJECT
 
@@ -42,18 +43,14 @@ public:
     /** Plays @p path to its end (or its first code); false with the reason in @p error. */
     bool run(const QString &path, QString *error);
 
-    QList<QVideoFrame::PixelFormat>
-    supportedPixelFormats(QAbstractVideoBuffer::HandleType type) const override;
-    bool present(const QVideoFrame &frame) override;
-
 private:
+    void present(const QVideoFrame &frame);
     void finish(const QString &error = QString());
     void flushLastFrame();
-    void scan(const QVideoFrame &frame);
 
     Zolvar::VideoScanner m_scanner;
-    std::unique_ptr<QVideoFilterRunnable> m_runnable;
-    QMediaPlayer m_player;
+    // After the scanner: the player stops before the scanner goes.
+    std::unique_ptr<VideoFeed> m_feed;
     QTimer m_stallTimer;
     QTimer m_flushTimer;
     QVideoFrame m_lastFrame;

@@ -2,8 +2,6 @@
 
 #include "handover_p.h"
 
-#include <QVideoSurfaceFormat>
-
 namespace Zolvar {
 
 void VideoScannerPrivate::newFrame(const QVideoFrame &frame, bool verticallyFlipped)
@@ -69,33 +67,29 @@ void VideoScannerPrivate::setResult(VideoScanner *q, const ScanResult &result)
     Q_EMIT q->resultContentChanged(result);
 }
 
-QVideoFrame VideoScannerFilterRunnable::run(QVideoFrame *input,
-                                            const QVideoSurfaceFormat &surfaceFormat, RunFlags)
+void VideoScannerPrivate::startWorker(VideoScanner *q)
 {
-    d->newFrame(*input, surfaceFormat.scanLineDirection() == QVideoSurfaceFormat::BottomToTop);
-    return *input;
-}
-
-VideoScanner::VideoScanner(QObject *parent)
-    : QAbstractVideoFilter(parent)
-    , d(new VideoScannerPrivate)
-{
-    d->m_worker.moveToThread(&d->m_thread);
-    connect(
-        &d->m_worker, &VideoScannerWorker::result, this,
-        [this](const ScanResult &result) {
+    m_worker.moveToThread(&m_thread);
+    QObject::connect(
+        &m_worker, &VideoScannerWorker::result, q,
+        [this, q](const ScanResult &result) {
             HandOver::receive();
-            d->setResult(this, result);
+            setResult(q, result);
         },
         Qt::QueuedConnection);
-    d->m_thread.setObjectName(QStringLiteral("Zolvar Barcode Scanner Worker"));
-    d->m_thread.start();
+    m_thread.setObjectName(QStringLiteral("Zolvar Barcode Scanner Worker"));
+    m_thread.start();
 }
 
 VideoScanner::~VideoScanner()
 {
+    // No frame may reach the worker once it stops; a result still queued to this object is
+    // dropped with it.
+    QObject::disconnect(d->m_frameConnection);
     d->m_thread.quit();
     d->m_thread.wait();
+    // The worker's last results, still queued, are destroyed with this object.
+    HandOver::receive();
 }
 
 ScanResult VideoScanner::result() const
@@ -115,11 +109,6 @@ void VideoScanner::setFormats(Format::BarcodeFormats formats)
     }
     d->m_formats.store(int(formats), std::memory_order_relaxed);
     Q_EMIT formatsChanged();
-}
-
-QVideoFilterRunnable *VideoScanner::createFilterRunnable()
-{
-    return new VideoScannerFilterRunnable(d.get());
 }
 
 bool VideoScanner::code39Extended() const

@@ -6,52 +6,57 @@ namespace Zolvar {
 
 namespace {
 
-// Whether QVideoFrame::image() can convert the mapped @p frame without reading past its bytes:
-// it reads bytesPerLine × height bytes of the packed formats, and fails (or worse, for values
-// beyond its tables) for the raw and user formats.
+namespace Compat = VideoFrameCompat;
+
+// Whether Qt's conversion can read the mapped @p frame without reading past its bytes: it reads
+// bytesPerLine × height bytes of the packed formats, and exactly the mapped bytes of JPEG.
 bool canConvert(const QVideoFrame &frame)
 {
-    if (!frame.isMapped() || !frame.bits() || frame.width() <= 0 || frame.height() <= 0) {
+    if (!frame.isMapped() || !Compat::bits(frame) || frame.width() <= 0 || frame.height() <= 0) {
         return false;
     }
-    int pixelBytes = 0;
-    switch (frame.pixelFormat()) {
-    case QVideoFrame::Format_Jpeg:
-        // Decoded from exactly the mapped bytes.
-        return frame.mappedBytes() > 0;
-    case QVideoFrame::Format_RGB565:
-    case QVideoFrame::Format_RGB555:
-    case QVideoFrame::Format_BGR565:
-    case QVideoFrame::Format_BGR555:
+    const PixelFormat::Description &description = PixelFormat::describe(frame.pixelFormat());
+    int pixelBytes = description.convertedPixelBytes;
+    if (description.reading == PixelFormat::Reading::Narrowed) {
         pixelBytes = 2;
-        break;
-    case QVideoFrame::Format_ARGB8565_Premultiplied:
-    case QVideoFrame::Format_BGRA5658_Premultiplied:
-        pixelBytes = 3;
-        break;
-    default:
+    } else if (description.reading != PixelFormat::Reading::Converted) {
         return false;
     }
-    const qint64 stride = frame.bytesPerLine();
+    if (pixelBytes == 0) {
+        return Compat::mappedBytes(frame) > 0;
+    }
+    const qint64 stride = Compat::bytesPerLine(frame);
     return stride >= qint64(frame.width()) * pixelBytes
-        && stride * frame.height() <= frame.mappedBytes();
+        && stride * frame.height() <= Compat::mappedBytes(frame);
 }
 
-// Whether QVideoFrame::map() can lay out @p frame's planes: for YUV420P and YV12 it divides by half
-// the height, for YUV422P by the height, so a frame with too few lines crashes it. A frame without
-// pixels has nothing to map anyway.
+// The grey image of @p frame's 16-bit little-endian luminance samples, each shifted right by
+// @p shift (canConvert() has checked the plane's extent).
+QImage narrowed(const QVideoFrame &frame, int shift)
+{
+    QImage image(frame.width(), frame.height(), QImage::Format_Grayscale8);
+    if (image.isNull()) {
+        return image;
+    }
+    const uchar *plane = Compat::bits(frame);
+    const qsizetype stride = Compat::bytesPerLine(frame);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *in = plane + y * stride;
+        uchar *out = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int sample = (in[2 * x] | in[2 * x + 1] << 8) >> shift;
+            out[x] = uchar(qMin(sample, 255));
+        }
+    }
+    return image;
+}
+
+// Whether Qt's mapping can lay out @p frame's planes (see PixelFormat::Description). A frame
+// without pixels has nothing to map anyway.
 bool isMappable(const QVideoFrame &frame)
 {
-    if (frame.width() <= 0 || frame.height() <= 0) {
-        return false;
-    }
-    switch (frame.pixelFormat()) {
-    case QVideoFrame::Format_YUV420P:
-    case QVideoFrame::Format_YV12:
-        return frame.height() >= 2;
-    default:
-        return true;
-    }
+    return frame.width() > 0
+        && frame.height() >= qMax(1, PixelFormat::describe(frame.pixelFormat()).minimumHeight);
 }
 
 } // namespace
@@ -82,10 +87,10 @@ int VideoScannerFrame::bytesPerLine() const
     if (!m_image.isNull()) {
         return m_image.bytesPerLine();
     }
-    return m_frame.bytesPerLine();
+    return Compat::bytesPerLine(m_frame);
 }
 
-QVideoFrame::PixelFormat VideoScannerFrame::pixelFormat() const
+PixelFormat::Format VideoScannerFrame::pixelFormat() const
 {
     return m_frame.pixelFormat();
 }
@@ -93,7 +98,7 @@ QVideoFrame::PixelFormat VideoScannerFrame::pixelFormat() const
 void VideoScannerFrame::map()
 {
     if (!m_taken && !m_frameData && m_image.isNull() && isMappable(m_frame)) {
-        m_frame.map(QAbstractVideoBuffer::ReadOnly);
+        Compat::mapReadOnly(m_frame);
     }
 }
 
@@ -112,7 +117,7 @@ const uchar *VideoScannerFrame::bits() const
     if (!m_image.isNull()) {
         return m_image.constBits();
     }
-    return m_frame.isMapped() ? m_frame.bits() : nullptr;
+    return m_frame.isMapped() ? Compat::bits(m_frame) : nullptr;
 }
 
 qsizetype VideoScannerFrame::dataSize() const
@@ -123,47 +128,29 @@ qsizetype VideoScannerFrame::dataSize() const
     if (!m_image.isNull()) {
         return m_image.sizeInBytes();
     }
-    return m_frame.isMapped() && m_frame.bits() ? qMax(0, m_frame.mappedBytes()) : 0;
+    return m_frame.isMapped() && Compat::bits(m_frame) ? qMax(0, Compat::mappedBytes(m_frame)) : 0;
 }
 
 bool VideoScannerFrame::copyRequired() const
 {
-    return m_frame.handleType() == QAbstractVideoBuffer::GLTextureHandle;
-}
-
-bool VideoScannerFrame::isPlanarYuv(QVideoFrame::PixelFormat format)
-{
-    switch (format) {
-    case QVideoFrame::Format_YUV420P:
-    case QVideoFrame::Format_YV12:
-    case QVideoFrame::Format_NV12:
-    case QVideoFrame::Format_NV21:
-    case QVideoFrame::Format_IMC1:
-    case QVideoFrame::Format_IMC2:
-    case QVideoFrame::Format_IMC3:
-    case QVideoFrame::Format_IMC4:
-    case QVideoFrame::Format_YUV422P:
-        return true;
-    default:
-        return false;
-    }
+    return Compat::isTexture(m_frame);
 }
 
 qsizetype VideoScannerFrame::frameDataSize() const
 {
-    if (isPlanarYuv(m_frame.pixelFormat())) {
-        return qsizetype(qMax(0, m_frame.bytesPerLine())) * qMax(0, m_frame.height());
+    if (PixelFormat::describe(m_frame.pixelFormat()).lumaPlane) {
+        return qsizetype(qMax(0, Compat::bytesPerLine(m_frame))) * qMax(0, m_frame.height());
     }
-    return qMax(0, m_frame.mappedBytes());
+    return qMax(0, Compat::mappedBytes(m_frame));
 }
 
 void VideoScannerFrame::copyFrameData(QByteArray &buffer)
 {
     m_taken = true;
     const qsizetype size = frameDataSize();
-    const uchar *source = m_frame.isMapped() ? m_frame.bits() : nullptr;
+    const uchar *source = m_frame.isMapped() ? Compat::bits(m_frame) : nullptr;
     // The mapping may be missing or hold less than the geometry claims: copy nothing then.
-    if (!source || size <= 0 || size > m_frame.mappedBytes()) {
+    if (!source || size <= 0 || size > Compat::mappedBytes(m_frame)) {
         m_frameData = nullptr;
         return;
     }
@@ -174,26 +161,14 @@ void VideoScannerFrame::copyFrameData(QByteArray &buffer)
     m_frameData = reinterpret_cast<const uchar *>(buffer.constData());
     m_frameDataSize = size;
     // The copy keeps the frame's row layout, so it keeps the frame's stride too.
-    m_copyBytesPerLine = m_frame.bytesPerLine();
+    m_copyBytesPerLine = Compat::bytesPerLine(m_frame);
 }
 
 bool VideoScannerFrame::needsConversion() const
 {
-    switch (m_frame.pixelFormat()) {
-    case QVideoFrame::Format_RGB565:
-    case QVideoFrame::Format_RGB555:
-    case QVideoFrame::Format_ARGB8565_Premultiplied:
-    case QVideoFrame::Format_BGR565:
-    case QVideoFrame::Format_BGR555:
-    case QVideoFrame::Format_BGRA5658_Premultiplied:
-    case QVideoFrame::Format_Jpeg:
-    case QVideoFrame::Format_CameraRaw:
-    case QVideoFrame::Format_AdobeDng:
-    case QVideoFrame::Format_User:
-        return true;
-    default:
-        return false;
-    }
+    const PixelFormat::Reading reading = PixelFormat::describe(m_frame.pixelFormat()).reading;
+    return reading == PixelFormat::Reading::Converted || reading == PixelFormat::Reading::Narrowed
+        || reading == PixelFormat::Reading::Unconvertible;
 }
 
 void VideoScannerFrame::convertToImage()
@@ -205,7 +180,12 @@ void VideoScannerFrame::convertToImage()
     if (!canConvert(m_frame)) {
         return;
     }
-    m_image = m_frame.image();
+    const PixelFormat::Description &description = PixelFormat::describe(m_frame.pixelFormat());
+    if (description.reading == PixelFormat::Reading::Narrowed) {
+        m_image = narrowed(m_frame, description.narrowingShift);
+        return;
+    }
+    m_image = Compat::image(m_frame);
     if (!m_image.isNull()) {
         m_image.convertTo(QImage::Format_Grayscale8);
     }

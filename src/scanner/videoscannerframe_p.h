@@ -4,6 +4,7 @@
 #include "format.h"
 #include "handover_p.h"
 #include "imagescan.h"
+#include "pixelformat_p.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -32,7 +33,7 @@ public:
     /** The row stride of bits(): that of the copy or the image, else the mapped frame's (0
      * unmapped). */
     int bytesPerLine() const;
-    QVideoFrame::PixelFormat pixelFormat() const;
+    PixelFormat::Format pixelFormat() const;
 
     /**
      * Maps the video frame read-only, unless its pixels were already taken on the render thread
@@ -47,10 +48,8 @@ public:
     /** How many bytes bits() really holds; 0 when there are none. */
     qsizetype dataSize() const;
 
-    /** The frame lives in a GL texture: only the render thread may read it. */
+    /** The frame lives in a GPU texture: only the thread it arrives on maps it. */
     bool copyRequired() const;
-    /** A planar or semi-planar YUV format: a luminance plane comes first. */
-    static bool isPlanarYuv(QVideoFrame::PixelFormat format);
     /** The bytes a copy takes: the luminance plane of planar YUV frames, else all mapped bytes. */
     qsizetype frameDataSize() const;
     /**
@@ -62,7 +61,8 @@ public:
 
     /** The pixel format is one the decoder cannot read directly. */
     bool needsConversion() const;
-    /** Converts the frame to an 8-bit grey image once; a frame Qt cannot convert keeps none. */
+    /** Converts (or narrows) the frame to an 8-bit grey image once; a frame that cannot be
+     * converted keeps none. */
     void convertToImage();
     /** A converted grey image is there; bits() are its pixels. */
     bool isConverted() const { return !m_image.isNull(); }

@@ -7,53 +7,7 @@ namespace Zolvar {
 
 namespace {
 
-constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
-
 using FrameLayout = ZXingReader::PixelLayout;
-
-std::optional<FrameLayout> frameLayout(QVideoFrame::PixelFormat format)
-{
-    using Image = ZXingCompat::ImageFormat;
-    switch (format) {
-    // Qt names the 32-bit formats by the pixel as a native 32-bit word (ARGB32 is 0xAARRGGBB),
-    // ZXing by the bytes in memory; on a little-endian machine the two orders are reversed.
-    case QVideoFrame::Format_ARGB32:
-    case QVideoFrame::Format_ARGB32_Premultiplied:
-    case QVideoFrame::Format_RGB32:
-        return FrameLayout {0, LittleEndian ? Image::BGRX : Image::XRGB, 4};
-    case QVideoFrame::Format_BGRA32:
-    case QVideoFrame::Format_BGRA32_Premultiplied:
-    case QVideoFrame::Format_BGR32:
-        return FrameLayout {0, LittleEndian ? Image::XRGB : Image::BGRX, 4};
-    case QVideoFrame::Format_ABGR32:
-        return FrameLayout {0, LittleEndian ? Image::RGBX : Image::XBGR, 4};
-    // The 24-bit formats are byte sequences.
-    case QVideoFrame::Format_RGB24:
-        return FrameLayout {0, Image::RGB, 3};
-    case QVideoFrame::Format_BGR24:
-        return FrameLayout {0, Image::BGR, 3};
-    case QVideoFrame::Format_AYUV444:
-    case QVideoFrame::Format_AYUV444_Premultiplied:
-        return FrameLayout {1, Image::Lum, 4};
-    case QVideoFrame::Format_YUV444:
-        return FrameLayout {0, Image::Lum, 3};
-    case QVideoFrame::Format_UYVY:
-        return FrameLayout {1, Image::Lum, 2};
-    case QVideoFrame::Format_YUYV:
-        return FrameLayout {0, Image::Lum, 2};
-    case QVideoFrame::Format_Y8:
-        return FrameLayout {0, Image::Lum, 1};
-    case QVideoFrame::Format_Y16:
-        // The high byte of each little-endian sample.
-        return FrameLayout {1, Image::Lum, 2};
-    default:
-        // The luminance plane of the planar formats.
-        if (VideoScannerFrame::isPlanarYuv(format)) {
-            return FrameLayout {0, Image::Lum, 1};
-        }
-        return std::nullopt;
-    }
-}
 
 // The view of the frame's pixels, or none when the frame has no usable data.
 std::optional<ZXing::ImageView> frameView(VideoScannerFrame &frame)
@@ -65,7 +19,10 @@ std::optional<ZXing::ImageView> frameView(VideoScannerFrame &frame)
             layout = FrameLayout {0, ZXing::ImageFormat::Lum, 1};
         }
     } else {
-        layout = frameLayout(frame.pixelFormat());
+        const PixelFormat::Description &description = PixelFormat::describe(frame.pixelFormat());
+        if (description.reading == PixelFormat::Reading::InPlace) {
+            layout = description.layout;
+        }
     }
     const uchar *bits = frame.bits();
     const qsizetype size = frame.dataSize();

@@ -4,15 +4,16 @@
 #include <zbar.h>
 
 #include "scanresult_p.h"
+#include "textdecoding_p.h"
 #include "zxingreader_p.h"
 
 #include <QByteArray>
 #include <QRect>
 #include <QString>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 // zbar's header puts its C interface in a namespace of its own when it is read as C++.
@@ -58,14 +59,12 @@ QVariant contentOf(const zbar_symbol_t *symbol)
         return bytes;
     }
     for (const char *name : {"UTF-8", "Shift_JIS"}) {
-        if (QTextCodec *codec = QTextCodec::codecForName(name)) {
-            QTextCodec::ConverterState state;
-            const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (const std::optional<QString> text = TextDecoding::decodeStrictly(bytes, name)) {
             // Qt's Shift_JIS decoder puts in replacement characters without counting them.
             const bool replaced =
-                qstrcmp(name, "UTF-8") != 0 && text.contains(QChar::ReplacementCharacter);
-            if (state.invalidChars == 0 && state.remainingChars == 0 && !replaced) {
-                return text;
+                qstrcmp(name, "UTF-8") != 0 && text->contains(QChar::ReplacementCharacter);
+            if (!replaced) {
+                return *text;
             }
         }
     }

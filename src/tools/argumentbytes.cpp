@@ -2,6 +2,8 @@
 
 #include "printable_p.h"
 
+#include <QStringView>
+
 namespace ZolvarTools {
 
 namespace {
@@ -43,12 +45,12 @@ QByteArray encodeArgument(const QString &argument)
     for (int i = 0; i < argument.size(); ++i) {
         const int byte = escapedByte(argument, i);
         if (byte >= 0) {
-            result += argument.midRef(start, i - start).toUtf8();
+            result += QStringView(argument).mid(start, i - start).toUtf8();
             result += char(byte);
             start = i + 1;
         }
     }
-    result += argument.midRef(start).toUtf8();
+    result += QStringView(argument).mid(start).toUtf8();
     return result;
 }
 

@@ -5,8 +5,6 @@
 #include <videoscannerworker_p.h>
 
 #include <QTest>
-#include <QVideoFilterRunnable>
-#include <QVideoSurfaceFormat>
 
 using namespace Zolvar;
 
@@ -21,19 +19,10 @@ FilterRun::FilterRun(VideoScanner &scanner)
                          HandOver::receive();
                          m_results.append(result);
                      });
-    m_runnable.reset(scanner.createFilterRunnable());
+    m_feed.reset(makeFeed(scanner));
 }
 
 FilterRun::~FilterRun() = default;
-
-QVideoFrame FilterRun::run(const QVideoFrame &frame, bool bottomToTop)
-{
-    QVideoSurfaceFormat surface(frame.size(), frame.pixelFormat());
-    surface.setScanLineDirection(bottomToTop ? QVideoSurfaceFormat::BottomToTop
-                                             : QVideoSurfaceFormat::TopToBottom);
-    QVideoFrame input = frame;
-    return m_runnable->run(&input, surface, {});
-}
 
 bool FilterRun::waitForResults(int count)
 {

@@ -1,8 +1,9 @@
 #ifndef ZOLVAR_FILTERRUN_H
 #define ZOLVAR_FILTERRUN_H
 
-// Frames handed to a video scanner's filter runnable the way a video output hands them over, and
-// the results its worker answers, collected on the test's thread.
+// Frames handed to a video scanner the way a video output hands them over (Qt 5: through its
+// filter's runnable; Qt 6: through a video sink it reads), and the results its worker answers,
+// collected on the test's thread.
 
 #include <scanresult.h>
 
@@ -11,8 +12,6 @@
 #include <QVideoFrame>
 
 #include <memory>
-
-class QVideoFilterRunnable;
 
 namespace Zolvar {
 class VideoScanner;
@@ -23,13 +22,14 @@ namespace VideoFrames {
 class FilterRun
 {
 public:
-    /** Listens to @p scanner's worker and makes a runnable of @p scanner's filter. */
+    /** Listens to @p scanner's worker and feeds @p scanner (a runnable of its filter, or a sink
+     * it reads). */
     explicit FilterRun(Zolvar::VideoScanner &scanner);
     ~FilterRun();
     FilterRun(const FilterRun &) = delete;
     FilterRun &operator=(const FilterRun &) = delete;
 
-    /** Runs the filter over @p frame, its lines stored bottom to top or not; returns its output. */
+    /** Hands @p frame over, its lines stored bottom to top or not; returns the frame shown on. */
     QVideoFrame run(const QVideoFrame &frame, bool bottomToTop = false);
 
     /** Waits (with QTest's time limit) until the worker has answered exactly @p count frames. */
@@ -41,7 +41,14 @@ public:
 private:
     QList<Zolvar::ScanResult> m_results;
     QObject m_context; // receives the worker's results on this thread
-    std::unique_ptr<QVideoFilterRunnable> m_runnable;
+    // How frames reach the scanner on the generation built (filterrun5.cpp, filterrun6.cpp).
+    struct Feed;
+    struct FeedDeleter
+    {
+        void operator()(Feed *feed) const;
+    };
+    static Feed *makeFeed(Zolvar::VideoScanner &scanner);
+    std::unique_ptr<Feed, FeedDeleter> m_feed;
 };
 
 } // namespace VideoFrames

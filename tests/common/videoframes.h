@@ -1,8 +1,10 @@
 #ifndef ZOLVAR_VIDEOFRAMES_H
 #define ZOLVAR_VIDEOFRAMES_H
 
-// Video frames built in the tests: pictures of codes drawn by VamoZolvar, laid out in any of Qt
+// Qt 5 video frames built in the tests: pictures of codes (codepictures.h), laid out in any of Qt
 // Multimedia's pixel formats, in memory or in a buffer that claims to be a GL texture.
+
+#include "codepictures.h"
 
 #include <QAbstractVideoBuffer>
 #include <QAtomicInt>
@@ -11,8 +13,6 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QVideoFrame>
-
-#include <qrencode.h>
 
 #include <atomic>
 #include <utility>
@@ -51,26 +51,6 @@ private:
     // Read by Qt on whichever thread holds the frame.
     std::atomic<MapMode> m_mode {NotMapped};
 };
-
-/** A white picture of @p size (ARGB32) with @p code drawn at @p position. */
-QImage picture(const QSize &size, const QImage &code, const QPoint &position);
-
-/** A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, each module @p scale px.
- */
-QImage code(int type, const QString &text, int scale = 3);
-
-/**
- * A QR Code of libqrencode made of @p segments (mode and bytes, Shift_JIS for Kanji mode), each
- * module @p scale px, with its quiet zone; null when libqrencode cannot encode them.
- */
-QImage qrSegments(const std::vector<std::pair<QRencodeMode, QByteArray>> &segments, int scale = 4);
-
-/**
- * An EAN-13 of the library holding @p digits with a 2- or 5-digit add-on symbol of @p addOn
- * drawn beside it by the test (its bars after the EAN standard), each module @p scale px, on
- * white with quiet zones.
- */
-QImage eanWithAddOn(const QString &digits, const QString &addOn, int scale = 3);
 
 /**
  * The bytes of @p picture in @p format, each line padded to @p bytesPerLine (0: unpadded). For

@@ -12,7 +12,7 @@ rm -rf "$work" && mkdir -p "$work"
     cat "$work/cpack.log"
     exit 1
 }
-deb="$work/vamozolvar_${VERSION}_$(dpkg --print-architecture).deb"
+deb="$work/${DEB_PACKAGE}_${VERSION}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || {
     echo "FAIL: no $deb; the package directory has:"
     ls "$work"
@@ -25,7 +25,7 @@ fail() {
     failures=$((failures + 1))
 }
 field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Package)" = vamozolvar ] || fail "Package: $(field Package)"
+[ "$(field Package)" = "$DEB_PACKAGE" ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
@@ -47,11 +47,17 @@ for script in preinst postinst prerm postrm; do
     [ ! -e "$work/control/$script" ] || fail "maintainer script $script: $(tr '\n' ' ' <"$work/control/$script")"
 done
 dpkg-deb --extract "$deb" "$work/root"
+# The programs and their manual pages are in one generation's package only (PROGRAMS).
+if [ -n "$PROGRAMS" ]; then
+    [ -d "$work/root/usr/share/man" ] || fail "no manual pages"
+elif [ -e "$work/root/usr/bin" ] || [ -e "$work/root/usr/share/man" ]; then
+    fail "programs or manual pages in a package that does not ship the programs"
+fi
 while read -r page; do
     fail "manual page not compressed: ${page#"$work/root"}"
-done < <(find "$work/root/usr/share/man" -type f ! -name '*.gz')
-[ "$(zcat "$work/root/usr/share/doc/vamozolvar/changelog.gz" 2>/dev/null | head -n 1)" = \
-    "vamozolvar ($VERSION) unstable; urgency=medium" ] || fail "no changelog.gz for $VERSION"
+done < <(find "$work/root/usr/share/man" -type f ! -name '*.gz' 2>/dev/null)
+[ "$(zcat "$work/root/usr/share/doc/$DEB_PACKAGE/changelog.gz" 2>/dev/null | head -n 1)" = \
+    "$DEB_PACKAGE ($VERSION) unstable; urgency=medium" ] || fail "no changelog.gz for $VERSION"
 if command -v lintian >/dev/null 2>&1; then
     lintian --no-cfg --allow-root "$deb" >"$work/lintian.txt" 2>&1 || true
     if grep -q '^E:' "$work/lintian.txt"; then

@@ -9,6 +9,9 @@
 #   PROGRAMS          the programs expected in bin/
 #   QML_MODULES       the QML modules, such as "org/orvane/zolvar"
 #   FOREIGN_PATHS     directories of the build machine no installed file may name
+#   PACKAGE           the CMake package, VamoZolvar (Qt 5) or VamoZolvarQt6
+#   DEB_PACKAGE       the Debian package, whose name the documentation directory has
+#   QT_LIBRARY_DIR    where Qt Core's library is, whose directory under Qt's prefix is LIBDIR
 #   PC_PREFIX         the prefix the pkg-config files name, when not PREFIX (a package's /usr)
 set -uo pipefail
 shopt -s nullglob
@@ -25,6 +28,12 @@ dynamic() { readelf -d "$1" | sed -n "s/.*($2).*\[\(.*\)\]/\1/p"; }
 
 libdir="$prefix/$LIBDIR"
 major=${VERSION%%.*}
+
+# The libraries go where Qt's own are, relative to the prefix (lib/<triplet> on Debian), also on
+# Qt 6, whose CMake files put GNUInstallDirs' plain "lib" in the cache.
+if [ -n "${QT_LIBRARY_DIR:-}" ] && [[ "$(realpath -m "$QT_LIBRARY_DIR")" != */"$LIBDIR" ]]; then
+    fail "the libdir $LIBDIR is not Qt's library directory $QT_LIBRARY_DIR under its prefix"
+fi
 
 for library in $LIBRARIES; do
     real="$libdir/lib$library.so.$VERSION"
@@ -95,8 +104,8 @@ for module in $QML_MODULES; do
     fi
 done
 
-for file in "$libdir/cmake/VamoZolvar/VamoZolvarConfig.cmake" \
-    "$libdir/cmake/VamoZolvar/VamoZolvarConfigVersion.cmake"; do
+for file in "$libdir/cmake/$PACKAGE/${PACKAGE}Config.cmake" \
+    "$libdir/cmake/$PACKAGE/${PACKAGE}ConfigVersion.cmake"; do
     [ -f "$file" ] || fail "${file#"$prefix"/} is not installed"
 done
 for library in $LIBRARIES; do
@@ -108,9 +117,10 @@ for library in $LIBRARIES; do
     grep -qx "prefix=${PC_PREFIX:-$prefix}" "$pc" || fail "$library.pc does not name the prefix it is installed into"
     grep -qx "Version: $VERSION" "$pc" || fail "$library.pc does not give the version $VERSION"
 done
-grep -qx 'License: MIT' "$prefix/share/doc/vamozolvar/copyright" 2>/dev/null ||
-    fail "share/doc/vamozolvar/copyright does not give the licence as MIT"
-[ -f "$prefix/share/doc/vamozolvar/LICENSE" ] || fail "share/doc/vamozolvar/LICENSE is not installed"
+doc=share/doc/$DEB_PACKAGE
+grep -qx 'License: MIT' "$prefix/$doc/copyright" 2>/dev/null ||
+    fail "$doc/copyright does not give the licence as MIT"
+[ -f "$prefix/$doc/LICENSE" ] || fail "$doc/LICENSE is not installed"
 
 # Nothing installed names the machine's source or build tree, in text or in binaries (search
 # paths, debug information, __FILE__), apart from the prefix itself where a file must name it.

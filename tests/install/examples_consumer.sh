@@ -7,6 +7,7 @@ prefix=$1 source_dir=$2 build_dir=$3 work=$4 readback=$5
 rm -rf "$work" && mkdir -p "$work/images"
 
 cmake -S "$source_dir/examples/consumer" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DZOLVAR_PACKAGE="${PACKAGE:-VamoZolvar}" \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$work/configure.log"
 cmake --build "$work/build" >"$work/build.log"
 # Headers come from the prefix alone, never from the source or build tree.

@@ -1,6 +1,11 @@
 // A program built with `c++ pkgconfig_consumer.cpp $(pkg-config --cflags --libs VamoZolvar)`
 // and nothing else: the namespaced and the short include form, the version macros, a barcode.
-#include <Zolvar/zolvar.h>
+// NAMESPACED_HEADER is the namespaced form of the generation built against
+// (<ZolvarQt6/zolvar.h> for Qt 6).
+#ifndef NAMESPACED_HEADER
+#define NAMESPACED_HEADER <Zolvar/zolvar.h>
+#endif
+#include NAMESPACED_HEADER
 #include <zolvar.h>
 #include <zolvar_version.h>
 

@@ -5,7 +5,14 @@
 #include "scanresult.h"
 #include "zolvarscanner_export.h"
 
+#include <QtGlobal>
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <QObject>
+#include <QVideoSink>
+#else
 #include <QAbstractVideoFilter>
+#endif
 
 #include <memory>
 
@@ -14,13 +21,20 @@ namespace Zolvar {
 class VideoScannerPrivate;
 
 /**
- * A video filter that reads barcodes from the frames passing through a video output, on a
- * worker thread of its own, and publishes the latest result. The video is not changed. While a
- * frame is being decoded, further frames are dropped.
+ * Reads barcodes from the frames of a video, on a worker thread of its own, and publishes the
+ * latest result. The video is not changed. While a frame is being decoded, further frames are
+ * dropped. On Qt 5 it is a video filter of a video output; on Qt 6 it watches a video sink.
  */
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+class VAMOZOLVARSCANNER_EXPORT VideoScanner : public QObject
+#else
 class VAMOZOLVARSCANNER_EXPORT VideoScanner : public QAbstractVideoFilter
+#endif
 {
     Q_OBJECT
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+#endif
     Q_PROPERTY(Zolvar::ScanResult result READ result NOTIFY resultChanged)
     Q_PROPERTY(
         Zolvar::Format::BarcodeFormats formats READ formats WRITE setFormats NOTIFY formatsChanged)
@@ -64,7 +78,17 @@ public:
     bool secondReader() const;
     void setSecondReader(bool enabled);
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    /**
+     * The sink whose frames are read: a video output's, a capture session's or one of the
+     * application's own; none by default. The scanner does not own it, and lets go of it when it
+     * is destroyed (videoSinkChanged then tells). Frames may arrive on any thread.
+     */
+    QVideoSink *videoSink() const;
+    void setVideoSink(QVideoSink *sink);
+#else
     QVideoFilterRunnable *createFilterRunnable() override;
+#endif
 
 Q_SIGNALS:
     /** Anything in the result changed: content, position or format. */
@@ -75,6 +99,9 @@ Q_SIGNALS:
     void code39ExtendedChanged();
     void eanAddOnChanged();
     void secondReaderChanged();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    void videoSinkChanged();
+#endif
 
 private:
     Q_DISABLE_COPY(VideoScanner)
