@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Zolvar;
 using namespace TestUtil::Code128Symbols;
@@ -331,7 +332,7 @@ void TestCode128::traces()
     qInstallMessageHandler(previous);
 
     QStringList messages;
-    for (const Captured &c : qAsConst(captured)) {
+    for (const Captured &c : std::as_const(captured)) {
         QCOMPARE(c.type, QtDebugMsg);
         QCOMPARE(c.category, QStringLiteral("ovx.zolvar"));
         messages.append(c.message);

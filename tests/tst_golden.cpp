@@ -53,7 +53,8 @@ QByteArray imageHash(const QImage &image)
     hash.addData(header);
     const int rowBytes = image.width() * image.depth() / 8;
     for (int y = 0; y < image.height(); ++y) {
-        hash.addData(reinterpret_cast<const char *>(image.constScanLine(y)), rowBytes);
+        hash.addData(QByteArray::fromRawData(reinterpret_cast<const char *>(image.constScanLine(y)),
+                                             rowBytes));
     }
     return hash.result().toHex();
 }

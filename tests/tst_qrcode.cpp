@@ -216,7 +216,7 @@ void TestQRCode::roundTrip()
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.format, ZXing::BarcodeFormat::QRCode);
     QCOMPARE(TestUtil::printable(decoded.bytes), TestUtil::printable(expected));
-    if (data.type() == QVariant::String) {
+    if (data.userType() == QMetaType::QString) {
         QCOMPARE(decoded.text, QString::fromUtf8(expected.constData(), expected.size()));
     }
 }

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 #ifndef ZOLVAR_QUICK_INSTALLED
 #include "barcodequickitem.h"
@@ -878,7 +879,13 @@ private Q_SLOTS:
         QSignalSpy dimensions(item.get(), SIGNAL(dimensionsChanged()));
         QSignalSpy error(item.get(), SIGNAL(optionErrorChanged()));
         QVERIFY(item->setProperty(property.constData(), value));
-        QCOMPARE(item->property(property.constData()), value);
+        const QVariant read = item->property(property.constData());
+        // Qt 6 takes an enumeration's value and an int for different values.
+        if (value.userType() == QMetaType::Int) {
+            QCOMPARE(read.toInt(), value.toInt());
+        } else {
+            QCOMPARE(read, value);
+        }
         QCOMPARE(own.count(), 1);
         // Encoded again: the barcode object announces its dimensions after every change.
         QCOMPARE(dimensions.count(), 1);
@@ -1057,7 +1064,7 @@ private Q_SLOTS:
             pending += item->childItems().toVector();
         }
         QCOMPARE(barcodes.size(), 9);
-        for (QQuickItem *barcode : qAsConst(barcodes)) {
+        for (QQuickItem *barcode : std::as_const(barcodes)) {
             const QString content = barcode->property("content").toString();
             const QRect rect =
                 barcode->mapRectToScene(QRectF(0, 0, barcode->width(), barcode->height())).toRect();

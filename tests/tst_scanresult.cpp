@@ -141,7 +141,11 @@ void TestScanResult::metaObject()
     const QMetaProperty format = meta.property(6);
     QVERIFY(format.isEnumType());
     QCOMPARE(format.enumerator().valueToKey(Format::QRCode), "QRCode");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QCOMPARE(QMetaType::fromName("Zolvar::ScanResult").id(), qMetaTypeId<ScanResult>());
+#else
     QCOMPARE(QMetaType::type("Zolvar::ScanResult"), qMetaTypeId<ScanResult>());
+#endif
     const ScanResult result = make(QStringLiteral("G"), QRect(), Format::Code93);
     QCOMPARE(format.readOnGadget(&result).toInt(), int(Format::Code93));
 }

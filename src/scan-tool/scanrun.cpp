@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ZolvarTools {
@@ -101,7 +102,7 @@ private:
             m_done.wait(lock, [&] { return m_jobs[i].done; });
             std::swap(job, m_jobs[i]);
         }
-        for (const ScanFound &found : qAsConst(job.found)) {
+        for (const ScanFound &found : std::as_const(job.found)) {
             if (!write(found)) {
                 return;
             }

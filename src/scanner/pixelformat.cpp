@@ -7,7 +7,7 @@ namespace PixelFormat {
 
 namespace {
 
-using Image = ZXing::ImageFormat;
+using Image = ZXingCompat::ImageFormat;
 using Layout = ZXingReader::PixelLayout;
 
 constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;

@@ -401,7 +401,7 @@ QString applyOption(Options &options, const CommandLine::Option &option, QString
         break;
     case ForegroundOption:
     case BackgroundOption:
-        if (!QColor::isValidColor(value)) {
+        if (!QColor(value).isValid()) {
             return QStringLiteral("%1: %2 is no colour; give #rrggbb, #aarrggbb or a "
                                   "name such as darkblue")
                 .arg(name, quoted(option.value));
