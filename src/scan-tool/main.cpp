@@ -1,4 +1,5 @@
 // zolvar-scan: reads the barcodes in image and video files.
+#include "backendlog_p.h"
 #include "commandline_p.h"
 #include "report_p.h"
 #include "scanarguments_p.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     // SVG text needs the font database of a GUI application; no window is ever shown. Qt sees
     // none of the arguments: a FILE named -platform or -reverse is the user's, not Qt's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    silenceMediaBackendLog();
     int qtArgc = 1;
     char name[] = "zolvar-scan";
     char *qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
