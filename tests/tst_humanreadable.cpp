@@ -551,18 +551,8 @@ void TestHumanReadable::reads()
     QVERIFY2(decoded.valid, qPrintable(decoded.error));
     QCOMPARE(decoded.text, zxingText);
 
-    QImage page(image.width() + 40, image.height() + 40, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        painter.drawImage(20, 20, image);
-    }
-    const QString path = m_dir.filePath(QStringLiteral("symbol.png"));
-    QVERIFY(page.save(path));
     const TestUtil::ProgramRun run =
-        TestUtil::runProgram(m_zbarimg,
-                             {QStringLiteral("-q"), QStringLiteral("-Supce.enable=1"),
-                              QStringLiteral("-Supca.enable=1"), path});
+        TestUtil::zbarOnPaper(m_zbarimg, image, m_dir.filePath(QStringLiteral("symbol.png")));
     QCOMPARE(QString::fromUtf8(run.output).trimmed(), zbarLine);
     QCOMPARE(run.exitCode, 0);
 }

@@ -123,6 +123,22 @@ QString picturePath(const QString &name)
     return QDir(dir).filePath(name);
 }
 
+ProgramRun zbarOnPaper(const QString &zbarimg, const QImage &image, const QString &path)
+{
+    QImage page(image.width() + 40, image.height() + 40, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.drawImage(20, 20, image);
+    }
+    if (!page.save(path)) {
+        return ProgramRun();
+    }
+    return runProgram(zbarimg,
+                      {QStringLiteral("-q"), QStringLiteral("-Supce.enable=1"),
+                       QStringLiteral("-Supca.enable=1"), path});
+}
+
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input,
                       bool closeInput)
 {

@@ -85,6 +85,12 @@ struct ProgramRun
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QByteArray &input = QByteArray(), bool closeInput = true);
 
+/**
+ * zbarimg (@p zbarimg, its path) on @p image with 20 white pixels around it, as a file a person
+ * would hand it, saved as @p path; UPC-A and UPC-E are read as such, not as EAN-13.
+ */
+ProgramRun zbarOnPaper(const QString &zbarimg, const QImage &image, const QString &path);
+
 /** The first page's size in points as poppler's pdfinfo reads it; invalid with @p failure set. */
 QSizeF pdfPageSizePoints(const QString &path, QString *failure);
 
