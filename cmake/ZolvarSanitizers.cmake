@@ -64,6 +64,8 @@ if(ZOLVAR_SANITIZER_KIND STREQUAL "address")
         "LSAN_OPTIONS=suppressions=${zolvar_sanitizer_dir}/lsan.supp:print_suppressions=0")
 elseif(ZOLVAR_SANITIZER_KIND STREQUAL "thread")
     get_filename_component(zolvar_sanitizer_dir "${zolvar_sanitizer_dir}" ABSOLUTE)
+    # die_after_fork=0: Qt 6's QProcess starts a test's helper program (zbarimg) from a
+    # threaded process; the child does nothing but exec it.
     set(ZOLVAR_SANITIZER_ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${zolvar_sanitizer_dir}/tsan.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${zolvar_sanitizer_dir}/tsan.supp")
 endif()
