@@ -3,6 +3,7 @@
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
 #include "gs1_p.h"
+#include "qrencodeptr_p.h"
 #include "qrfnc1_p.h"
 #include "symbol_p.h"
 
@@ -34,17 +35,6 @@ enum {
     EciUtf8 = 26,
     LargestVersion = 40,
 };
-
-struct QRcodeDeleter
-{
-    void operator()(QRcode *code) const { QRcode_free(code); }
-};
-struct QRinputDeleter
-{
-    void operator()(QRinput *input) const { QRinput_free(input); }
-};
-using QRcode_ptr = std::unique_ptr<QRcode, QRcodeDeleter>;
-using QRinput_ptr = std::unique_ptr<QRinput, QRinputDeleter>;
 
 // What the options ask of the encoder. Without any: any version, the fallback of levels for text
 // and level L for binary data, no ECI.

@@ -1,6 +1,7 @@
 #include "qrfnc1_p.h"
 
 #include "gs1_p.h"
+#include "qrencodeptr_p.h"
 
 #include <algorithm>
 #include <array>
@@ -11,17 +12,6 @@
 using namespace Zolvar;
 
 namespace {
-
-struct QRcodeDeleter
-{
-    void operator()(QRcode *code) const { QRcode_free(code); }
-};
-struct QRinputDeleter
-{
-    void operator()(QRinput *input) const { QRinput_free(input); }
-};
-using QRcode_ptr = std::unique_ptr<QRcode, QRcodeDeleter>;
-using QRinput_ptr = std::unique_ptr<QRinput, QRinputDeleter>;
 
 enum {
     Versions = 40,
