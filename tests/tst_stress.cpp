@@ -18,11 +18,28 @@ QByteArray randomInput(QRandomGenerator &random)
     for (char &c : input) {
         c = char(random.bounded(256));
     }
-    // Favour text that the symbologies can mostly encode, so that most rows draw something.
-    if (random.bounded(2)) {
+    switch (random.bounded(3)) {
+    case 0:
+        break;
+    case 1:
+        // Favour text that the symbologies can mostly encode, so that most rows draw something.
         for (int i = 26; i < input.size(); ++i) {
             input[i] = char(0x20 + random.bounded(0x5F));
         }
+        break;
+    default: {
+        // UTF-8 digits of the lengths the retail codes and ITF-14 take, whose rows carry text,
+        // guard bars or bearer bars: the header's length as requestFromBytes() reads it.
+        input[1] = char((input.at(1) & ~3) | 1);
+        const int sizesAt = 2 + (input.at(1) & 4 ? 8 : 0);
+        const int dataAt = sizesAt + 1 + 2 * (1 + (input.at(sizesAt) & 3));
+        static const int lengths[] = {6, 7, 8, 11, 12, 13, 14};
+        input.truncate(dataAt + lengths[random.bounded(7)]);
+        for (int i = dataAt; i < input.size(); ++i) {
+            input[i] = char('0' + random.bounded(10));
+        }
+        break;
+    }
     }
     return input;
 }

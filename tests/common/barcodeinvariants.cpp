@@ -117,6 +117,14 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
     if (barcode->toImage(minimum).isNull()) {
         return QStringLiteral("no image at the minimum size");
     }
+    // A linear code is plain bars, every line alike, or decorated with text, guard bars that
+    // reach down or bearer bars: a row whose lines differ.
+    bool decorated = false;
+    for (int y = 1; linear && y < height && !decorated; ++y) {
+        decorated = std::memcmp(base.constScanLine(0), base.constScanLine(y),
+                                size_t(base.bytesPerLine()))
+            != 0;
+    }
 
     for (const QSizeF &size : request.sizes) {
         const QImage image = barcode->toImage(size);
@@ -133,7 +141,12 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
         if (!linear) {
             scaleX = scaleY = std::min(scaleX, scaleY);
         }
-        const qint64 pixels = width * scaleX * height * scaleY;
+        // A decorated row fills the whole pixels of the height asked for: its bars grow, and its
+        // text and bearer bars grow with the modules' width as far as that height leaves room.
+        const qint64 imageHeight = decorated
+            ? qint64(std::min<qreal>(std::floor(size.height()), INT_MAX))
+            : height * scaleY;
+        const qint64 pixels = width * scaleX * imageHeight;
         if (image.isNull()) {
             // Only an image too large for Qt 5 to address may be refused.
             if (pixels <= INT_MAX / 4) {
@@ -142,7 +155,7 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
             }
             continue;
         }
-        if (image.width() != width * scaleX || image.height() != height * scaleY) {
+        if (image.width() != width * scaleX || image.height() != imageHeight) {
             return QStringLiteral("an image of %1 x %2 for %3 (natural %4)")
                 .arg(image.width())
                 .arg(image.height())
@@ -151,9 +164,10 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
         if (image.format() != base.format()) {
             return QStringLiteral("a scaled image in another format");
         }
-        // Every module a block of whole pixels: probe a grid of points across the image.
+        // Every module a block of whole pixels: probe a grid of points across the image; of a
+        // decorated row, whose text is drawn anew at each size, across its first line.
         for (int i = 0; i <= 16; ++i) {
-            for (int j = 0; j <= 16; ++j) {
+            for (int j = 0; j <= (decorated ? 0 : 16); ++j) {
                 const int x = int(qint64(image.width() - 1) * i / 16);
                 const int y = int(qint64(image.height() - 1) * j / 16);
                 if (image.pixel(x, y) != base.pixel(int(x / scaleX), int(y / scaleY))) {
