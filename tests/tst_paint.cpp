@@ -268,6 +268,13 @@ void TestPaint::paintsNothing_data()
         << int(Aztec) << QByteArray("hello") << QSizeF(200, 200) << qreal(std::nan("")) << true;
     QTest::newRow("infinite module")
         << int(Code39) << QByteArray("HELLO") << QSizeF(200, 200) << qreal(INFINITY) << true;
+    // Bars as high as an endless target, or a symbol centred in one, have nowhere to stand.
+    QTest::newRow("linear code into an endless height")
+        << int(UPCA) << QByteArray("03600029145") << QSizeF(200, qreal(INFINITY)) << 1.0 << true;
+    QTest::newRow("linear code into an endless width")
+        << int(Code128) << QByteArray("HELLO ABC") << QSizeF(qreal(INFINITY), 50) << 1.0 << true;
+    QTest::newRow("two-dimensional code into a width not a number")
+        << int(QRCode) << QByteArray("hello") << QSizeF(qreal(std::nan("")), 200) << 2.0 << true;
     QTest::newRow("inactive painter")
         << int(QRCode) << QByteArray("hello") << QSizeF(200, 200) << 4.0 << false;
 }

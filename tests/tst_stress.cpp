@@ -10,38 +10,35 @@
 
 namespace {
 
-// Random requests: every type (and two values outside the enumeration), text or bytes of up to
-// 300 units, random colours, sizes and ratios, all drawn from one seed so a failure reproduces.
-QByteArray randomInput(QRandomGenerator &random)
+// Random requests: every type (and two values outside the enumeration), with options or
+// without, text or bytes of up to 300 units, random colours, sizes and ratios, all drawn from
+// one seed so a failure reproduces. @p input is what the request was read from, before the
+// data of the digit strings replaced its own.
+TestUtil::BarcodeRequest randomRequest(QRandomGenerator &random, QByteArray *input)
 {
-    QByteArray input(8 + 2 * 4 + 8 + int(random.bounded(300)), Qt::Uninitialized);
-    for (char &c : input) {
+    input->resize(8 + 2 * 4 + 8 + int(random.bounded(300)));
+    for (char &c : *input) {
         c = char(random.bounded(256));
     }
-    switch (random.bounded(3)) {
-    case 0:
-        break;
-    case 1:
+    const int kind = random.bounded(3);
+    if (kind == 1) {
         // Favour text that the symbologies can mostly encode, so that most rows draw something.
-        for (int i = 26; i < input.size(); ++i) {
-            input[i] = char(0x20 + random.bounded(0x5F));
+        for (int i = 26; i < input->size(); ++i) {
+            (*input)[i] = char(0x20 + random.bounded(0x5F));
         }
-        break;
-    default: {
-        // UTF-8 digits of the lengths the retail codes and ITF-14 take, whose rows carry text,
-        // guard bars or bearer bars: the header's length as requestFromBytes() reads it.
-        input[1] = char((input.at(1) & ~3) | 1);
-        const int sizesAt = 2 + (input.at(1) & 4 ? 8 : 0);
-        const int dataAt = sizesAt + 1 + 2 * (1 + (input.at(sizesAt) & 3));
+    }
+    TestUtil::BarcodeRequest request = TestUtil::requestFromBytes(*input);
+    if (kind == 2) {
+        // Digits of the lengths the retail codes and ITF-14 take, whose rows carry text, guard
+        // bars or bearer bars.
         static const int lengths[] = {6, 7, 8, 11, 12, 13, 14};
-        input.truncate(dataAt + lengths[random.bounded(7)]);
-        for (int i = dataAt; i < input.size(); ++i) {
-            input[i] = char('0' + random.bounded(10));
+        request.asText = true;
+        request.text.clear();
+        for (int i = lengths[random.bounded(7)]; i > 0; --i) {
+            request.text += QChar(u'0' + random.bounded(10));
         }
-        break;
     }
-    }
-    return input;
+    return request;
 }
 
 struct Outcome
@@ -55,15 +52,15 @@ Outcome runRequests(quint32 seed, int count)
     QRandomGenerator random(seed);
     Outcome outcome;
     for (int i = 0; i < count && outcome.failure.isEmpty(); ++i) {
-        const QByteArray input = randomInput(random);
-        const TestUtil::BarcodeRequest request = TestUtil::requestFromBytes(input);
+        QByteArray input;
+        const TestUtil::BarcodeRequest request = randomRequest(random, &input);
         const QString violation = TestUtil::barcodeInvariantViolation(request);
         if (!violation.isEmpty()) {
             outcome.failure = QStringLiteral("seed %1, request %2 (type %3, input %4): %5")
                                   .arg(seed)
                                   .arg(i)
                                   .arg(request.type)
-                                  .arg(QString::fromLatin1(input.toHex()), violation);
+                                  .arg(QString::fromLatin1(input.toHex()) + QLatin1Char(' ') + request.text, violation);
         }
         if (request.type >= 1 && request.type <= Zolvar::Codabar) {
             ++outcome.drawn;

@@ -360,8 +360,11 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
 {
     Q_D(AbstractBarcode);
     d->recompute();
+    // A target without finite bounds has no centre, and a linear code no height for its bars.
+    const bool finiteTarget = std::isfinite(target.x()) && std::isfinite(target.y())
+        && std::isfinite(target.width()) && std::isfinite(target.height());
     if (d->m_cache.isNull() || !painter || !painter->isActive() || !(moduleSize > 0)
-        || !std::isfinite(moduleSize)) {
+        || !std::isfinite(moduleSize) || !finiteTarget) {
         return false;
     }
     const qreal width = d->m_cache.width() * moduleSize;

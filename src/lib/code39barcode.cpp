@@ -232,7 +232,7 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     characters += check ? 1 : 0;
 
     // Start and stop frame the characters; every character but the stop brings its gap.
-    const int gapped = CharacterWidth + NarrowWidth;
+    constexpr int gapped = CharacterWidth + NarrowWidth;
     ModuleRow row(gapped * (characters + 1) + CharacterWidth);
     if (row.isNull()) {
         return Symbol();
@@ -240,7 +240,7 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     {
         ModuleRow::Writer out(row);
         out.append(code39_start_stop_modules, gapped);
-        forEachSymbol(text, fullAscii, [&out, gapped](int symbol) {
+        forEachSymbol(text, fullAscii, [&out](int symbol) {
             out.append(code39_modules[std::size_t(symbol)], gapped);
         });
         if (check) {

@@ -1,14 +1,17 @@
 #include "barcodeinvariants.h"
 
+#include "encodability.h"
 #include "zolvar.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QVariant>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
@@ -35,6 +38,7 @@ std::unique_ptr<Zolvar::AbstractBarcode> makeBarcode(const BarcodeRequest &reque
     }
     barcode->setForegroundColor(request.foreground);
     barcode->setBackgroundColor(request.background);
+    barcode->setOptions(request.options);
     return barcode;
 }
 
@@ -78,6 +82,18 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
     const QSizeF minimum = barcode->minimumSize();
     const QSizeF preferred = barcode->preferredSize(request.devicePixelRatio);
 
+    if (natural != QSizeF(0, 0)) {
+        const QString refused = request.options.check(Zolvar::BarcodeType(request.type));
+        if (!refused.isEmpty()) {
+            return QStringLiteral("an image with options it refuses: ") + refused;
+        }
+        const QVariant data = request.asText ? QVariant(request.text) : QVariant(request.bytes);
+        const Zolvar::EncodeCheck check =
+            Zolvar::checkEncodable(Zolvar::BarcodeType(request.type), data, request.options);
+        if (!check.isEncodable()) {
+            return QStringLiteral("an image of data called not encodable: ") + check.reason();
+        }
+    }
     if (natural == QSizeF(0, 0)) {
         if (minimum != QSizeF(-1, -1)) {
             return QStringLiteral("no natural image, but a minimum size of ") + sizeText(minimum);
@@ -190,7 +206,8 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
         const bool painted = paintInto(*barcode, QRectF(QPointF(0, 0), size), request.moduleSize);
         const qreal paintedWidth = width * request.moduleSize;
         const qreal paintedHeight = linear ? size.height() : height * request.moduleSize;
-        const bool fits = request.moduleSize > 0 && paintedWidth <= size.width() * (1 + 1e-9)
+        const bool fits = request.moduleSize > 0 && std::isfinite(size.width())
+            && std::isfinite(size.height()) && paintedWidth <= size.width() * (1 + 1e-9)
             && paintedHeight <= size.height() * (1 + 1e-9) && paintedHeight > 0;
         if (painted && !fits) {
             return QStringLiteral("painted into %1 at a module size of %2, which does not fit")
@@ -276,6 +293,42 @@ BarcodeRequest requestFromBytes(const QByteArray &input)
     if (flags & 4) {
         request.foreground = nextRgba();
         request.background = nextRgba();
+    }
+    // A type with its high bit set (but for the value outside the enumeration) has options:
+    // a mask of those set, then a byte for each that takes a value, from a table of readable
+    // and unreadable ones.
+    if (type & 0x80 && type != 0xFF) {
+        const unsigned chosen = unsigned(next()) | unsigned(next()) << 8;
+        const auto nextText = [&next](const std::initializer_list<const char *> &values) {
+            return QString::fromLatin1(values.begin()[next() % values.size()]);
+        };
+        Zolvar::BarcodeOptions &options = request.options;
+        using O = Zolvar::BarcodeOptions;
+        if (chosen & O::ErrorCorrection) {
+            options.setErrorCorrection(nextText(
+                {"L", "M", "Q", "H", "h", "0", "4", "8", "9", "auto", "5", "23", "50", "95", "96",
+                 " 4", "-1", "x"}));
+        }
+        if (chosen & O::SymbolSize) {
+            options.setSymbolSize(nextText(
+                {"1", "7", "40", "41", "0", "10x10", "24x24", "144x144", "8x18", "16x48",
+                 "12x36", "24x25", "compact", "full", "compact-1", "compact-4", "compact-5",
+                 "full-1", "full-32", "full-33", "24X24", "x"}));
+        }
+        if (chosen & O::Columns) {
+            options.setColumns(int(next()) - 2);
+        }
+        if (chosen & O::Encodation) {
+            options.setEncodation(nextText({"ascii", "best", "ASCII", "c40", "x"}));
+        }
+        options.setRectangle(chosen & O::Rectangle);
+        options.setEci(chosen & O::Eci);
+        options.setCheckCharacter(chosen & O::CheckCharacter);
+        options.setFullAscii(chosen & O::FullAscii);
+        options.setGs1(chosen & O::Gs1);
+        if (chosen & O::HumanReadableText) {
+            options.setHumanReadableText(O::TextVisibility(next() % 3));
+        }
     }
     const int sizeCount = 1 + (next() & 3);
     for (int i = 0; i < sizeCount; ++i) {

@@ -1,6 +1,8 @@
 #ifndef ZOLVAR_BARCODEINVARIANTS_H
 #define ZOLVAR_BARCODEINVARIANTS_H
 
+#include "barcodeoptions.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -27,6 +29,7 @@ struct BarcodeRequest
     QList<QSizeF> sizes; // passed to toImage, and as targets to paint
     qreal moduleSize = 1; // for paint
     qreal devicePixelRatio = 1;
+    Zolvar::BarcodeOptions options; // any, whether the type has them or not
 };
 
 /**
@@ -36,7 +39,8 @@ struct BarcodeRequest
  * natural image means a minimum size of −1 × −1, a true minimum size of 0 × 0, only null images
  * and nothing painted; paint() draws only what fits, never for a module size that is not a
  * positive number, and in opaque colours at a whole module size the same pixels as toImage();
- * a second barcode made from the same request draws the same image. Returns the first rule
+ * options that the type cannot take, and data that checkEncodable() calls not encodable with
+ * them, draw nothing; a second barcode made from the same request draws the same image. Returns the first rule
  * broken, or an empty string.
  */
 QString barcodeInvariantViolation(const BarcodeRequest &request);

@@ -90,7 +90,7 @@ public:
      * colours.
      *
      * Returns false and paints nothing when there is nothing to draw, @p moduleSize is not
-     * positive or the symbol does not fit into @p target.
+     * positive, @p target is not a finite rectangle or the symbol does not fit into it.
      */
     bool paint(QPainter *painter, const QRectF &target, qreal moduleSize);
 
