@@ -108,52 +108,15 @@ QImage onPaper(const QImage &natural, int scale, int height = 0)
     return page;
 }
 
-struct Read
-{
-    bool valid = false;
-    QString text;
-    QByteArray bytes;
-    QString level;
-    bool hasEci = false;
-    QString identifier; // the symbology identifier, "]A1"
-    QString error;
-};
-
-enum ReadHint {
-    NoHint = 0,
-    Latin1Default = 0x1, // text without an ECI read as the standard's Latin-1
-    Code39Extended = 0x2,
-    Code39CheckSum = 0x4,
-};
+using TestUtil::Code39CheckSum;
+using TestUtil::Code39Extended;
+using TestUtil::Latin1Default;
+using TestUtil::NoHint;
 
 // ZXing's reader on @p page, for @p format alone.
-Read readWith(const QImage &page, ZXing::BarcodeFormat format, int hintFlags = NoHint)
+TestUtil::Decoded readWith(const QImage &page, ZXing::BarcodeFormat format, int hints = NoHint)
 {
-    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                                ZXing::ImageFormat::Lum, grey.bytesPerLine());
-    Zolvar::ZXingCompat::ReaderOptions hints = Zolvar::ZXingCompat::readerOptions();
-    hints.setFormats(format);
-    hints.setTryHarder(true);
-    hints.setTryRotate(false);
-    if (hintFlags & Latin1Default) {
-        hints.setCharacterSet("ISO-8859-1");
-    }
-    hints.setTryCode39ExtendedMode(hintFlags & Code39Extended);
-#if ZXING_VERSION_MAJOR < 2
-    hints.setValidateCode39CheckSum(hintFlags & Code39CheckSum);
-#endif
-    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
-    Read read;
-    read.valid = result.isValid();
-    read.text = QString::fromStdString(result.text());
-    const ZXing::ByteArray &bytes = result.bytes();
-    read.bytes = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
-    read.level = QString::fromStdString(result.ecLevel());
-    read.hasEci = result.hasECI();
-    read.identifier = QString::fromStdString(result.symbologyIdentifier());
-    read.error = QString::fromStdString(result.error().msg());
-    return read;
+    return TestUtil::decode(page, format, 0, hints);
 }
 
 QString digits(int count)
@@ -295,9 +258,9 @@ void TestOptions2D::qrCode()
     QVERIFY(!natural.isNull());
     QCOMPARE(qrVersion(natural), version);
     QVERIFY(checkEncodable(QRCode, data, options.value()).isEncodable());
-    const Read read = readWith(onPaper(natural, 4), ZXing::BarcodeFormat::QRCode);
+    const TestUtil::Decoded read = readWith(onPaper(natural, 4), ZXing::BarcodeFormat::QRCode);
     QVERIFY2(read.valid, qPrintable(read.error));
-    QCOMPARE(read.level, level);
+    QCOMPARE(read.ecLevel, level);
     if (data.userType() == QMetaType::QByteArray) {
         QCOMPARE(read.bytes, data.toByteArray());
     } else {
@@ -389,7 +352,7 @@ void TestOptions2D::qrEci()
 
     const QImage declared = naturalOf(QRCode, text, eci().value());
     QVERIFY(!declared.isNull());
-    const Read withEci =
+    const TestUtil::Decoded withEci =
         readWith(onPaper(declared, 4), ZXing::BarcodeFormat::QRCode, Latin1Default);
     QVERIFY2(withEci.valid, qPrintable(withEci.error));
     QVERIFY(withEci.hasEci);
@@ -399,7 +362,7 @@ void TestOptions2D::qrEci()
 
     // Without the option the same reader reads the UTF-8 bytes as Latin-1 characters.
     const QImage plain = naturalOf(QRCode, text, BarcodeOptions());
-    const Read withoutEci =
+    const TestUtil::Decoded withoutEci =
         readWith(onPaper(plain, 4), ZXing::BarcodeFormat::QRCode, Latin1Default);
     QVERIFY2(withoutEci.valid, qPrintable(withoutEci.error));
     QVERIFY(!withoutEci.hasEci);
@@ -407,12 +370,12 @@ void TestOptions2D::qrEci()
     QCOMPARE(withoutEci.text, QString::fromLatin1(utf8.constData(), utf8.size()));
 
     // The option keeps the level policy of text.
-    QCOMPARE(withEci.level, QStringLiteral("Q"));
+    QCOMPARE(withEci.ecLevel, QStringLiteral("Q"));
     Options atL = eci();
     atL.errorCorrection = QStringLiteral("L");
-    const Read low = readWith(onPaper(naturalOf(QRCode, text, atL.value()), 4),
+    const TestUtil::Decoded low = readWith(onPaper(naturalOf(QRCode, text, atL.value()), 4),
                               ZXing::BarcodeFormat::QRCode, Latin1Default);
-    QCOMPARE(low.level, QStringLiteral("L"));
+    QCOMPARE(low.ecLevel, QStringLiteral("L"));
     QCOMPARE(low.text, text);
     QVERIFY(low.hasEci);
 }
@@ -506,7 +469,7 @@ void TestOptions2D::dataMatrix()
                  naturalOf(DataMatrix, needs144, BarcodeOptions()));
         return;
     }
-    const Read read = readWith(onPaper(natural, 4), ZXing::BarcodeFormat::DataMatrix);
+    const TestUtil::Decoded read = readWith(onPaper(natural, 4), ZXing::BarcodeFormat::DataMatrix);
     QVERIFY2(read.valid, qPrintable(read.error));
     if (data.userType() == QMetaType::QByteArray) {
         QCOMPARE(read.bytes, data.toByteArray());
@@ -677,13 +640,13 @@ void TestOptions2D::code39()
     int hints = NoHint;
     hints |= options.fullAscii ? Code39Extended : NoHint;
     hints |= options.checkCharacter ? Code39CheckSum : NoHint;
-    Read read = readWith(page, ZXing::BarcodeFormat::Code39, hints);
+    TestUtil::Decoded read = readWith(page, ZXing::BarcodeFormat::Code39, hints);
     QVERIFY2(read.valid, qPrintable(read.error));
 #if ZXING_VERSION_MAJOR >= 2
     // 2.x checks a check character of its own accord and keeps it in the text, as the
     // identifier's modifier says: 1 checked and sent, 5 the same in full ASCII.
     if (options.checkCharacter) {
-        QCOMPARE(read.identifier,
+        QCOMPARE(read.symbologyIdentifier,
                  options.fullAscii ? QStringLiteral("]A5") : QStringLiteral("]A1"));
         read.text.chop(1);
     }
@@ -691,7 +654,7 @@ void TestOptions2D::code39()
     QCOMPARE(read.text, text);
     if (options.checkCharacter) {
         // Read without checking, the check character is the last one.
-        const Read unchecked = readWith(page, ZXing::BarcodeFormat::Code39,
+        const TestUtil::Decoded unchecked = readWith(page, ZXing::BarcodeFormat::Code39,
                                         options.fullAscii ? Code39Extended : NoHint);
         QVERIFY(unchecked.valid);
         QCOMPARE(unchecked.text.left(unchecked.text.size() - 1), text);
@@ -868,7 +831,7 @@ void TestOptions2D::dataMatrixBest()
         QVERIFY2(!best.isNull(), TestUtil::printable(data).constData());
         QVERIFY2(best.width() <= ascii.width(), TestUtil::printable(data).constData());
         smaller += best.width() < ascii.width() ? 1 : 0;
-        const Read read = readWith(onPaper(best, 3), ZXing::BarcodeFormat::DataMatrix);
+        const TestUtil::Decoded read = readWith(onPaper(best, 3), ZXing::BarcodeFormat::DataMatrix);
         QVERIFY2(read.valid, TestUtil::printable(data).constData());
         QCOMPARE(read.bytes, data);
     }

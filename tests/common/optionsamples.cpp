@@ -1,9 +1,7 @@
 #include "optionsamples.h"
 
-#include <QPainter>
-
+#include "testutil.h"
 #include "zxingcompat_p.h"
-#include <ZXing/ReadBarcode.h>
 
 #include <functional>
 #include <memory>
@@ -166,28 +164,6 @@ std::vector<OptionSample> makeSamples()
     return samples;
 }
 
-ZXing::BarcodeFormat formatOf(BarcodeType type)
-{
-    switch (type) {
-    case QRCode:
-        return ZXing::BarcodeFormat::QRCode;
-    case DataMatrix:
-        return ZXing::BarcodeFormat::DataMatrix;
-    case Aztec:
-        return ZXing::BarcodeFormat::Aztec;
-    case PDF417:
-        return ZXing::BarcodeFormat::PDF417;
-    case Code39:
-        return ZXing::BarcodeFormat::Code39;
-    case Code128:
-        return ZXing::BarcodeFormat::Code128;
-    case EAN8:
-        return ZXing::BarcodeFormat::EAN8;
-    default:
-        return ZXing::BarcodeFormat::None;
-    }
-}
-
 // The rectangle of the dark pixels of a natural image, whose corner pixel is light.
 QRect darkExtent(const QImage &image)
 {
@@ -287,28 +263,12 @@ QString verifyOptionSample(const OptionSample &sample, const QImage &drawn)
     if (drawn.isNull()) {
         return QStringLiteral("nothing drawn");
     }
-    enum { Margin = 20 };
-    QImage canvas(drawn.width() + 2 * Margin, drawn.height() + 2 * Margin,
-                  QImage::Format_Grayscale8);
-    canvas.fill(Qt::white);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(Margin, Margin, drawn);
+    const Decoded result = decode(drawn, zxingFormat(sample.type), 20,
+                                  sample.code39Extended ? Code39Extended : NoHint);
+    if (!result.valid) {
+        return QStringLiteral("ZXing reads nothing: %1").arg(result.error);
     }
-    const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(),
-                                ZXing::ImageFormat::Lum, canvas.bytesPerLine());
-    Zolvar::ZXingCompat::ReaderOptions hints = Zolvar::ZXingCompat::readerOptions();
-    hints.setFormats(formatOf(sample.type));
-    hints.setTryHarder(true);
-    hints.setTryRotate(false);
-    hints.setTryCode39ExtendedMode(sample.code39Extended);
-    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) {
-        return QStringLiteral("ZXing reads nothing: %1")
-            .arg(QString::fromStdString(result.error().msg()));
-    }
-    const QString text = QString::fromStdString(result.text());
-    const bool isGs1 = result.contentType() == ZXing::ContentType::GS1;
+    const QString &text = result.text;
     QStringList problems;
     if ((sample.gs1 ? gs1Characters(text) : text) != sample.text) {
         problems << QStringLiteral("ZXing reads '%1', not '%2'").arg(text, sample.text);
@@ -316,15 +276,15 @@ QString verifyOptionSample(const OptionSample &sample, const QImage &drawn)
     // ZXing 2 reports PDF417's level as the check words' share; its options test compares that.
     const bool levelAsShare = ZXING_VERSION_MAJOR >= 2 && sample.type == Zolvar::PDF417;
     if (!sample.ecLevel.isEmpty() && !levelAsShare
-        && QString::fromStdString(result.ecLevel()) != sample.ecLevel) {
+        && result.ecLevel != sample.ecLevel) {
         problems << QStringLiteral("ZXing reads error correction '%1', not '%2'")
-                        .arg(QString::fromStdString(result.ecLevel()), sample.ecLevel);
+                        .arg(result.ecLevel, sample.ecLevel);
     }
-    if (isGs1 != sample.gs1) {
+    if (result.gs1 != sample.gs1) {
         problems << QStringLiteral("ZXing reads GS1 content: %1")
-                        .arg(isGs1 ? QLatin1String("yes") : QLatin1String("no"));
+                        .arg(result.gs1 ? QLatin1String("yes") : QLatin1String("no"));
     }
-    if (sample.eci && !result.hasECI()) {
+    if (sample.eci && !result.hasEci) {
         problems << QStringLiteral("ZXing finds no ECI");
     }
     const QString shape = shapeProblem(sample);

@@ -48,7 +48,7 @@ ZXing::BarcodeFormat zxingFormat(int type)
     }
 }
 
-Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
+Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin, int hints)
 {
     Decoded decoded;
     if (image.isNull()) {
@@ -64,11 +64,18 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     }
     const ZXing::ImageView view(canvas.constBits(), canvas.width(), canvas.height(),
                                 ZXing::ImageFormat::Lum, canvas.bytesPerLine());
-    Zolvar::ZXingCompat::ReaderOptions hints = Zolvar::ZXingCompat::readerOptions();
-    hints.setFormats(format);
-    hints.setTryHarder(true);
-    hints.setTryRotate(false);
-    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
+    Zolvar::ZXingCompat::ReaderOptions options = Zolvar::ZXingCompat::readerOptions();
+    options.setFormats(format);
+    options.setTryHarder(true);
+    options.setTryRotate(false);
+    if (hints & Latin1Default) {
+        options.setCharacterSet("ISO-8859-1");
+    }
+    options.setTryCode39ExtendedMode(hints & Code39Extended);
+#if ZXING_VERSION_MAJOR < 2
+    options.setValidateCode39CheckSum(hints & Code39CheckSum);
+#endif
+    const Zolvar::ZXingCompat::Barcode result = ZXing::ReadBarcode(view, options);
     decoded.valid = result.isValid();
     decoded.format = result.format();
     const ZXing::ByteArray &bytes = result.bytes();
@@ -78,6 +85,7 @@ Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin)
     decoded.gs1 = result.contentType() == ZXing::ContentType::GS1;
     decoded.error = QString::fromStdString(result.error().msg());
     decoded.ecLevel = QString::fromStdString(result.ecLevel());
+    decoded.hasEci = result.hasECI();
     return decoded;
 }
 

@@ -22,13 +22,24 @@ struct Decoded
     bool gs1 = false; // whether ZXing's content type is GS1
     QString error;
     QString ecLevel; // the error correction the reader reports, as it words it
+    bool hasEci = false;
+};
+
+/** How the reader is to read what the symbol itself does not say. */
+enum DecodeHint {
+    NoHint = 0,
+    Latin1Default = 0x1, // text without an ECI read as the standard's Latin-1
+    Code39Extended = 0x2, // Code 39 read as full ASCII
+    Code39CheckSum = 0x4, // Code 39's last character checked and taken off (ZXing 1.4)
 };
 
 /**
- * Decodes @p image with ZXing's reader, looking for @p format only. The image is first drawn
- * over white (so transparent colours read as on paper) with @p margin white pixels around it.
+ * Decodes @p image with ZXing's reader, looking for @p format only, with the DecodeHint flags
+ * @p hints. The image is first drawn over white (so transparent colours read as on paper) with
+ * @p margin white pixels around it.
  */
-Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin = 0);
+Decoded decode(const QImage &image, ZXing::BarcodeFormat format, int margin = 0,
+               int hints = NoHint);
 
 /** ZXing's format for a barcode type (a Zolvar::BarcodeType value); None for Null and others. */
 ZXing::BarcodeFormat zxingFormat(int type);
