@@ -373,8 +373,9 @@ bool AbstractBarcode::paint(QPainter *painter, const QRectF &target, qreal modul
     const qreal height = d->m_cache.height() * moduleHeight;
     // Sizes computed from physical units carry rounding noise far below a device pixel; the
     // allowance is taken per direction, so that a huge extent in one does not widen the other.
+    // An extent that overflows (a module height of a huge target, times the rows) fits nowhere.
     const auto fits = [](qreal extent, qreal room) {
-        return extent <= room + 1e-9 * std::max<qreal>(1, extent);
+        return std::isfinite(extent) && extent <= room + 1e-9 * std::max<qreal>(1, extent);
     };
     if (!fits(width, target.width()) || !fits(height, target.height()) || !(height > 0)) {
         return false;
