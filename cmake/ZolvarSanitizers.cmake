@@ -50,13 +50,12 @@ if(ZOLVAR_SANITIZER_KIND STREQUAL "address")
     get_filename_component(zolvar_sanitizer_dir "${zolvar_sanitizer_dir}" ABSOLUTE)
     set(zolvar_asan_options
         "detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1")
-    # With Qt 6, whose image plugins bring dynamic TLS, GCC 12's LeakSanitizer reads a garbage
-    # DTLS range on Debian 12's glibc and dies ("Tracer caught signal 11") at the exit of every
-    # program that wrote a JPEG. Without its __tls_get_addr interception it runs; memory that
-    # only dynamic TLS points to would then be reported as leaked, and none is.
-    if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "6")
-        string(APPEND zolvar_asan_options ":intercept_tls_get_addr=0")
-    endif()
+    # Image plugins bring dynamic TLS, and LeakSanitizer (GCC 12's and clang 14's) reads a
+    # garbage DTLS range on Debian 12's glibc and dies ("Tracer caught signal 11"): with Qt 6 at
+    # the exit of every program that wrote a JPEG, with Qt 5 now and then in a fuzz target's
+    # leak check. Without its __tls_get_addr interception it runs; memory that only dynamic TLS
+    # points to would then be reported as leaked, and none is.
+    string(APPEND zolvar_asan_options ":intercept_tls_get_addr=0")
     set(ZOLVAR_SANITIZER_FULL_STACKS "ASAN_OPTIONS=${zolvar_asan_options}:fast_unwind_on_malloc=0")
     set(ZOLVAR_SANITIZER_ENVIRONMENT
         "ASAN_OPTIONS=${zolvar_asan_options}"
