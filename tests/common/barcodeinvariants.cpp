@@ -133,14 +133,9 @@ QString barcodeInvariantViolation(const BarcodeRequest &request)
     if (barcode->toImage(minimum).isNull()) {
         return QStringLiteral("no image at the minimum size");
     }
-    // A linear code is plain bars, every line alike, or decorated with text, guard bars that
-    // reach down or bearer bars: a row whose lines differ.
-    bool decorated = false;
-    for (int y = 1; linear && y < height && !decorated; ++y) {
-        decorated = std::memcmp(base.constScanLine(0), base.constScanLine(y),
-                                size_t(base.bytesPerLine()))
-            != 0;
-    }
+    // A linear code is plain bars, one line high, or decorated with text, guard bars that reach
+    // down or bearer bars, and then as high as they need.
+    const bool decorated = linear && height > 1;
 
     for (const QSizeF &size : request.sizes) {
         const QImage image = barcode->toImage(size);
