@@ -3,6 +3,7 @@
 // symbol still reads (ZXing and zbarimg) and that paint() keeps the text as text in SVG.
 #include "zolvar.h"
 
+#include "symboltext_p.h"
 #include "testutil.h"
 
 #include <QBuffer>
@@ -193,6 +194,9 @@ private Q_SLOTS:
     void reads();
     void svgKeepsText_data();
     void svgKeepsText();
+    void textIsWhatTheBarsHold_data();
+    void textIsWhatTheBarsHold();
+    void textStaysInItsBand();
     void paintMatchesImage();
     void scaledPaintPlacesText_data();
     void scaledPaintPlacesText();
@@ -576,13 +580,10 @@ void TestHumanReadable::svgKeepsText_data()
                             << "15400141288763";
 }
 
-void TestHumanReadable::svgKeepsText()
+// The SVG document of @p barcode painted at two units a module.
+QString svgOf(AbstractBarcode &barcode)
 {
-    QFETCH(int, type);
-    QFETCH(QString, data);
-    QFETCH(QString, texts);
-    const auto barcode = barcodeWith(BarcodeType(type), data, BarcodeOptions::ShowText);
-    const QSizeF natural = barcode->trueMinimumSize();
+    const QSizeF natural = barcode.trueMinimumSize();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -590,9 +591,33 @@ void TestHumanReadable::svgKeepsText()
         svg.setOutputDevice(&buffer);
         svg.setSize(natural.toSize() * 2);
         QPainter painter(&svg);
-        QVERIFY(barcode->paint(&painter, QRectF(QPointF(0, 0), natural * 2), 2));
+        if (!barcode.paint(&painter, QRectF(QPointF(0, 0), natural * 2), 2)) {
+            return QString();
+        }
     }
-    const QString document = QString::fromUtf8(buffer.data());
+    return QString::fromUtf8(buffer.data());
+}
+
+// The texts of an SVG document, in order: Qt's SVG writer puts each drawText() into a <text>
+// element of its own.
+QStringList svgTexts(const QString &document)
+{
+    const QRegularExpression element(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    QStringList found;
+    for (auto it = element.globalMatch(document); it.hasNext();) {
+        found << it.next().captured(1).trimmed();
+    }
+    return found;
+}
+
+void TestHumanReadable::svgKeepsText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    QFETCH(QString, texts);
+    const auto barcode = barcodeWith(BarcodeType(type), data, BarcodeOptions::ShowText);
+    const QString document = svgOf(*barcode);
+    QVERIFY(!document.isEmpty());
     if (m_withoutGui) {
         // No fonts: the text is the glyphs' outlines, one path for each drawn text.
         QCOMPARE(document.count(QStringLiteral("<text")), 0);
@@ -600,14 +625,86 @@ void TestHumanReadable::svgKeepsText()
                  int(texts.split(QLatin1Char(' ')).size()));
         return;
     }
-    // Qt's SVG writer puts each drawText() into a <text> element of its own.
-    QRegularExpression element(QStringLiteral("<text[^>]*>([^<]*)</text>"));
-    QStringList found;
-    for (auto it = element.globalMatch(document); it.hasNext();) {
-        found << it.next().captured(1).trimmed();
-    }
-    QCOMPARE(found.join(QLatin1Char(' ')), texts);
+    QCOMPARE(svgTexts(document).join(QLatin1Char(' ')), texts);
     QVERIFY(document.contains(QStringLiteral("DejaVu Sans Mono")));
+}
+
+void TestHumanReadable::textIsWhatTheBarsHold_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("fullAscii");
+    QTest::addColumn<bool>("gs1");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Code 39 folds lower case, leaves out the rest")
+        << int(Code39) << QStringLiteral("code-39 ÉÜ*x") << false << false
+        << QStringLiteral("CODE-39 X");
+    QTest::newRow("Code 39 full ASCII keeps case, leaves out the rest")
+        << int(Code39) << QStringLiteral("code-39 ÉÜ*x") << true << false
+        << QStringLiteral("code-39 *x");
+    QTest::newRow("Code 93 leaves out what is beyond ASCII")
+        << int(Code93) << QStringLiteral("Grüße 93") << false << false << QStringLiteral("Gre 93");
+    QTest::newRow("Code 128 leaves out Latin-1 beyond ASCII")
+        << int(Code128) << QStringLiteral("ÉCOLE 128") << false << false
+        << QStringLiteral("COLE 128");
+    QTest::newRow("Code 128 writes a question mark beyond Latin-1")
+        << int(Code128) << QStringLiteral("A中B") << false << false << QStringLiteral("A?B");
+    // ZXing gives GS1 content without its brackets; the GS1 tests read it back.
+    QTest::newRow("GS1-128 element string in brackets")
+        << int(Code128) << QStringLiteral("(01)09506000134352(10)ABC") << false << true
+        << QStringLiteral("(01)09506000134352(10)ABC");
+}
+
+// The text under the bars is what a scanner reads from them, never a character they do not
+// hold.
+void TestHumanReadable::textIsWhatTheBarsHold()
+{
+    QFETCH(int, type);
+    QFETCH(QString, data);
+    QFETCH(bool, fullAscii);
+    QFETCH(bool, gs1);
+    QFETCH(QString, text);
+    if (m_withoutGui) {
+        QSKIP("without fonts the text is outlines; the run with a GUI reads it");
+    }
+    const auto barcode = barcodeWith(BarcodeType(type), data, BarcodeOptions::ShowText);
+    BarcodeOptions options = barcode->options();
+    options.setFullAscii(fullAscii);
+    options.setGs1(gs1);
+    barcode->setOptions(options);
+    QCOMPARE(svgTexts(svgOf(*barcode)), QStringList(text));
+    if (gs1) {
+        return;
+    }
+    const TestUtil::Decoded decoded = TestUtil::decode(
+        barcode->toImage(barcode->trueMinimumSize() * 3), TestUtil::zxingFormat(type), 20,
+        fullAscii ? TestUtil::Code39Extended : TestUtil::NoHint);
+    QVERIFY2(decoded.valid, qPrintable(decoded.error));
+    QCOMPARE(decoded.text, text);
+}
+
+// No glyph of any printable ASCII character reaches out of the text band into the bars, at any
+// module size: every line of the bars is the same.
+void TestHumanReadable::textStaysInItsBand()
+{
+    QString ascii;
+    for (char c = 0x20; c < 0x7f; ++c) {
+        ascii += QLatin1Char(c);
+    }
+    const auto barcode = barcodeWith(Code128, ascii, BarcodeOptions::ShowText);
+    const QSizeF natural = barcode->trueMinimumSize();
+    const int bars = int(natural.height()) - SymbolTextLayout::CentredTextBand;
+    for (int module = 1; module <= 4; ++module) {
+        const QImage image = barcode->toImage(natural * module);
+        QCOMPARE(image.height(), int(natural.height()) * module);
+        for (int y = 1; y < bars * module; ++y) {
+            QVERIFY2(
+                std::equal(image.constScanLine(0), image.constScanLine(0) + image.bytesPerLine(),
+                           image.constScanLine(y)),
+                qPrintable(QStringLiteral("line %1 at %2 pixels a module").arg(y).arg(module)));
+        }
+    }
 }
 
 // paint() and toImage() draw from one model: at a whole-pixel module size their bars are the

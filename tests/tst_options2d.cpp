@@ -374,7 +374,7 @@ void TestOptions2D::qrEci()
     Options atL = eci();
     atL.errorCorrection = QStringLiteral("L");
     const TestUtil::Decoded low = readWith(onPaper(naturalOf(QRCode, text, atL.value()), 4),
-                              ZXing::BarcodeFormat::QRCode, Latin1Default);
+                                           ZXing::BarcodeFormat::QRCode, Latin1Default);
     QCOMPARE(low.ecLevel, QStringLiteral("L"));
     QCOMPARE(low.text, text);
     QVERIFY(low.hasEci);
@@ -655,7 +655,7 @@ void TestOptions2D::code39()
     if (options.checkCharacter) {
         // Read without checking, the check character is the last one.
         const TestUtil::Decoded unchecked = readWith(page, ZXing::BarcodeFormat::Code39,
-                                        options.fullAscii ? Code39Extended : NoHint);
+                                                     options.fullAscii ? Code39Extended : NoHint);
         QVERIFY(unchecked.valid);
         QCOMPARE(unchecked.text.left(unchecked.text.size() - 1), text);
     }

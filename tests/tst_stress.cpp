@@ -56,11 +56,13 @@ Outcome runRequests(quint32 seed, int count)
         const TestUtil::BarcodeRequest request = randomRequest(random, &input);
         const QString violation = TestUtil::barcodeInvariantViolation(request);
         if (!violation.isEmpty()) {
-            outcome.failure = QStringLiteral("seed %1, request %2 (type %3, input %4): %5")
-                                  .arg(seed)
-                                  .arg(i)
-                                  .arg(request.type)
-                                  .arg(QString::fromLatin1(input.toHex()) + QLatin1Char(' ') + request.text, violation);
+            outcome.failure =
+                QStringLiteral("seed %1, request %2 (type %3, input %4): %5")
+                    .arg(seed)
+                    .arg(i)
+                    .arg(request.type)
+                    .arg(QString::fromLatin1(input.toHex()) + QLatin1Char(' ') + request.text,
+                         violation);
         }
         if (request.type >= 1 && request.type <= Zolvar::Codabar) {
             ++outcome.drawn;

@@ -212,13 +212,33 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
                        BarCodeUtil::QuietZone);
 }
 
+// GS1-128's element string in its brackets; else the ASCII characters of the data's Latin-1
+// form, which are all the encoder writes (a character beyond Latin-1 is a question mark there).
+QString heldText(const AbstractBarcode &barcode)
+{
+    if (barcode.options().gs1()) {
+        return Gs1::humanReadableText(barcode);
+    }
+    QString held;
+    for (const char c : BarCodeUtil::linearText(barcode).toLatin1()) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            held += QLatin1Char(c);
+        }
+    }
+    return held;
+}
+
+void decorate(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    SymbolTextLayout::addHeldText(barcode, symbol, heldText);
+}
+
 } // namespace
 
 Code128Barcode::Code128Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code128, encodeSymbol,
-                                                    SymbolTextLayout::addDataText);
+    AbstractBarcodePrivate::get(this)->setSymbology(Code128, encodeSymbol, decorate);
 }
 
 Code128Barcode::~Code128Barcode() = default;

@@ -251,13 +251,37 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
 }
 
+// The characters the symbols stand for: lower case as the upper case it is folded to, and none
+// that is left out; in full ASCII, the ASCII characters as given.
+QString heldText(const AbstractBarcode &barcode)
+{
+    const QString text = BarCodeUtil::linearText(barcode);
+    QString held;
+    if (barcode.options().fullAscii()) {
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                held += c;
+            }
+        }
+        return held;
+    }
+    forEachSymbol(text, false, [&held](int symbol) {
+        held += QLatin1Char(code39_symbols[std::size_t(symbol)].character);
+    });
+    return held;
+}
+
+void decorate(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    SymbolTextLayout::addHeldText(barcode, symbol, heldText);
+}
+
 } // namespace
 
 Code39Barcode::Code39Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code39, encodeSymbol,
-                                                    SymbolTextLayout::addDataText);
+    AbstractBarcodePrivate::get(this)->setSymbology(Code39, encodeSymbol, decorate);
 }
 
 Code39Barcode::~Code39Barcode() = default;

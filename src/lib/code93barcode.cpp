@@ -214,13 +214,29 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
 }
 
+// The ASCII characters of the data, which are all it encodes.
+QString heldText(const AbstractBarcode &barcode)
+{
+    QString held;
+    for (const QChar c : BarCodeUtil::linearText(barcode)) {
+        if (c.unicode() < 128) {
+            held += c;
+        }
+    }
+    return held;
+}
+
+void decorate(const AbstractBarcode &barcode, Symbol &symbol)
+{
+    SymbolTextLayout::addHeldText(barcode, symbol, heldText);
+}
+
 } // namespace
 
 Code93Barcode::Code93Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code93, encodeSymbol,
-                                                    SymbolTextLayout::addDataText);
+    AbstractBarcodePrivate::get(this)->setSymbology(Code93, encodeSymbol, decorate);
 }
 
 Code93Barcode::~Code93Barcode() = default;

@@ -57,7 +57,13 @@ void SymbolTextLayout::addCentredText(Symbol &symbol, const QString &text)
 
 void SymbolTextLayout::addDataText(const AbstractBarcode &barcode, Symbol &symbol)
 {
+    addHeldText(barcode, symbol, BarCodeUtil::linearText);
+}
+
+void SymbolTextLayout::addHeldText(const AbstractBarcode &barcode, Symbol &symbol,
+                                   HeldText heldText)
+{
     if (shown(barcode.options().humanReadableText(), false)) {
-        addCentredText(symbol, BarCodeUtil::linearText(barcode));
+        addCentredText(symbol, heldText(barcode));
     }
 }

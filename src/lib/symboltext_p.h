@@ -48,10 +48,20 @@ void addCentredText(Symbol &symbol, const QString &text);
 
 /**
  * The decoration of the linear codes whose text is their data as given, centred under the
- * bars, when the barcode's options ask for it (off by default): Code 128, Code 39, Code 93,
- * ITF and Codabar.
+ * bars, when the barcode's options ask for it (off by default): ITF and Codabar, which draw
+ * nothing for data they cannot take whole.
  */
 void addDataText(const AbstractBarcode &barcode, Symbol &symbol);
+
+/** The characters that a linear code's bars hold, as its human-readable text shows them. */
+using HeldText = QString (*)(const AbstractBarcode &barcode);
+
+/**
+ * The same decoration for the codes that leave characters out of their data or fold them to
+ * others (Code 128, Code 39, Code 93): the text is @p heldText's, so that it shows what the
+ * bars hold.
+ */
+void addHeldText(const AbstractBarcode &barcode, Symbol &symbol, HeldText heldText);
 
 } // namespace SymbolTextLayout
 } // namespace Zolvar

@@ -300,15 +300,16 @@ BarcodeRequest requestFromBytes(const QByteArray &input)
         Zolvar::BarcodeOptions &options = request.options;
         using O = Zolvar::BarcodeOptions;
         if (chosen & O::ErrorCorrection) {
-            options.setErrorCorrection(nextText(
-                {"L", "M", "Q", "H", "h", "0", "4", "8", "9", "auto", "5", "23", "50", "95", "96",
-                 " 4", "-1", "x"}));
+            options.setErrorCorrection(
+                nextText({"L", "M", "Q", "H", "h", "0", "4", "8", "9", "auto", "5", "23", "50",
+                          "95", "96", " 4", "-1", "x"}));
         }
         if (chosen & O::SymbolSize) {
-            options.setSymbolSize(nextText(
-                {"1", "7", "40", "41", "0", "10x10", "24x24", "144x144", "8x18", "16x48",
-                 "12x36", "24x25", "compact", "full", "compact-1", "compact-4", "compact-5",
-                 "full-1", "full-32", "full-33", "24X24", "x"}));
+            options.setSymbolSize(
+                nextText({"1",       "7",       "40",        "41",        "0",         "10x10",
+                          "24x24",   "144x144", "8x18",      "16x48",     "12x36",     "24x25",
+                          "compact", "full",    "compact-1", "compact-4", "compact-5", "full-1",
+                          "full-32", "full-33", "24X24",     "x"}));
         }
         if (chosen & O::Columns) {
             options.setColumns(int(next()) - 2);

@@ -40,8 +40,8 @@ struct BarcodeRequest
  * and nothing painted; paint() draws only what fits, never for a module size that is not a
  * positive number, and in opaque colours at a whole module size the same pixels as toImage();
  * options that the type cannot take, and data that checkEncodable() calls not encodable with
- * them, draw nothing; a second barcode made from the same request draws the same image. Returns the first rule
- * broken, or an empty string.
+ * them, draw nothing; a second barcode made from the same request draws the same image. Returns the
+ * first rule broken, or an empty string.
  */
 QString barcodeInvariantViolation(const BarcodeRequest &request);
 

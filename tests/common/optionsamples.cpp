@@ -275,8 +275,7 @@ QString verifyOptionSample(const OptionSample &sample, const QImage &drawn)
     }
     // ZXing 2 reports PDF417's level as the check words' share; its options test compares that.
     const bool levelAsShare = ZXING_VERSION_MAJOR >= 2 && sample.type == Zolvar::PDF417;
-    if (!sample.ecLevel.isEmpty() && !levelAsShare
-        && result.ecLevel != sample.ecLevel) {
+    if (!sample.ecLevel.isEmpty() && !levelAsShare && result.ecLevel != sample.ecLevel) {
         problems << QStringLiteral("ZXing reads error correction '%1', not '%2'")
                         .arg(result.ecLevel, sample.ecLevel);
     }
