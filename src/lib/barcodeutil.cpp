@@ -39,6 +39,18 @@ QList<bool> BarCodeUtil::barSequence(const char *str)
     return bars;
 }
 
+QString BarCodeUtil::asciiOnly(const QString &text)
+{
+    QString ascii;
+    ascii.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            ascii += c;
+        }
+    }
+    return ascii;
+}
+
 QString BarCodeUtil::linearText(const AbstractBarcode &barcode)
 {
     const QString text = barcode.data();

@@ -110,6 +110,9 @@ QList<bool> barSequence(const char *str);
  */
 QString linearText(const AbstractBarcode &barcode);
 
+/** The characters of @p text below 128, in order: what the codes that take ASCII alone keep. */
+QString asciiOnly(const QString &text);
+
 /**
  * @p count modules of a table pattern, the leftmost in the highest of its bits, turned so that
  * the leftmost is in bit 0, as ModuleRow::append() takes them.

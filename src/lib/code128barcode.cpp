@@ -219,13 +219,8 @@ QString heldText(const AbstractBarcode &barcode)
     if (barcode.options().gs1()) {
         return Gs1::humanReadableText(barcode);
     }
-    QString held;
-    for (const char c : BarCodeUtil::linearText(barcode).toLatin1()) {
-        if (static_cast<unsigned char>(c) < 0x80) {
-            held += QLatin1Char(c);
-        }
-    }
-    return held;
+    const QByteArray latin1 = BarCodeUtil::linearText(barcode).toLatin1();
+    return BarCodeUtil::asciiOnly(QString::fromLatin1(latin1.constData(), latin1.size()));
 }
 
 void decorate(const AbstractBarcode &barcode, Symbol &symbol)

@@ -256,15 +256,10 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 QString heldText(const AbstractBarcode &barcode)
 {
     const QString text = BarCodeUtil::linearText(barcode);
-    QString held;
     if (barcode.options().fullAscii()) {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                held += c;
-            }
-        }
-        return held;
+        return BarCodeUtil::asciiOnly(text);
     }
+    QString held;
     forEachSymbol(text, false, [&held](int symbol) {
         held += QLatin1Char(code39_symbols[std::size_t(symbol)].character);
     });

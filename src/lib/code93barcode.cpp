@@ -217,13 +217,7 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 // The ASCII characters of the data, which are all it encodes.
 QString heldText(const AbstractBarcode &barcode)
 {
-    QString held;
-    for (const QChar c : BarCodeUtil::linearText(barcode)) {
-        if (c.unicode() < 128) {
-            held += c;
-        }
-    }
-    return held;
+    return BarCodeUtil::asciiOnly(BarCodeUtil::linearText(barcode));
 }
 
 void decorate(const AbstractBarcode &barcode, Symbol &symbol)
