@@ -10,9 +10,7 @@
 #include "code128symbols.h"
 #include "testutil.h"
 
-#include <QPainter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,8 +107,8 @@ private:
 void TestGs1::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    QVERIFY2(!m_zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+    m_zbarimg = TestUtil::zbarimg();
+    QVERIFY2(!m_zbarimg.isEmpty(), TestUtil::ZbarimgMissing);
 }
 
 void TestGs1::parse_data()
@@ -813,15 +811,8 @@ void TestGs1::zbarReadsGs1128()
     const auto barcode = gs1Barcode(Code128, input);
     const QImage image = readableImage(*barcode);
     QVERIFY(!image.isNull());
-    QImage page(image.width() + 40, image.height() + 40, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        painter.drawImage(20, 20, image);
-    }
-    const QString path = m_dir.filePath(QStringLiteral("gs1-128.png"));
-    QVERIFY(page.save(path));
-    const TestUtil::ProgramRun run = TestUtil::runProgram(m_zbarimg, {QStringLiteral("-q"), path});
+    const TestUtil::ProgramRun run =
+        TestUtil::zbarOnPaper(m_zbarimg, image, m_dir.filePath(QStringLiteral("gs1-128.png")));
     QCOMPARE(TestUtil::printable(run.output.trimmed()),
              TestUtil::printable(withSeparators(zbarLine)));
     QCOMPARE(run.exitCode, 0);

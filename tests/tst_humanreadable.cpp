@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -221,8 +220,8 @@ private:
 void TestHumanReadable::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    QVERIFY2(!m_zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+    m_zbarimg = TestUtil::zbarimg();
+    QVERIFY2(!m_zbarimg.isEmpty(), TestUtil::ZbarimgMissing);
     // The text comes from DejaVu Sans Mono; without it the band would stay empty.
     QVERIFY2(QFile::exists(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")),
              "fonts-dejavu-core is needed: scripts/setup installs it");

@@ -8,7 +8,6 @@
 #endif
 
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,8 +76,8 @@ private:
 void TestNewLinear::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    QVERIFY2(!m_zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+    m_zbarimg = TestUtil::zbarimg();
+    QVERIFY2(!m_zbarimg.isEmpty(), TestUtil::ZbarimgMissing);
 }
 
 void TestNewLinear::modules_data()

@@ -5,7 +5,6 @@
 #include "testutil.h"
 
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -196,8 +195,8 @@ private:
 void TestOptions2D::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    QVERIFY2(!m_zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+    m_zbarimg = TestUtil::zbarimg();
+    QVERIFY2(!m_zbarimg.isEmpty(), TestUtil::ZbarimgMissing);
 }
 
 void TestOptions2D::qrCode_data()

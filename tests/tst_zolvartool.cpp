@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -691,8 +690,8 @@ void TestZolvarTool::run()
         // pixel wider than whole (svg drawn at 3.7 pixels): the reader's limit, which zbar lacks.
         const QString png = dir.filePath(QStringLiteral("read.png"));
         QVERIFY(image.save(png));
-        const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-        QVERIFY2(!zbarimg.isEmpty(), "zbarimg (zbar-tools) is needed: scripts/setup installs it");
+        const QString zbarimg = TestUtil::zbarimg();
+        QVERIFY2(!zbarimg.isEmpty(), TestUtil::ZbarimgMissing);
         const Run zbar = runProgram(zbarimg, {QStringLiteral("-q"), png});
         QCOMPARE(QString::fromUtf8(zbar.output).trimmed(),
                  QStringLiteral("I2/5:") + QString::fromUtf8(content));

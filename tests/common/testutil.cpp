@@ -131,6 +131,11 @@ QString picturePath(const QString &name)
     return QDir(dir).filePath(name);
 }
 
+QString zbarimg()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+}
+
 ProgramRun zbarOnPaper(const QString &zbarimg, const QImage &image, const QString &path)
 {
     QImage page(image.width() + 40, image.height() + 40, QImage::Format_RGB32);

@@ -96,6 +96,12 @@ struct ProgramRun
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QByteArray &input = QByteArray(), bool closeInput = true);
 
+/** Why a test that reads with zbar cannot run: zbarimg() found nothing. */
+constexpr const char *ZbarimgMissing = "zbarimg (zbar-tools) is needed: scripts/setup installs it";
+
+/** The path of zbarimg, the second reader of the tests; empty where it is not installed. */
+QString zbarimg();
+
 /**
  * zbarimg (@p zbarimg, its path) on @p image with 20 white pixels around it, as a file a person
  * would hand it, saved as @p path; UPC-A and UPC-E are read as such, not as EAN-13.
