@@ -81,20 +81,195 @@ bool isCode(const ZXingCompat::Barcode &result)
 }
 #endif
 
+// ZXing's ReadBarcodes() as it is, but for what it throws.
+ZXingCompat::Barcodes readBarcodesOnce(const ZXing::ImageView &view,
+                                       const ZXingCompat::ReaderOptions &hints)
+{
+    try {
+        return ZXing::ReadBarcodes(view, hints);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+#if ZXING_VERSION_MAJOR < 2
+// ZXing 1.4 reports a linear code once it has read it on two rows (its minimum line count), and
+// until then goes on reading rows and compares each new result with those it has. That comparison
+// asserts that the new result was read on one row (Result.cpp:140), which a DataBar is not: its
+// readers pair the halves of a symbol across rows and report it with the rows they saw. Debian
+// builds the library with assertions, so a photographed DataBar, seen on several rows, ends the
+// process; so does a linear code found again in the downscaled copy when several are read at
+// once. Asked for one code and no minimum, ZXing stops at the first row that reads and compares
+// nothing. The minimum of two rows, which keeps a row of noise from passing for a code, is then
+// checked here: a code read on one row counts once a second row reads the same.
+const ZXing::BarcodeFormats linearFormats = ZXing::BarcodeFormat::LinearCodes;
+const ZXing::BarcodeFormats dataBarFormats =
+    ZXing::BarcodeFormat::DataBar | ZXing::BarcodeFormat::DataBarExpanded;
+
+// The line a result read on one row (or column) lies on.
+struct ReadLine
+{
+    bool horizontal;
+    int across, first, last;
+};
+
+ReadLine readLine(const ZXing::Position &position)
+{
+    const ZXing::PointI along = position.topRight() - position.topLeft();
+    const bool horizontal = std::abs(along.x) >= std::abs(along.y);
+    ReadLine line {horizontal, 0, INT_MAX, INT_MIN};
+    int low = INT_MAX;
+    for (const ZXing::PointI &point : position) {
+        const int u = horizontal ? point.x : point.y;
+        line.first = std::min(line.first, u);
+        line.last = std::max(line.last, u);
+        low = std::min(low, horizontal ? point.y : point.x);
+    }
+    line.across = low;
+    return line;
+}
+
+// Paints @p line over in the packed luminance @p pixels, that line only: ZXing's own minimum takes
+// the next row as the second.
+void paintOver(std::vector<uint8_t> &pixels, int width, int height, const ReadLine &line)
+{
+    const int alongLimit = line.horizontal ? width : height;
+    const int acrossLimit = line.horizontal ? height : width;
+    const int first = std::clamp(line.first, 0, alongLimit - 1);
+    const int last = std::clamp(line.last, 0, alongLimit - 1);
+    if (line.across < 0 || line.across >= acrossLimit) {
+        return;
+    }
+    for (int at = first; at <= last; ++at) {
+        pixels[line.horizontal ? size_t(line.across) * size_t(width) + size_t(at)
+                               : size_t(at) * size_t(width) + size_t(line.across)] = 255;
+    }
+}
+
+// The first code that @p hints' reader finds in @p picture; none when it throws.
+ZXingCompat::Barcode readFirst(const ZXing::ImageView &picture,
+                               const ZXingCompat::ReaderOptions &hints)
+{
+    ZXingCompat::Barcodes found = readBarcodesOnce(picture, hints);
+    return found.empty() ? ZXingCompat::Barcode() : std::move(found.front());
+}
+
+// Whether a result counts as it is: none, a matrix code, or a code read on two rows already.
+bool counts(const ZXingCompat::Barcode &result)
+{
+    return !result.isValid() || (linearFormats & result.format()).empty()
+        || result.lineCount() >= 2;
+}
+
+// Whether ZXing reads @p result again, as its own minimum asks, in a copy of the picture's
+// luminance around the row it was read on: a small picture, read at once. Other linear codes
+// compare only results read on one row each, and are read there with the minimum of two (the same
+// row read backwards counts, as in ZXing). A DataBar may be reported from two rows at once, and
+// is looked for alone, with its row painted over.
+bool readAgainNearby(const ZXing::ImageView &view, const ZXingCompat::Barcode &result,
+                     ZXingCompat::ReaderOptions hints)
+{
+    const ReadLine line = readLine(result.position());
+    const int length = line.last - line.first + 1;
+    const int alongLimit = line.horizontal ? view.width() : view.height();
+    const int acrossLimit = line.horizontal ? view.height() : view.width();
+    // Along the row, room for an EAN/UPC add-on (two thirds of an EAN-13 beside it) either way.
+    const int room = length * 2 / 3 + 2;
+    const int alongFrom = std::clamp(line.first - room, 0, alongLimit - 1);
+    const int alongTo = std::clamp(line.last + room, 0, alongLimit - 1);
+    const int reach = std::max(8, length / 4);
+    const int acrossFrom = std::clamp(line.across - reach, 0, acrossLimit - 1);
+    const int acrossTo = std::clamp(line.across + reach, 0, acrossLimit - 1);
+    if (line.across < 0 || line.across >= acrossLimit || alongTo <= alongFrom) {
+        return false;
+    }
+    const int width = line.horizontal ? alongTo - alongFrom + 1 : acrossTo - acrossFrom + 1;
+    const int height = line.horizontal ? acrossTo - acrossFrom + 1 : alongTo - alongFrom + 1;
+    uint8_t darkest, lightest;
+    std::vector<uint8_t> pixels =
+        luminance(view.cropped(line.horizontal ? alongFrom : acrossFrom,
+                               line.horizontal ? acrossFrom : alongFrom, width, height),
+                  &darkest, &lightest);
+    const ZXing::ImageView window(pixels.data(), width, height, ZXing::ImageFormat::Lum);
+    const auto same = [&result](const ZXingCompat::Barcode &again) {
+        return again.isValid() && again.format() == result.format()
+            && again.bytes() == result.bytes();
+    };
+    hints.setFormats(result.format());
+    if ((dataBarFormats & result.format()).empty()) {
+        return same(readFirst(window, hints.setMinLineCount(2)));
+    }
+    ReadLine painted {line.horizontal, line.across - acrossFrom, line.first - alongFrom,
+                      line.last - alongFrom};
+    // Another DataBar in the window is painted over too; a few reads at most.
+    for (int reads = 0; reads < 4; ++reads) {
+        paintOver(pixels, width, height, painted);
+        const ZXingCompat::Barcode again = readFirst(window, hints);
+        if (!again.isValid() || same(again)) {
+            return same(again);
+        }
+        painted = readLine(again.position());
+    }
+    return false;
+}
+
+// The first code of @p hints' formats, read as above. A linear code read on one row counts when a
+// row near it reads it again; otherwise it was a row of noise, painted over before the picture is
+// read on.
+ZXingCompat::Barcode readOneConfirmed(const ZXing::ImageView &view,
+                                      ZXingCompat::ReaderOptions hints)
+{
+    hints.setMinLineCount(1).setMaxNumberOfSymbols(1);
+    ZXingCompat::Barcode result = readFirst(view, hints);
+    if (counts(result)) {
+        return result;
+    }
+    std::vector<uint8_t> pixels;
+    enum { MaxReads = 8 };
+    for (int reads = 0; reads < MaxReads; ++reads) {
+        if (readAgainNearby(pixels.empty()
+                                ? view
+                                : ZXing::ImageView(pixels.data(), view.width(), view.height(),
+                                                   ZXing::ImageFormat::Lum),
+                            result, hints)) {
+            return result;
+        }
+        if (pixels.empty()) {
+            uint8_t darkest, lightest;
+            pixels = luminance(view, &darkest, &lightest);
+        }
+        paintOver(pixels, view.width(), view.height(), readLine(result.position()));
+        result = readFirst(
+            ZXing::ImageView(pixels.data(), view.width(), view.height(), ZXing::ImageFormat::Lum),
+            hints);
+        if (counts(result)) {
+            return result;
+        }
+    }
+    return {};
+}
+#endif
+
 ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
                                    const ZXingCompat::ReaderOptions &hints)
 {
     ZXingCompat::Barcodes results;
-    try {
-        results = ZXing::ReadBarcodes(view, hints);
-    } catch (const std::exception &) {
-        return {};
-    }
 #if ZXING_VERSION_MAJOR >= 2
+    results = readBarcodesOnce(view, hints);
     results.erase(
         std::remove_if(results.begin(), results.end(),
                        [](const ZXingCompat::Barcode &result) { return !isCode(result); }),
         results.end());
+#else
+    // The callers read linear codes one at a time.
+    if (hints.formats().empty() || !(hints.formats() & linearFormats).empty()) {
+        ZXingCompat::Barcode result = readOneConfirmed(view, hints);
+        if (result.isValid()) {
+            results.push_back(std::move(result));
+        }
+        return results;
+    }
+    results = readBarcodesOnce(view, hints);
 #endif
     // ZXing 1.4 (and 2.3 still) returns every symbol of a structured-append PDF417 whatever the
     // limit.
@@ -453,16 +628,19 @@ ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats, ImageScan
 // frame of stripes); such an image holds no code to report.
 ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
-    try {
 #if ZXING_VERSION_MAJOR >= 2
+    try {
         ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
         return isCode(result) ? result : ZXingCompat::Barcode();
-#else
-        return ZXing::ReadBarcode(view, hints);
-#endif
     } catch (const std::exception &) {
         return ZXingCompat::Barcode();
     }
+#else
+    // ReadBarcode() is ReadBarcodes() for one symbol: read as readBarcodes() reads it.
+    ZXingCompat::Barcodes results =
+        readBarcodes(view, ZXingCompat::ReaderOptions(hints).setMaxNumberOfSymbols(1));
+    return results.empty() ? ZXingCompat::Barcode() : std::move(results.front());
+#endif
 }
 
 ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
