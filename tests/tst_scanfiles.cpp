@@ -292,6 +292,15 @@ void TestScanFiles::initTestCase()
     blank.fill(Qt::white);
     const QList<QImage> pages {qrOf("PAGE ZERO"), blank, qrOf("PAGE TWO")};
     QVERIFY(write(d + QLatin1String("pages.tiff"), multiPageTiff(pages)));
+    QImage small(10, 10, QImage::Format_Grayscale8);
+    small.fill(Qt::gray);
+    QImage grey(100, 100, QImage::Format_Grayscale8);
+    grey.fill(Qt::gray);
+    QList<QImage> greyPages {small};
+    for (int i = 0; i < 11; ++i) {
+        greyPages.append(grey);
+    }
+    QVERIFY(write(d + QLatin1String("grey-pages.tiff"), multiPageTiff(greyPages)));
     QVERIFY(write(d + QLatin1String("huge-page.tiff"),
                   multiPageTiff(pages, {{1, QSize(20000, 20000)}})));
 
@@ -333,16 +342,20 @@ void TestScanFiles::initTestCase()
     QVERIFY(write(d + QLatin1String("outside.gray"), pixels));
     const QByteArray width = QByteArray::number(outside.width());
     const QByteArray height = QByteArray::number(outside.height());
-    QVERIFY(write(
-        d + QLatin1String("external.pdf"),
-        handPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
-                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height
-                     + "] /Contents 4 0 R /Resources << /XObject << /Im 5 0 R >> >> >>",
-                 stream(QByteArray(), width + " 0 0 " + height + " 0 0 cm /Im Do"),
-                 stream("/Type /XObject /Subtype /Image /Width " + width + " /Height " + height
-                            + " /ColorSpace /DeviceGray /BitsPerComponent 8 /F ("
-                            + QFile::encodeName(d) + "outside.gray)",
-                        QByteArray())})));
+    // The same page with the pixels inside it, which is read: the image itself is fine.
+    const auto imagePdf = [&](const QByteArray &where, const QByteArray &content) {
+        return handPdf(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height
+                 + "] /Contents 4 0 R /Resources << /XObject << /Im 5 0 R >> >> >>",
+             stream(QByteArray(), width + " 0 0 " + height + " 0 0 cm /Im Do"),
+             stream("/Type /XObject /Subtype /Image /Width " + width + " /Height " + height
+                        + " /ColorSpace /DeviceGray /BitsPerComponent 8" + where,
+                    content)});
+    };
+    QVERIFY(write(d + QLatin1String("external.pdf"),
+                  imagePdf(" /F (" + QFile::encodeName(d) + "outside.gray)", QByteArray())));
+    QVERIFY(write(d + QLatin1String("internal.pdf"), imagePdf(QByteArray(), pixels)));
 
     // Directories: names in byte order (upper case first, a name that is not UTF-8 last), a
     // hidden file, a text file and a pipe to pass over, a link back up the tree.
@@ -413,12 +426,13 @@ void TestScanFiles::run_data()
         << error(QStringLiteral("huge-page.tiff: frame 1 of the image is 20000 × 20000 pixels, "
                                 "over the budget of 100000000 (--max-pixels)"))
         << 2;
+    // Each page within --max-pixels, but page 10 takes all frames past ten times that; the
+    // first page is small, so that the count times its size does not tell.
     QTest::newRow("TIFF pages over what all frames may have")
-        << QList<QByteArray> {"--max-pixels", "50000000", "huge-page.tiff"} << none
-        << QByteArray("tiff") << false
-        << QStringList {QStringLiteral("huge-page.tiff#0: QRCode: PAGE ZERO")}
-        << error(QStringLiteral("huge-page.tiff: frame 1 of the image is 20000 × 20000 pixels, "
-                                "over the budget of 50000000 (--max-pixels)"))
+        << QList<QByteArray> {"--max-pixels", "10000", "grey-pages.tiff"} << none
+        << QByteArray("tiff") << false << nothing
+        << error(QStringLiteral("grey-pages.tiff: frame 10 of the image is 100 × 100 pixels, "
+                                "over what is left of the budget for all frames"))
         << 2;
 
     const QStringList label {QStringLiteral("label.pdf#0: QRCode: LABEL QR"),
@@ -479,6 +493,9 @@ void TestScanFiles::run_data()
         << QList<QByteArray> {"encrypted.pdf", "one.pdf"} << none << QByteArray() << false
         << QStringList {QStringLiteral("one.pdf: QRCode: ONE PAGE")}
         << error(QStringLiteral("encrypted.pdf: the PDF is encrypted")) << 2;
+    QTest::newRow("PDF holding an image")
+        << QList<QByteArray> {"internal.pdf"} << none << QByteArray() << false
+        << QStringList {QStringLiteral("internal.pdf: QRCode: OUTSIDE")} << nothing << 0;
     QTest::newRow("PDF naming a file outside") << QList<QByteArray> {"external.pdf"} << none
                                                << QByteArray() << false << nothing << nothing << 1;
 
