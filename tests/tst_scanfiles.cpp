@@ -454,6 +454,12 @@ void TestScanFiles::run_data()
     piped.replaceInStrings(QStringLiteral("label.pdf"), QStringLiteral("-"));
     QTest::newRow("PDF on standard input") << QList<QByteArray> {"-"} << QStringLiteral("label.pdf")
                                            << QByteArray() << false << piped << nothing << 0;
+    // Documents rendered on several threads at once, printed in the order given.
+    QTest::newRow("PDFs, -j4") << QList<QByteArray> {"-j4", "label.pdf", "one.pdf", "label.png"}
+                               << none << QByteArray() << false
+                               << label + QStringList {QStringLiteral("one.pdf: QRCode: ONE PAGE")}
+            + renamed << nothing
+                               << 0;
     QTest::newRow("PDF of one page: no number")
         << QList<QByteArray> {"one.pdf"} << none << QByteArray() << false
         << QStringList {QStringLiteral("one.pdf: QRCode: ONE PAGE")} << nothing << 0;
