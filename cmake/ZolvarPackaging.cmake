@@ -81,6 +81,10 @@ if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
             ", libqt5multimedia5-plugins, gstreamer1.0-plugins-good")
     endif()
+    # zolvar-scan reads WebP and TIFF through Qt's image format plugins, which no binary links.
+    if(TARGET zolvar-scan AND ZOLVAR_INSTALL_PROGRAMS)
+        string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt5-image-formats-plugins")
+    endif()
 else()
     # The programs come with the Qt 5 package (ZOLVAR_INSTALL_PROGRAMS), so that both install.
     set(zolvar_programs_line "The programs are in the package vamozolvar.")
@@ -102,6 +106,9 @@ else()
     if(TARGET VamoZolvarScanner)
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
             ", gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+    endif()
+    if(TARGET zolvar-scan AND ZOLVAR_INSTALL_PROGRAMS)
+        string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-image-formats-plugins")
     endif()
 endif()
 # What Debian asks of a package beyond `cmake --install` (cmake/debian): compressed manual pages,

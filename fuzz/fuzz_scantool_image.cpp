@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         break;
     case ScanOutcome::Unreadable:
+    case ScanOutcome::Unrecognised:
         if (reports != 0 || outcome.error.isEmpty() || outcome.error.contains(QLatin1Char('\n'))) {
             fail("an unreadable input without one line saying why", outcome.error);
         }

@@ -843,7 +843,7 @@ void TestScanTool::run_data()
     QTest::newRow("text file") << QStringList {d + QLatin1String("text.png")} << QString() << false
                                << none << int(Exactly)
                                << QStringList {error(d + QLatin1String("text.png"),
-                                                     QStringLiteral("not an image or a video"))}
+                                                     QStringLiteral("not an image, a PDF or a video"))}
                                << 2;
     QTest::newRow("truncated PNG")
         << QStringList {d + QLatin1String("truncated.png")} << QString() << false << none
@@ -873,7 +873,8 @@ void TestScanTool::run_data()
     QTest::newRow("directory") << QStringList {d + QLatin1String("directory")} << QString() << false
                                << none << int(Exactly)
                                << QStringList {error(d + QLatin1String("directory"),
-                                                     QStringLiteral("is a directory"))}
+                                                     QStringLiteral("is a directory (use -r to "
+                                                                    "read the files in it)"))}
                                << 2;
 
     // The command line.

@@ -1,6 +1,7 @@
 #include "filescan_p.h"
 
 #include "argumentbytes_p.h"
+#include "pdfscan_p.h"
 #include "pixelbudget_p.h"
 #include "standardstreams_p.h"
 #include "svgcheck_p.h"
@@ -36,6 +37,11 @@ constexpr qint64 MaxSvgBytes = qint64(64) << 20;
 ScanOutcome unreadable(const QString &error)
 {
     return {ScanOutcome::Unreadable, error};
+}
+
+QString notScannable()
+{
+    return QStringLiteral("not an image, a PDF or a video");
 }
 
 QString systemError(int code)
@@ -104,7 +110,7 @@ QString openInput(const QString &name, Input *input)
     }
     if (S_ISDIR(status.st_mode)) {
         ::close(fd);
-        return QStringLiteral("is a directory");
+        return QStringLiteral("is a directory (use -r to read the files in it)");
     }
     input->regular = S_ISREG(status.st_mode);
     if (input->regular) {
@@ -140,6 +146,40 @@ QString pixelsOverBudget(const QSize &size, qint64 budget, const char *what)
         .arg(budget);
 }
 
+// Qt's TIFF reader gives its first page again on every read(): each further page is jumped to,
+// and the size it declares is held to the budgets (@p left of all frames) before it is decoded.
+QString nextPage(QImageReader *reader, int page, qint64 maxPixels, qint64 left, qint64 *pixels)
+{
+    QSize size;
+    {
+        const QuietStandardError quiet;
+        if (!reader->jumpToImage(page)) {
+            return QStringLiteral("cannot read frame %1: %2").arg(page).arg(reader->errorString());
+        }
+        size = reader->size();
+    }
+    if (size.isEmpty()) {
+        return QStringLiteral("cannot read frame %1: it declares no size").arg(page);
+    }
+    *pixels = qint64(size.width()) * size.height();
+    if (*pixels > maxPixels) {
+        return QStringLiteral("frame %1 of the image is %2 × %3 pixels, over the budget of %4 "
+                              "(--max-pixels)")
+            .arg(page)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(maxPixels);
+    }
+    if (*pixels > left) {
+        return QStringLiteral("frame %1 of the image is %2 × %3 pixels, over what is left of the "
+                              "budget for all frames")
+            .arg(page)
+            .arg(size.width())
+            .arg(size.height());
+    }
+    return QString();
+}
+
 // Decodes and scans the frames that @p reader declares, within the budgets.
 ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArguments &arguments,
                        PixelBudget *budget, const ScanReport &report)
@@ -147,9 +187,10 @@ ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArgu
     QSize declared;
     int count = 0;
     {
+        // The count first: asked after the size, a TIFF reader may know of one page only.
         const QuietStandardError quiet;
-        declared = reader->size();
         count = reader->imageCount();
+        declared = reader->size();
     }
     const QSize size(qAbs(declared.width()), qAbs(declared.height())); // a BMP's may be negative
     if (size.isEmpty()) {
@@ -179,8 +220,17 @@ ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArgu
     const Zolvar::ImageScanOptions options = imageScanOptions(arguments);
     bool found = false;
     qint64 decoded = 0;
+    const bool paged = count > 1 && reader->format() == "tiff";
     for (int frame = 0; frame < std::max(count, 1); ++frame) {
-        const PixelBudget::Share share(budget, pixels);
+        qint64 framePixels = pixels;
+        if (paged && frame > 0) {
+            const QString refusal =
+                nextPage(reader, frame, arguments.maxPixels, allFrames - decoded, &framePixels);
+            if (!refusal.isEmpty()) {
+                return unreadable(refusal);
+            }
+        }
+        const PixelBudget::Share share(budget, framePixels);
         QImage image;
         {
             const QuietStandardError quiet;
@@ -222,13 +272,18 @@ ScanOutcome scanImage(const QString &file, Input *input, const ScanArguments &ar
         const QuietStandardError quiet;
         format = reader.format();
     }
-    if (format.isEmpty()) {
+    // Qt's own PDF plugin, where there is one, is not asked: pages are rendered here.
+    if (format.isEmpty() || format == "pdf") {
+        if (isPdf(input->device())) {
+            return scanPdf(file, input->device(), arguments, budget, report);
+        }
         if (input->regular && isVideo(input->device())) {
             return {ScanOutcome::Video, QString()};
         }
-        return unreadable(
-            input->regular ? QStringLiteral("not an image or a video")
-                           : QStringLiteral("cannot read the image: %1").arg(reader.errorString()));
+        if (input->regular) {
+            return {ScanOutcome::Unrecognised, notScannable()};
+        }
+        return unreadable(QStringLiteral("cannot read the image: %1").arg(reader.errorString()));
     }
     if (format == "svgz") {
         return unreadable(QStringLiteral("compressed SVG is not read; decompress it first"));
@@ -276,7 +331,7 @@ ScanOutcome scanVideoFile(const QString &file, const ScanArguments &arguments,
         return unreadable(error);
     }
     if (!input.regular) {
-        return unreadable(QStringLiteral("not an image or a video"));
+        return {ScanOutcome::Unrecognised, notScannable()};
     }
     bool found = false;
     VideoFileScan video(arguments.formats, arguments.first,

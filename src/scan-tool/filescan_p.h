@@ -14,7 +14,9 @@ class PixelBudget;
 
 struct ScanOutcome
 {
-    enum Status { Found, NothingFound, Unreadable, Video };
+    // Unrecognised: no image, PDF or video at all (error says so), which a directory's walk
+    // passes over.
+    enum Status { Found, NothingFound, Unreadable, Video, Unrecognised };
     Status status = Unreadable;
     QString error; // for Unreadable: why, in one line
 };
@@ -27,11 +29,11 @@ constexpr int MaxFrames = 1000;
 constexpr int FramePixelsFactor = 10;
 
 /**
- * Reads the codes in @p file when it is an image in any format Qt reads ("-": from standard
- * input), calling @p report for each code in the order found. An image whose declared or decoded
- * size is over the budget of @p arguments, or an SVG that refers to other files, is refused.
- * Safe on any thread; each image takes its pixels from @p budget (none: no waiting) while it is
- * decoded and scanned. A video is not played here: its outcome is Video.
+ * Reads the codes in @p file when it is an image in any format Qt reads or a PDF ("-": from
+ * standard input), calling @p report for each code in the order found. An image whose declared or
+ * decoded size is over the budget of @p arguments, or an SVG that refers to other files, is
+ * refused. Safe on any thread; each image takes its pixels from @p budget (none: no waiting) while
+ * it is decoded and scanned. A video is not played here: its outcome is Video.
  */
 ScanOutcome scanImageFile(const QString &file, const ScanArguments &arguments, PixelBudget *budget,
                           const ScanReport &report);

@@ -60,12 +60,13 @@ QString scanHelpText()
     formats += line;
     return QStringLiteral(
                "Usage: zolvar-scan [OPTIONS] FILE...\n"
-               "Reads the barcodes in image and video files (a FILE '-' is an image on\n"
-               "standard input) and prints one line per code, FILE: FORMAT: CONTENT. For a\n"
-               "video, each new code in view is printed with its time: FILE@SECONDS: ...;\n"
-               "for an image of several frames (an animated GIF), with the frame's number\n"
-               "from 0: FILE#FRAME: ... Control characters in names and contents are shown\n"
-               "as escapes (\\n, \\x1b); --raw and --json print the content exactly.\n"
+               "Reads the barcodes in image, PDF and video files (a FILE '-' is an image or\n"
+               "a PDF on standard input) and prints one line per code, FILE: FORMAT: CONTENT.\n"
+               "For a video, each new code in view is printed with its time: FILE@SECONDS:\n"
+               "...; for an image of several frames (an animated GIF, a multi-page TIFF) or\n"
+               "a PDF of several pages, with the frame's or page's number from 0:\n"
+               "FILE#FRAME: ... Control characters in names and contents are shown as\n"
+               "escapes (\\n, \\x1b); --raw and --json print the content exactly.\n"
                "\n"
                "Options:\n"
                "  --formats LIST  look only for these symbologies, comma-separated, in any\n"
@@ -81,8 +82,11 @@ QString scanHelpText()
                "  --json          print one JSON object per line and code: file, format,\n"
                "                  text and, for binary content, bytes (base64), reader, rect\n"
                "                  and, for a video, time or, for a frame, frame\n"
-               "  --max-pixels N  refuse an image (or a frame) of more than N pixels; the\n"
-               "                  default, %2, fits a large photo\n"
+               "  --max-pixels N  refuse an image (a frame, a PDF page) of more than N pixels;\n"
+               "                  the default, %2, fits a large photo\n"
+               "  --dpi N         render PDF pages at N dots per inch, %3 to %4 (default %5)\n"
+               "  -r, --recursive read the files under a directory FILE, in the order of\n"
+               "                  their names, skipping those that are no image, PDF or video\n"
                "  -j, --jobs N    scan N files at once (default: one per core); the output\n"
                "                  stays in the order of the files\n"
                "  -h, --help      show this help\n"
@@ -91,7 +95,9 @@ QString scanHelpText()
                "Exit status: 0 when every file held a code, 1 when some file held none, 2 for\n"
                "an unreadable or refused file or a bad command line, 3 when the output could\n"
                "not be written (a full disk, a closed pipe).\n")
-        .arg(formats, QString::number(ScanArguments::DefaultMaxPixels));
+        .arg(formats, QString::number(ScanArguments::DefaultMaxPixels),
+             QString::number(ScanArguments::MinDpi), QString::number(ScanArguments::MaxDpi),
+             QString::number(ScanArguments::DefaultDpi));
 }
 
 namespace {
@@ -125,6 +131,8 @@ enum OptionId {
     ThoroughOption,
     MaxPixelsOption,
     JobsOption,
+    DpiOption,
+    RecursiveOption,
 };
 
 // clang-format off
@@ -142,6 +150,8 @@ const QVector<OptionDeclaration> &declaredOptions()
         {ThoroughOption,       {"--thorough"},            false},
         {MaxPixelsOption,      {"--max-pixels"},          true},
         {JobsOption,           {"-j", "--jobs"},          true},
+        {DpiOption,            {"--dpi"},                 true},
+        {RecursiveOption,      {"-r", "--recursive"},     false},
     };
     return declarations;
 }
@@ -237,6 +247,18 @@ ScanArguments parseLine(const QList<QByteArray> &arguments)
         }
         result.jobs = int(count);
     }
+    if (isSet(DpiOption)) {
+        qint64 dpi = 0;
+        if (!positiveNumber(value(DpiOption), ScanArguments::MaxDpi, &dpi)
+            || dpi < ScanArguments::MinDpi) {
+            result.error = QStringLiteral("--dpi takes a whole number from %1 to %2, not '%3'")
+                               .arg(ScanArguments::MinDpi)
+                               .arg(ScanArguments::MaxDpi)
+                               .arg(value(DpiOption));
+            return result;
+        }
+        result.dpi = int(dpi);
+    }
     for (const QByteArray &word : line.words) {
         result.files.append(decodeArgument(word));
     }
@@ -247,6 +269,7 @@ ScanArguments parseLine(const QList<QByteArray> &arguments)
     result.first = isSet(FirstOption);
     result.code39Extended = isSet(Code39ExtendedOption);
     result.thorough = isSet(ThoroughOption);
+    result.recursive = isSet(RecursiveOption);
     result.output = isSet(RawOption) ? ScanArguments::Raw
         : isSet(JsonOption)          ? ScanArguments::Json
                                      : ScanArguments::Lines;

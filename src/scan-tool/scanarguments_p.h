@@ -21,6 +21,10 @@ struct ScanArguments
     static constexpr qint64 DefaultMaxPixels = 100000000;
     /** More threads than this only cost memory. */
     static constexpr int MaxJobs = 256;
+    /** A PDF page's resolution: fine enough for narrow bars, and how far it may go either way. */
+    static constexpr int DefaultDpi = 300;
+    static constexpr int MinDpi = 10;
+    static constexpr int MaxDpi = 2400;
 
     Action action = UsageError;
     Output output = Lines;
@@ -32,6 +36,8 @@ struct ScanArguments
     bool thorough = false; // the second reader
     qint64 maxPixels = DefaultMaxPixels; // of one image; a file refused above it
     int jobs = 0; // files scanned at once; 0: one per core
+    int dpi = DefaultDpi; // a PDF page is rendered at this resolution
+    bool recursive = false; // a directory FILE stands for the files under it
     QString error; // for UsageError: what was wrong, in one line
 };
 

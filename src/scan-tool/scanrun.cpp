@@ -1,6 +1,7 @@
 #include "scanrun_p.h"
 
 #include "filescan_p.h"
+#include "filewalk_p.h"
 #include "pixelbudget_p.h"
 #include "scanoutput_p.h"
 #include "shown_p.h"
@@ -35,7 +36,8 @@ public:
     Run(const ScanArguments &arguments, const Reporter &reporter)
         : m_arguments(arguments)
         , m_reporter(reporter)
-        , m_jobs(size_t(arguments.files.size()))
+        , m_entries(expandArguments(arguments.files, arguments.recursive))
+        , m_jobs(size_t(m_entries.size()))
         // Images decoded at once hold no more than one image at the largest allowed size.
         , m_budget(arguments.maxPixels)
     { }
@@ -68,9 +70,11 @@ private:
                 return;
             }
             QVector<ScanFound> found;
-            const ScanOutcome outcome =
-                scanImageFile(m_arguments.files.at(int(i)), m_arguments, &m_budget,
-                              [&](const ScanFound &code) { found.append(code); });
+            const ScanEntry &entry = m_entries.at(int(i));
+            const ScanOutcome outcome = !entry.error.isEmpty()
+                ? ScanOutcome {ScanOutcome::Unreadable, entry.error}
+                : scanImageFile(entry.file, m_arguments, &m_budget,
+                                [&](const ScanFound &code) { found.append(code); });
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_jobs[i] = {true, found, outcome};
@@ -107,7 +111,7 @@ private:
                 return;
             }
         }
-        const QString &file = m_arguments.files.at(int(i));
+        const QString &file = m_entries.at(int(i)).file;
         if (job.outcome.status == ScanOutcome::Video) {
             // Printed as they come: every file before this one is done.
             job.outcome = scanVideoFile(
@@ -123,6 +127,12 @@ private:
         case ScanOutcome::NothingFound:
             m_status = std::max(m_status, SomeNotFound);
             break;
+        case ScanOutcome::Unrecognised:
+            // What a walk finds besides images, PDFs and videos is none of the user's business.
+            if (m_entries.at(int(i)).walked) {
+                break;
+            }
+            Q_FALLTHROUGH();
         case ScanOutcome::Unreadable:
         case ScanOutcome::Video:
             m_status = std::max(
@@ -135,6 +145,7 @@ private:
 
     const ScanArguments &m_arguments;
     const Reporter &m_reporter;
+    const QVector<ScanEntry> m_entries;
     std::vector<Job> m_jobs;
     PixelBudget m_budget;
     std::mutex m_mutex;
