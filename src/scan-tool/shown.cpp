@@ -5,6 +5,19 @@
 
 namespace ZolvarTools {
 
+namespace {
+
+// Characters that move or reorder what a terminal shows after them: the line and paragraph
+// separators, and the controls of bidirectional text (an embedding, an override, an isolate,
+// a mark), which can make a name or a code read as another.
+bool movesText(char16_t c)
+{
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x2028 && c <= 0x202e)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
 QString shown(const QString &text)
 {
     QString result;
@@ -12,8 +25,8 @@ QString shown(const QString &text)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const int byte = escapedByte(text, i);
-        const bool c1 = c.unicode() >= 0x80 && c.unicode() < 0xa0;
-        if (byte < 0 && !c1) {
+        const bool escaped = (c.unicode() >= 0x80 && c.unicode() < 0xa0) || movesText(c.unicode());
+        if (byte < 0 && !escaped) {
             plain += c;
             continue;
         }
