@@ -35,8 +35,9 @@ struct ImageHeader
 };
 
 /**
- * The header of the image on @p device, which Qt's reader takes as @p format ("bmp", "gif"),
- * read from the device's start; the device's position is left as it was.
+ * The header of the image on @p device, read from the device's start: a BMP, GIF, ICO or CUR
+ * known by its first bytes, a TGA when Qt's reader takes it as @p format "tga". The device's
+ * position is left as it was.
  */
 ImageHeader readImageHeader(QIODevice *device, const QByteArray &format);
 

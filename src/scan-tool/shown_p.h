@@ -8,8 +8,8 @@ namespace ZolvarTools {
 
 /**
  * @p text as it may go to a terminal: control characters (C0, DEL and C1) as escapes (\n, \x1b,
- * \u009b), so are the line and paragraph separators and the bidirectional controls (\u2028,
- * \u202e), and the bytes of a name that are not UTF-8 (see decodeArgument()) as \xNN.
+ * \u009b), so are the line and paragraph separators, the bidirectional controls and U+FEFF
+ * (\u2028, \u202e, \ufeff), and the bytes of a name that are not UTF-8 (see decodeArgument()) as \xNN.
  */
 QString shown(const QString &text);
 
