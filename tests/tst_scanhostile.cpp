@@ -646,6 +646,7 @@ void TestScanHostile::byteOrderMarkFileProgram()
     QCOMPARE(run.output,
              QByteArray("x\\ufeff.png: QRCode: MARKED NAME\nx.png: QRCode: PLAIN NAME\n"));
     const Run json = runMeasured({"--json", marked}, m_dir.path());
+    QVERIFY2(json.output.contains("\"file\":\"x\\ufeff.png\""), json.output.constData());
     QCOMPARE(jsonLine(json.output).value(QLatin1String("file")).toString(),
              QString::fromUtf8(marked));
 }

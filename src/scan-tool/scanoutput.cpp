@@ -56,34 +56,24 @@ QString jsonName(const QString &file)
     return file;
 }
 
-// Qt's JSON writer leaves DEL, the C1 controls, the line and paragraph separators and the
-// bidirectional controls as they are; a terminal may act on them. Escaped, they parse the same.
+// Qt's JSON writer leaves DEL, the C1 controls and the other characters that shown() escapes
+// as they are; a terminal may act on them. Escaped, they parse the same.
 QByteArray escapeForTerminal(const QByteArray &json)
 {
     QByteArray result;
     result.reserve(json.size());
-    const auto escape = [&](uint code) {
-        result += "\\u" + QByteArray::number(code, 16).rightJustified(4, '0');
-    };
-    for (int i = 0; i < json.size(); ++i) {
-        const uchar c = uchar(json.at(i));
-        const uchar next = i + 1 < json.size() ? uchar(json.at(i + 1)) : 0;
-        const uchar third = i + 2 < json.size() ? uchar(json.at(i + 2)) : 0;
-        if (c == 0x7f) {
-            escape(c);
-        } else if (c == 0xc2 && next >= 0x80 && next < 0xa0) {
-            escape(next);
-            ++i;
-        } else if ((c == 0xd8 && next == 0x9c) // U+061C
-                   || (c == 0xe2 && next == 0x80
-                       && (third == 0x8e || third == 0x8f || (third >= 0xa8 && third <= 0xae)))
-                   || (c == 0xe2 && next == 0x81 && third >= 0xa6 && third <= 0xa9)) {
-            const int length = c == 0xd8 ? 2 : 3;
-            escape(utf8Character(json, i, length).at(0).unicode());
-            i += length - 1;
+    int i = 0;
+    while (i < json.size()) {
+        const int length = utf8SequenceLength(json, i);
+        // Qt escapes the C0 controls itself; all the others are below U+10000.
+        const char16_t c =
+            length > 0 && length < 4 ? utf8Character(json, i, length).at(0).unicode() : 0;
+        if (c >= 0x7f && escapedForTerminal(c)) {
+            result += "\\u" + QByteArray::number(c, 16).rightJustified(4, '0');
         } else {
-            result += char(c);
+            result += json.mid(i, std::max(length, 1));
         }
+        i += std::max(length, 1);
     }
     return result;
 }

@@ -5,19 +5,15 @@
 
 namespace ZolvarTools {
 
-namespace {
-
-// Characters that move or reorder what a terminal shows after them, the line and paragraph
-// separators and the controls of bidirectional text (an embedding, an override, an isolate, a
-// mark), or that show as nothing at all (U+FEFF), which can make a name or a code read as
-// another.
-bool misleads(char16_t c)
+bool escapedForTerminal(char16_t c)
 {
-    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x2028 && c <= 0x202e)
-        || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+    // Controls a terminal acts on; then characters that move or reorder what it shows after
+    // them (the line and paragraph separators, the controls of bidirectional text: embeddings,
+    // overrides, isolates, marks) or that show as nothing (U+FEFF), which can make a name or a
+    // code read as another.
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x061c || c == 0x200e || c == 0x200f
+        || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
 }
-
-} // namespace
 
 QString shown(const QString &text)
 {
@@ -26,8 +22,8 @@ QString shown(const QString &text)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const int byte = escapedByte(text, i);
-        const bool escaped = (c.unicode() >= 0x80 && c.unicode() < 0xa0) || misleads(c.unicode());
-        if (byte < 0 && !escaped) {
+        // printable() shows C0 and DEL its own way.
+        if (byte < 0 && (c.unicode() < 0x80 || !escapedForTerminal(c.unicode()))) {
             plain += c;
             continue;
         }
