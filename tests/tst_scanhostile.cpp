@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -398,6 +399,7 @@ private slots:
     void runLengthFilled();
     void trueSizeBounded_data();
     void trueSizeBounded();
+    void allocationLimit();
     void byteOrderMarkInName_data();
     void byteOrderMarkInName();
     void byteOrderMarkFileProgram();
@@ -604,6 +606,23 @@ void TestScanHostile::trueSizeBounded()
     QCOMPARE(run.exitCode, 2);
     // The image itself would take 100 MB or more.
     QVERIFY2(run.maxRssKb < 90 * 1024, qPrintable(QStringLiteral("%1 KB").arg(run.maxRssKb)));
+}
+
+// Qt 6's readers refuse to allocate more than the budget's pixels, eight bytes each, take.
+void TestScanHostile::allocationLimit()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const int before = QImageReader::allocationLimit();
+    limitImageAllocation(1000000);
+    QCOMPARE(QImageReader::allocationLimit(), 8); // 7.6 MiB, and the part of one more
+    limitImageAllocation(ScanArguments::DefaultMaxPixels);
+    QCOMPARE(QImageReader::allocationLimit(), 763);
+    limitImageAllocation(std::numeric_limits<qint64>::max());
+    QCOMPARE(QImageReader::allocationLimit(), std::numeric_limits<int>::max());
+    QImageReader::setAllocationLimit(before);
+#else
+    QSKIP("Qt 5's image readers have no allocation limit");
+#endif
 }
 
 void TestScanHostile::byteOrderMarkInName_data()
