@@ -192,17 +192,18 @@ ImageHeader readImageHeader(QIODevice *device, const QByteArray &format)
         return ImageHeader();
     }
     const qint64 position = device->pos();
-    // By the bytes: Qt's reader names no format for some once it has read their header.
+    // By the bytes: Qt's reader names no format for some once it has read their header. A TGA
+    // has no magic, and its header may look like a CUR file's.
     const QByteArray magic = bytesAt(device, 0, 4);
     ImageHeader header;
-    if (magic.startsWith("BM")) {
+    if (format == "tga") {
+        header = tgaHeader(device);
+    } else if (magic.startsWith("BM")) {
         header = bmpHeader(device);
     } else if (magic.startsWith("GIF8")) {
         header = gifHeader(device);
     } else if (magic == QByteArray("\0\0\1\0", 4) || magic == QByteArray("\0\0\2\0", 4)) {
         header = icoHeader(device);
-    } else if (format == "tga") {
-        header = tgaHeader(device); // it has no magic
     }
     device->seek(position);
     return header;
