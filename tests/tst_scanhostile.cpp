@@ -452,6 +452,10 @@ void TestScanHostile::truncatedRefused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, complete);
+    if (QByteArray(QTest::currentDataTag()).startsWith("TGA")
+        && !QImageReader::supportedImageFormats().contains("tga")) {
+        QSKIP("Qt reads no TGA here: its reader is in Qt's image format plugins");
+    }
     const QString file = path(QStringLiteral("truncated"));
     QVERIFY(save(file, bytes));
     const InProcess result = scanHere(file);
