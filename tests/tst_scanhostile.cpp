@@ -470,8 +470,9 @@ void TestScanHostile::truncatedRefused()
     }
 }
 
-// The file that ends after its first row comes right after a code of its size and format, whose
-// freed pixels its own unread rows would get; many times, as memory is not always reused.
+// A file that ends a tenth of the way into its pixels comes right after the whole one, a code of
+// its size and format whose freed pixels its unread rows would get; many times, as memory is not
+// always reused.
 void TestScanHostile::truncatedAfterCode_data()
 {
     QTest::addColumn<int>("bits");
@@ -488,7 +489,7 @@ void TestScanHostile::truncatedAfterCode()
     QByteArray whole;
     QVERIFY(TestUtil::readFile(code, &whole));
     const QString cut = path(QStringLiteral("cut%1.bmp").arg(bits));
-    QVERIFY(save(cut, whole.left(whole.size() * 1 / 10)));
+    QVERIFY(save(cut, whole.left(whole.size() / 10)));
     for (int round = 0; round < 20; ++round) {
         QCOMPARE(scanHere(code).codes, QStringList {Secret});
         const InProcess result = scanHere(cut);
