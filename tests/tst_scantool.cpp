@@ -1091,10 +1091,11 @@ void TestScanTool::hostile_data()
                         qrPath}
         << QStringList {qrLine} << none << 0;
 
+    // Refused by the size of the image the entry holds, read before decoding.
     QTest::newRow("icon decoding larger than it declares")
         << QStringList {QStringLiteral("--max-pixels=1000"), d + QLatin1String("liar.ico")} << none
         << QStringList {error(QStringLiteral("liar.ico"),
-                              QStringLiteral("the image decodes as 300 × 200 pixels, over the "
+                              QStringLiteral("the image is 300 × 200 pixels, over the "
                                              "budget of 1000 (--max-pixels)"))}
         << 2;
 

@@ -1,6 +1,7 @@
 #include "filescan_p.h"
 
 #include "argumentbytes_p.h"
+#include "imagecheck_p.h"
 #include "pdfscan_p.h"
 #include "pixelbudget_p.h"
 #include "standardstreams_p.h"
@@ -192,7 +193,13 @@ ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArgu
         count = reader->imageCount();
         declared = reader->size();
     }
-    const QSize size(qAbs(declared.width()), qAbs(declared.height())); // a BMP's may be negative
+    const ImageHeader header = readImageHeader(reader->device(), reader->format());
+    if (!header.refusal.isEmpty()) {
+        return unreadable(header.refusal);
+    }
+    // A BMP's may be negative.
+    const QSize size =
+        QSize(qAbs(declared.width()), qAbs(declared.height())).expandedTo(header.size);
     if (size.isEmpty()) {
         return unreadable(QStringLiteral("cannot read the image: it declares no size"));
     }
@@ -232,16 +239,15 @@ ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArgu
         }
         const PixelBudget::Share share(budget, framePixels);
         QImage image;
+        QString error;
         {
             const QuietStandardError quiet;
-            image = reader->read();
+            image = readImage(reader, header, &error);
         }
         if (image.isNull()) {
             return unreadable(
-                frame == 0 ? QStringLiteral("cannot read the image: %1").arg(reader->errorString())
-                           : QStringLiteral("cannot read frame %1: %2")
-                                 .arg(frame)
-                                 .arg(reader->errorString()));
+                frame == 0 ? QStringLiteral("cannot read the image: %1").arg(error)
+                           : QStringLiteral("cannot read frame %1: %2").arg(frame).arg(error));
         }
         // A handler may decode more than it declared; it stops here, not in the scanner.
         const qint64 imagePixels = qint64(image.width()) * image.height();
@@ -314,6 +320,7 @@ ScanOutcome scanImage(const QString &file, Input *input, const ScanArguments &ar
 ScanOutcome scanImageFile(const QString &file, const ScanArguments &arguments, PixelBudget *budget,
                           const ScanReport &report)
 {
+    limitImageAllocation(arguments.maxPixels);
     Input input;
     const QString error = openInput(file, &input);
     if (!error.isEmpty()) {

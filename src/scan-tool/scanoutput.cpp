@@ -1,11 +1,14 @@
 #include "scanoutput_p.h"
 
 #include "argumentbytes_p.h"
+#include "printable_p.h"
 #include "shown_p.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+
+#include <algorithm>
 
 namespace ZolvarTools {
 
@@ -22,6 +25,25 @@ QString readableText(const Zolvar::ScanResult &result)
     return result.hasText() ? result.text() : QString();
 }
 
+// A text for --json whatever the content: the readable text, else the bytes read as UTF-8, each
+// byte that is not UTF-8 as U+FFFD (the bytes field has them exactly).
+QString jsonText(const Zolvar::ScanResult &result)
+{
+    const QString text = readableText(result);
+    if (!text.isNull()) {
+        return text;
+    }
+    const QByteArray bytes = result.binaryData();
+    QString view;
+    int i = 0;
+    while (i < bytes.size()) {
+        const int length = utf8SequenceLength(bytes, i);
+        view += length ? utf8Character(bytes, i, length) : QString(QChar::ReplacementCharacter);
+        i += std::max(length, 1);
+    }
+    return view;
+}
+
 // A file name in JSON: as it is when it is UTF-8 (JSON escapes its control characters itself),
 // shown with escapes when some of its bytes are not.
 QString jsonName(const QString &file)
@@ -34,22 +56,24 @@ QString jsonName(const QString &file)
     return file;
 }
 
-// Qt's JSON writer leaves DEL and the C1 controls as they are; a terminal may act on them.
-QByteArray escapeC1(const QByteArray &json)
+// Qt's JSON writer leaves DEL, the C1 controls and the other characters that shown() escapes
+// as they are; a terminal may act on them. Escaped, they parse the same.
+QByteArray escapeForTerminal(const QByteArray &json)
 {
     QByteArray result;
     result.reserve(json.size());
-    for (int i = 0; i < json.size(); ++i) {
-        const uchar c = uchar(json.at(i));
-        if (c == 0x7f) {
-            result += "\\u007f";
-        } else if (c == 0xc2 && i + 1 < json.size() && uchar(json.at(i + 1)) >= 0x80
-                   && uchar(json.at(i + 1)) < 0xa0) {
-            result += "\\u00" + QByteArray::number(uchar(json.at(i + 1)), 16);
-            ++i;
+    int i = 0;
+    while (i < json.size()) {
+        const int length = utf8SequenceLength(json, i);
+        // Qt escapes the C0 controls itself; all the others are below U+10000.
+        const char16_t c =
+            length > 0 && length < 4 ? utf8Character(json, i, length).at(0).unicode() : 0;
+        if (c >= 0x7f && escapedForTerminal(c)) {
+            result += "\\u" + QByteArray::number(c, 16).rightJustified(4, '0');
         } else {
-            result += char(c);
+            result += json.mid(i, std::max(length, 1));
         }
+        i += std::max(length, 1);
     }
     return result;
 }
@@ -59,12 +83,12 @@ QByteArray json(const ScanFound &found)
     const Zolvar::ScanResult &result = found.result;
     QJsonObject object {{QStringLiteral("file"), jsonName(found.file)},
                         {QStringLiteral("format"), formatFlagName(result.format())}};
-    const QString text = readableText(result);
-    if (!text.isNull()) {
-        object.insert(QStringLiteral("text"), text);
-    }
+    object.insert(QStringLiteral("text"), jsonText(result));
     if (result.hasBinaryData()) {
         object.insert(QStringLiteral("bytes"), QString::fromLatin1(result.binaryData().toBase64()));
+    }
+    if (result.isGs1()) {
+        object.insert(QStringLiteral("gs1"), true);
     }
     if (!result.reader().isEmpty()) {
         object.insert(QStringLiteral("reader"), result.reader());
@@ -81,7 +105,7 @@ QByteArray json(const ScanFound &found)
     if (found.frame >= 0) {
         object.insert(QStringLiteral("frame"), found.frame);
     }
-    return escapeC1(QJsonDocument(object).toJson(QJsonDocument::Compact)) + '\n';
+    return escapeForTerminal(QJsonDocument(object).toJson(QJsonDocument::Compact)) + '\n';
 }
 
 } // namespace

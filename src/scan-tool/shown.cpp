@@ -5,6 +5,16 @@
 
 namespace ZolvarTools {
 
+bool escapedForTerminal(char16_t c)
+{
+    // Controls a terminal acts on; then characters that move or reorder what it shows after
+    // them (the line and paragraph separators, the controls of bidirectional text: embeddings,
+    // overrides, isolates, marks) or that show as nothing (U+FEFF), which can make a name or a
+    // code read as another.
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x061c || c == 0x200e || c == 0x200f
+        || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+}
+
 QString shown(const QString &text)
 {
     QString result;
@@ -12,8 +22,8 @@ QString shown(const QString &text)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const int byte = escapedByte(text, i);
-        const bool c1 = c.unicode() >= 0x80 && c.unicode() < 0xa0;
-        if (byte < 0 && !c1) {
+        // printable() shows C0 and DEL its own way.
+        if (byte < 0 && (c.unicode() < 0x80 || !escapedForTerminal(c.unicode()))) {
             plain += c;
             continue;
         }

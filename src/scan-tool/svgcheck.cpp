@@ -1,5 +1,6 @@
 #include "svgcheck_p.h"
 
+#include "imagecheck_p.h"
 #include "standardstreams_p.h"
 
 #include <QBuffer>
@@ -19,17 +20,25 @@ bool inside(const QString &reference)
         || target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
 }
 
-// The payload of a data: URL ("data:image/png;base64,...").
-QByteArray dataPayload(const QString &url)
+// The bytes that a data: URL may hand Qt's SVG renderer as an image: its payload as the URL
+// says ("data:image/png;base64,..."), and what follows its last "base64,", which is what Qt 5's
+// renderer decodes whatever the declared type ("data:text/plain,x;base64,...").
+QList<QByteArray> dataPayloads(const QString &url)
 {
+    QList<QByteArray> payloads;
     const int comma = url.indexOf(QLatin1Char(','));
-    if (comma < 0) {
-        return QByteArray();
+    if (comma >= 0) {
+        const QByteArray payload = url.mid(comma + 1).toLatin1();
+        payloads.append(url.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+                            ? QByteArray::fromBase64(payload)
+                            : QByteArray::fromPercentEncoding(payload));
     }
-    const QByteArray payload = url.mid(comma + 1).toLatin1();
-    return url.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
-        ? QByteArray::fromBase64(payload)
-        : QByteArray::fromPercentEncoding(payload);
+    const QLatin1String base64("base64,");
+    const int last = url.lastIndexOf(base64);
+    if (last >= 0) {
+        payloads.append(QByteArray::fromBase64(url.mid(last + base64.size()).toLatin1()));
+    }
+    return payloads;
 }
 
 class Checker
@@ -65,9 +74,22 @@ public:
         if (!target.trimmed().startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
             return QString();
         }
-        // Qt decodes an image in a data: URL without a limit of its own.
-        QByteArray bytes = dataPayload(target.trimmed());
-        QBuffer buffer(&bytes);
+        // Qt decodes an image in a data: URL without a limit of its own, whatever type the URL
+        // names.
+        const QList<QByteArray> payloads = dataPayloads(target.trimmed());
+        for (QByteArray bytes : payloads) {
+            const QString refusal = checkImage(&bytes);
+            if (!refusal.isEmpty()) {
+                return refusal;
+            }
+        }
+        return QString();
+    }
+
+    // An image within, by its true size and its bytes.
+    QString checkImage(QByteArray *bytes)
+    {
+        QBuffer buffer(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         const QuietStandardError quiet;
@@ -78,8 +100,18 @@ public:
         if (format.startsWith("svg")) {
             return QStringLiteral("it holds an SVG image within");
         }
-        const QSize size = reader.size();
-        const qint64 pixels = qint64(qAbs(size.width())) * qAbs(size.height());
+        const QSize declared = reader.size();
+        const ImageHeader header = readImageHeader(&buffer, format);
+        if (!header.refusal.isEmpty()) {
+            return QStringLiteral("an image within ends before its pixels do");
+        }
+        // The renderer decodes without filling first what a decoder may leave unwritten.
+        if (header.prefill != QImage::Format_Invalid) {
+            return QStringLiteral("an image within is run-length coded");
+        }
+        const QSize size =
+            QSize(qAbs(declared.width()), qAbs(declared.height())).expandedTo(header.size);
+        const qint64 pixels = qint64(size.width()) * size.height();
         if (pixels <= 0 || pixels > m_left) {
             return QStringLiteral("an image within is over the pixel budget");
         }

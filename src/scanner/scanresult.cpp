@@ -80,4 +80,9 @@ QString ScanResult::reader() const
     return d->reader;
 }
 
+bool ScanResult::isGs1() const
+{
+    return d->gs1;
+}
+
 } // namespace Zolvar

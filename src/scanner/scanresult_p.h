@@ -15,6 +15,7 @@ public:
     Format::BarcodeFormat format = Format::NoFormat;
     QString decodedText;
     QString reader;
+    bool gs1 = false;
 
     /** For filling a fresh result that nobody else holds yet: copies share this object. */
     static ScanResultPrivate *get(const ScanResult &result) { return result.d.data(); }

@@ -2,6 +2,7 @@
 
 #include "format_p.h"
 #include "scanresult_p.h"
+#include "textdecoding_p.h"
 
 #include <QRect>
 #include <QTransform>
@@ -738,6 +739,25 @@ bool hasControlCharacters(const QByteArray &bytes)
                        [](char c) { return uchar(c) < 0x20 && c != '\n' && c != '\r'; });
 }
 
+namespace {
+
+// The characters of @p bytes that are UTF-8, without the bytes that are not.
+QString utf8Characters(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).remove(QChar(QChar::ReplacementCharacter));
+}
+
+// Whether @p text is what is left of @p bytes, which are not UTF-8, once read as UTF-8: the
+// reader dropped or replaced what was not, and only the bytes say what the code holds. Text
+// decoded from another character set (Latin-1, Shift_JIS) is not.
+bool lostAsUtf8(const QByteArray &bytes, const std::string &text)
+{
+    return !TextDecoding::decodeStrictly(bytes, "UTF-8")
+        && utf8Characters(bytes) == utf8Characters(QByteArray::fromStdString(text));
+}
+
+} // namespace
+
 ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped)
 {
     ScanResult scanResult;
@@ -755,6 +775,13 @@ ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, boo
         type = ZXing::ContentType::Binary;
     }
 #endif
+    if (type == ZXing::ContentType::Text
+        && lostAsUtf8(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
+                                              int(bytes.size())),
+                      result.text())) {
+        type = ZXing::ContentType::Binary;
+    }
+    d->gs1 = type == ZXing::ContentType::GS1;
     if (type == ZXing::ContentType::Text) {
         d->content = QString::fromStdString(result.text());
     } else {

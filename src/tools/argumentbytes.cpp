@@ -23,7 +23,7 @@ QString decodeArgument(const QByteArray &bytes)
             result += QChar(char16_t(EscapeBase + uchar(bytes.at(i))));
             ++i;
         } else {
-            result += QString::fromUtf8(bytes.constData() + i, length);
+            result += utf8Character(bytes, i, length);
             i += length;
         }
     }

@@ -30,6 +30,21 @@ int ZolvarTools::utf8SequenceLength(const QByteArray &bytes, int i)
     return 0;
 }
 
+QString ZolvarTools::utf8Character(const QByteArray &bytes, int i, int length)
+{
+    // The lead byte's own bits, then six from each continuation byte.
+    static const uchar leadBits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    char32_t code = uchar(bytes.at(i)) & leadBits[length];
+    for (int k = 1; k < length; ++k) {
+        code = code << 6 | (uchar(bytes.at(i + k)) & 0x3f);
+    }
+    if (code < 0x10000) {
+        return QString(QChar(char16_t(code)));
+    }
+    const QChar pair[] = {QChar::highSurrogate(code), QChar::lowSurrogate(code)};
+    return QString(pair, 2);
+}
+
 QString ZolvarTools::printable(const QString &text)
 {
     QString shown;
@@ -67,7 +82,7 @@ QString ZolvarTools::printable(const QByteArray &bytes)
             ++i;
             continue;
         }
-        shown += printable(QString::fromUtf8(bytes.constData() + i, length));
+        shown += printable(utf8Character(bytes, i, length));
         i += length;
     }
     return shown;

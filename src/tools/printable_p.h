@@ -26,6 +26,13 @@ QString quoted(const QByteArray &bytes);
  */
 int utf8SequenceLength(const QByteArray &bytes, int i);
 
+/**
+ * The character that the valid UTF-8 sequence of @p length bytes at @p i of @p bytes encodes
+ * (utf8SequenceLength()). A U+FEFF too, which QString::fromUtf8 drops at the start of what it
+ * decodes.
+ */
+QString utf8Character(const QByteArray &bytes, int i, int length);
+
 /** The index of the first byte of @p bytes that starts no valid UTF-8 sequence; -1 if none. */
 int firstInvalidUtf8(const QByteArray &bytes);
 

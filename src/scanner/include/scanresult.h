@@ -61,6 +61,12 @@ public:
      * empty result. */
     QString reader() const;
 
+    /**
+     * Whether the content is a GS1 message (GS1-128, GS1 DataMatrix, GS1 QR Code and the like):
+     * element strings whose variable-length ones end in a group separator (0x1d).
+     */
+    bool isGs1() const;
+
 private:
     friend class ScanResultPrivate;
     QExplicitlySharedDataPointer<ScanResultPrivate> d;
