@@ -77,6 +77,31 @@ QImage onPaper(const QImage &natural)
     return page;
 }
 
+// ZXing's result for the Aztec symbol in @p grey (light on dark when @p inverted), and what
+// the scanner reads of the symbol at its corners.
+struct Read
+{
+    ZXingCompat::Barcode zxing;
+    AztecSymbol::Reading reading;
+};
+
+Read readAtZXingCorners(const QImage &grey, bool inverted = false)
+{
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                ZXing::ImageFormat::Lum, grey.bytesPerLine());
+    const ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints(Format::Aztec);
+    Read read;
+    read.zxing = inverted ? ZXingReader::readInverted(view, hints) : ZXingReader::read(view, hints);
+    if (read.zxing.isValid()) {
+        std::array<QPointF, 4> corners;
+        for (int i = 0; i < 4; ++i) {
+            corners[size_t(i)] = QPointF(read.zxing.position()[i].x, read.zxing.position()[i].y);
+        }
+        read.reading = AztecSymbol::read(view, corners);
+    }
+    return read;
+}
+
 // Content for a symbol of @p range ("compact", "full") with @p layers whose message ends at
 // least @p paddingBits ones of padding before its last code word's end, in the set that content
 // of @p kind ends in: the padding's ones then form a binary shift (Upper after letters or a
@@ -272,12 +297,9 @@ void TestAztecRead::writtenSymbols()
     }
 
     // What the symbol itself holds, read from the picture at ZXing's corners.
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                                ZXing::ImageFormat::Lum, grey.bytesPerLine());
-    ZXingCompat::ReaderOptions hints = ZXingReader::decodeHints(Format::Aztec);
-    const ZXingCompat::Barcode zxing =
-        inverted ? ZXingReader::readInverted(view, hints) : ZXingReader::read(view, hints);
+    const Read read =
+        readAtZXingCorners(image.convertToFormat(QImage::Format_Grayscale8), inverted);
+    const ZXingCompat::Barcode &zxing = read.zxing;
     QVERIFY(zxing.isValid());
 #if ZXING_VERSION_MAJOR < 2
     // The fault, where the row shows it: only its length is the same from run to run.
@@ -289,11 +311,7 @@ void TestAztecRead::writtenSymbols()
 #else
     Q_UNUSED(overRead)
 #endif
-    std::array<QPointF, 4> corners;
-    for (int i = 0; i < 4; ++i) {
-        corners[size_t(i)] = QPointF(zxing.position()[i].x, zxing.position()[i].y);
-    }
-    const AztecSymbol::Reading reading = AztecSymbol::read(view, corners);
+    const AztecSymbol::Reading &reading = read.reading;
     QVERIFY(reading.mode);
     QCOMPARE(QStringLiteral("%1-%2")
                  .arg(QLatin1String(reading.mode->compact ? "compact" : "full"))
@@ -355,7 +373,12 @@ void TestAztecRead::damagedSymbols()
             damaged.setPixel(
                 x, y, qGray(damaged.pixel(x, y)) < 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         }
-        const QVector<ScanResult> results = scanImage(onPaper(damaged), Format::Aztec);
+        const QImage page = onPaper(damaged);
+        // Corrected by the check words, not kept as ZXing's for want of them.
+        const Read read = readAtZXingCorners(page.convertToFormat(QImage::Format_Grayscale8));
+        QVERIFY(read.reading.message);
+        QCOMPARE(AztecContent::decode(*read.reading.message).bytes, data);
+        const QVector<ScanResult> results = scanImage(page, Format::Aztec);
         QCOMPARE(results.size(), 1);
         QCOMPARE(TestUtil::printable(contentBytes(results.first())), TestUtil::printable(data));
     }
