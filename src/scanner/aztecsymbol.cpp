@@ -133,14 +133,12 @@ public:
     int luminance(Point p) const
     {
         const QPointF at = m_transform.map(QPointF(m_centre + p.u + 0.5, m_centre + p.v + 0.5));
-        if (!std::isfinite(at.x()) || !std::isfinite(at.y())) {
+        // Compared as doubles: a corner far off maps beyond any int.
+        if (!(at.x() >= m_spread && at.y() >= m_spread && at.x() < m_view.width() - m_spread
+              && at.y() < m_view.height() - m_spread)) {
             return -1;
         }
-        const int x = int(std::floor(at.x())), y = int(std::floor(at.y()));
-        if (x - m_spread < 0 || y - m_spread < 0 || x + m_spread >= m_view.width()
-            || y + m_spread >= m_view.height()) {
-            return -1;
-        }
+        const int x = int(at.x()), y = int(at.y());
         int sum = 0, count = 0;
         for (int dy = -m_spread; dy <= m_spread; ++dy) {
             for (int dx = -m_spread; dx <= m_spread; ++dx, ++count) {
