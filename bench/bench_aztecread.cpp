@@ -18,7 +18,7 @@ namespace {
 using namespace Zolvar;
 
 const char *const sizes[] = {"compact-4", "full-12", "full-32"};
-const int lengths[] = {60, 600, 2500}; // letters: about two thirds of each symbol
+const int lengths[] = {60, 500, 2500}; // letters: about two thirds of each symbol
 
 // The symbol, 3 pixels a module, on a white page.
 QImage picture(int index)

@@ -91,18 +91,26 @@ int correct(std::vector<int> &words, int checkCount, Field field)
                     [&gf](int word) { return word < 0 || word > gf.order; })) {
         return -1;
     }
-    // Syndromes S_j = r(α^j), the word read as a polynomial with its first symbol highest.
-    std::vector<int> syndromes(static_cast<size_t>(checkCount));
-    bool clean = true;
-    for (int j = 0; j < checkCount; ++j) {
-        const int x = gf.power(j + 1);
-        int value = 0;
-        for (const int word : words) {
-            value = gf.mul(value, x) ^ word;
+    // Syndromes S_j = r(α^j), the word read as a polynomial with its first symbol highest: each
+    // symbol's terms added in the log domain, one addition a term (the largest symbols have
+    // over a million terms).
+    std::vector<int> syndromes(static_cast<size_t>(checkCount), 0);
+    for (int i = 0; i < n; ++i) {
+        if (words[size_t(i)] == 0) {
+            continue;
         }
-        syndromes[size_t(j)] = value;
-        clean = clean && value == 0;
+        const int degree = n - 1 - i;
+        int e = gf.log[size_t(words[size_t(i)])];
+        for (int &syndrome : syndromes) {
+            e += degree;
+            if (e >= gf.order) {
+                e -= gf.order;
+            }
+            syndrome ^= gf.exp[size_t(e)];
+        }
     }
+    const bool clean =
+        std::all_of(syndromes.begin(), syndromes.end(), [](int value) { return value == 0; });
     if (clean) {
         return 0;
     }
