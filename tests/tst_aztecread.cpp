@@ -1,9 +1,9 @@
 // Aztec content as the symbol holds it. ZXing 1.4's decoder reads past the end of its bits when
 // the padding of the last code word forms a shift, and reports bytes from the heap; the scanner
 // reads the symbol on its own (mode message, data code words, their check words) and reports
-// what it holds. Here: the photo-free fixture that shows the fault, symbols the library writes
-// of every compact size and many full ones with padding that forms a shift, damaged symbols, and
-// the pieces (check words, message decoding, the fallback rule) on their own.
+// what it holds. Here: the fixture that shows the fault, symbols the library writes of every
+// compact size and many full ones with padding that forms a shift, damaged symbols, photo-like
+// pictures, and the pieces (check words, message decoding, the fallback rule) on their own.
 #include "aztecencoder_p.h"
 #include "azteclayout_p.h"
 #include "barcodeoptions.h"
@@ -13,6 +13,7 @@
 #include "zolvar.h"
 
 #include "aztecmessage.h"
+#include "photolike.h"
 
 #include "azteccontent_p.h"
 #include "aztecsymbol_p.h"
@@ -155,6 +156,8 @@ private slots:
     void verdicts_data();
     void verdicts();
     void notASymbol();
+    void photoLike_data();
+    void photoLike();
 };
 
 void TestAztecRead::fixtureReadsExactly()
@@ -613,6 +616,65 @@ void TestAztecRead::notASymbol()
             QVERIFY(!reading.message);
         }
     }
+}
+
+void TestAztecRead::photoLike_data()
+{
+    QTest::addColumn<QString>("symbolSize");
+    QTest::addColumn<int>("length"); // letters
+    QTest::addColumn<double>("perspective");
+    QTest::addColumn<double>("blur");
+    QTest::addColumn<double>("noise");
+    QTest::addColumn<double>("unevenLight");
+
+    // Looks that ZXing 1.4 reads these symbols through; it reads none turned by other than
+    // quarter turns, so those are left to the written symbols' turns above.
+    for (const auto &[symbolSize, length] :
+         {std::pair<QString, int>(QStringLiteral("compact-4"), 60),
+          std::pair<QString, int>(QStringLiteral("full-6"), 150)}) {
+        const QByteArray name = symbolSize.toLatin1();
+        QTest::addRow("%s seen at an angle", name.constData())
+            << symbolSize << length << 0.2 << 0.0 << 0.0 << 0.0;
+        QTest::addRow("%s out of focus", name.constData())
+            << symbolSize << length << 0.0 << 1.0 << 0.0 << 0.0;
+        QTest::addRow("%s noisy", name.constData())
+            << symbolSize << length << 0.0 << 0.0 << 10.0 << 0.0;
+        QTest::addRow("%s unevenly lit", name.constData())
+            << symbolSize << length << 0.0 << 0.0 << 0.0 << 0.5;
+    }
+}
+
+void TestAztecRead::photoLike()
+{
+    QFETCH(QString, symbolSize);
+    QFETCH(int, length);
+    QFETCH(double, perspective);
+    QFETCH(double, blur);
+    QFETCH(double, noise);
+    QFETCH(double, unevenLight);
+
+    QByteArray data;
+    for (int i = 0; i < length; ++i) {
+        data += char('A' + i % 26);
+    }
+    const QImage symbol = natural(data, symbolSize);
+    QVERIFY(!symbol.isNull());
+    const QImage code = symbol.scaled(symbol.size() * qMax(2, 300 / symbol.width()));
+    PhotoLike::Look look;
+    look.perspective = perspective;
+    look.blur = blur;
+    look.noise = noise;
+    look.unevenLight = unevenLight;
+    const QImage photo = PhotoLike::render({code}, look, code.size() * 3 / 2 + QSize(100, 100));
+
+    // Sampled through the perspective ZXing's corners give, and confirmed by the check words.
+    const Read read = readAtZXingCorners(photo.convertToFormat(QImage::Format_Grayscale8));
+    QVERIFY(read.zxing.isValid());
+    QVERIFY(read.reading.message);
+    QCOMPARE(AztecContent::decode(*read.reading.message).bytes, data);
+    const QVector<ScanResult> results = scanImage(photo, Format::Aztec);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(contentBytes(results.first()), data);
 }
 
 QTEST_MAIN(TestAztecRead)
