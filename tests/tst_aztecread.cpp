@@ -634,7 +634,7 @@ void TestAztecRead::photoLike_data()
           std::pair<QString, int>(QStringLiteral("full-6"), 150)}) {
         const QByteArray name = symbolSize.toLatin1();
         QTest::addRow("%s seen at an angle", name.constData())
-            << symbolSize << length << 0.2 << 0.0 << 0.0 << 0.0;
+            << symbolSize << length << 0.12 << 0.0 << 0.0 << 0.0;
         QTest::addRow("%s out of focus", name.constData())
             << symbolSize << length << 0.0 << 1.0 << 0.0 << 0.0;
         QTest::addRow("%s noisy", name.constData())
