@@ -1,4 +1,4 @@
-// The scanner's own Aztec reading on arbitrary input. Byte 0 chooses the part:
+// The scanner's own Aztec reading on arbitrary input. Byte 0 chooses what is fuzzed:
 //   0  the message decoder, the rest as bits (each byte most significant bit first): wherever
 //      the tests' independent decoder reads a whole message, the bytes agree; content that
 //      ZXing gave longer than the message is cut to it
