@@ -14,10 +14,13 @@
 
 #include "aztecmessage.h"
 #include "photolike.h"
+#include "testframes.h"
 
 #include "azteccontent_p.h"
 #include "aztecsymbol_p.h"
 #include "reedsolomoncheck_p.h"
+#include "videoscannerframe_p.h"
+#include "videoscannerworker_p.h"
 #include "zxingreader_p.h"
 
 #include <QPainter>
@@ -143,6 +146,8 @@ private slots:
     void fixtureReadsExactly();
     void fixtureThroughScanTool_data();
     void fixtureThroughScanTool();
+    void fixtureInVideoFrames_data();
+    void fixtureInVideoFrames();
     void writtenSymbols_data();
     void writtenSymbols();
     void damagedSymbols_data();
@@ -219,6 +224,37 @@ void TestAztecRead::fixtureThroughScanTool()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.output, (expected + '\n').repeated(6));
 #endif
+}
+
+void TestAztecRead::fixtureInVideoFrames_data()
+{
+    QTest::addColumn<bool>("flipped"); // rows bottom to top: the symbol is read mirrored
+
+    QTest::newRow("upright") << false;
+    QTest::newRow("vertically flipped") << true;
+}
+
+void TestAztecRead::fixtureInVideoFrames()
+{
+    QFETCH(bool, flipped);
+    const QByteArray expected = fixtureBytes(QStringLiteral("aztec-padding.txt"));
+    QImage image(fixture(QStringLiteral("aztec-padding.png")));
+    if (image.isNull() || expected.isEmpty()) {
+        QSKIP("the reader fixtures (/work/shared/fixtures/reader) are not on this machine");
+    }
+    // The worker checks the result against the frame while it is mapped.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (flipped) {
+        image = image.mirrored(false, true);
+    }
+    VideoScannerWorker worker;
+    for (int run = 0; run < 5; ++run) {
+        VideoScannerFrame frame(VideoFrames::Common::frame(image, VideoFrames::Common::RGB32),
+                                flipped, Format::Aztec);
+        const ScanResult result = worker.scanFrame(frame);
+        QCOMPARE(result.format(), Format::Aztec);
+        QCOMPARE(result.binaryData(), expected);
+    }
 }
 
 void TestAztecRead::writtenSymbols_data()
