@@ -608,6 +608,8 @@ ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, boo
             return ScanResult();
         }
         if (*held != bytes) {
+            // The symbol's own bytes, as text the way ZXing guesses it without an extended
+            // channel: UTF-8 where they are that, else Latin-1.
             bytes = *held;
             text = QString::fromUtf8(bytes);
             if (text->toUtf8() != bytes) {
