@@ -265,7 +265,8 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
     }
     for (const ZXingCompat::Barcode &result : found) {
         if (result.isValid()) {
-            ScanResult scanResult = ZXingReader::toScanResult(result, readable.height(), false);
+            ScanResult scanResult =
+                ZXingReader::toScanResult(result, readable.height(), false, &*view);
             if (factor > 1) {
                 scaleUp(scanResult, factor, image.rect());
             }

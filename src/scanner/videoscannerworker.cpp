@@ -78,25 +78,26 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
     const ZXingCompat::ReaderOptions hints =
         ZXingReader::decodeHints(frame.formats(), frame.options());
     frame.map();
-    ZXingCompat::Barcode result;
-    ScanResult second;
+    ScanResult found;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
-        result = m_invertNextEmptyFrame ? ZXingReader::readEitherWay(*view, hints)
-                                        : ZXingReader::read(*view, hints);
+        const ZXingCompat::Barcode result = m_invertNextEmptyFrame
+            ? ZXingReader::readEitherWay(*view, hints)
+            : ZXingReader::read(*view, hints);
         // While a light-on-dark code stays in view, every frame is read inverted too;
         // alternating then would report it gone on every other frame.
         if (!result.isValid()) {
             m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
         }
         if (!result.isValid() && frame.options().testFlag(ImageScanOption::SecondReader)) {
-            second = readSecond(*view, frame);
+            found = readSecond(*view, frame);
+        } else {
+            // While the frame is mapped: an Aztec result is checked against its pixels.
+            found = ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped(),
+                                              &*view);
         }
     }
     frame.unmap();
-    if (second.hasContent()) {
-        return second;
-    }
-    return ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped());
+    return found;
 }
 
 bool VideoScannerWorker::event(QEvent *event)

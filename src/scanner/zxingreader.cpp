@@ -1,5 +1,6 @@
 #include "zxingreader_p.h"
 
+#include "aztecsymbol_p.h"
 #include "format_p.h"
 #include "scanresult_p.h"
 #include "textdecoding_p.h"
@@ -10,6 +11,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -570,6 +572,34 @@ bool hasDecodedText(ZXing::ContentType type)
     return false;
 }
 
+// What an Aztec symbol that ZXing read as @p bytes holds, read from @p picture on our own: the
+// symbol's bytes where ZXing's differ from them only in their length (its 1.4 decoder reads past
+// its bits where the padding forms a shift), then plain text or bytes in @p type; none where
+// ZXing's content cannot be in the symbol (AztecSymbol::verdict()).
+std::optional<QByteArray> heldAztecContent(const ZXing::ImageView &picture,
+                                           const ZXingCompat::Barcode &result,
+                                           const QByteArray &bytes, ZXing::ContentType *type)
+{
+    const ZXing::Position &position = result.position();
+    const std::array<QPointF, 4> corners {
+        QPointF(position[0].x, position[0].y), QPointF(position[1].x, position[1].y),
+        QPointF(position[2].x, position[2].y), QPointF(position[3].x, position[3].y)};
+    const bool plain = *type == ZXing::ContentType::Text || *type == ZXing::ContentType::Binary;
+    const AztecSymbol::Verdict verdict =
+        AztecSymbol::verdict(AztecSymbol::read(picture, corners), bytes, plain);
+    switch (verdict.kind) {
+    case AztecSymbol::Verdict::Keep:
+        break;
+    case AztecSymbol::Verdict::Replace:
+        *type = hasControlCharacters(verdict.bytes) ? ZXing::ContentType::Binary
+                                                    : ZXing::ContentType::Text;
+        return verdict.bytes;
+    case AztecSymbol::Verdict::Reject:
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int width, int height,
@@ -758,7 +788,8 @@ bool lostAsUtf8(const QByteArray &bytes, const std::string &text)
 
 } // namespace
 
-ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped)
+ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped,
+                        const ZXing::ImageView *picture)
 {
     ScanResult scanResult;
     if (!result.isValid()) {
@@ -766,28 +797,40 @@ ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, boo
     }
     ScanResultPrivate *d = ScanResultPrivate::get(scanResult);
     ZXing::ContentType type = result.contentType();
-    const ZXing::ByteArray &bytes = result.bytes();
+    QByteArray bytes(reinterpret_cast<const char *>(result.bytes().data()),
+                     int(result.bytes().size()));
+    std::optional<QString> text;
+    if (picture && result.format() == ZXing::BarcodeFormat::Aztec) {
+        const std::optional<QByteArray> held = heldAztecContent(*picture, result, bytes, &type);
+        if (!held) {
+            return ScanResult();
+        }
+        if (*held != bytes) {
+            // The symbol's own bytes, as text the way ZXing guesses it without an extended
+            // channel: UTF-8 where they are that, else Latin-1.
+            bytes = *held;
+            text = QString::fromUtf8(bytes);
+            if (text->toUtf8() != bytes) {
+                text = QString::fromLatin1(bytes);
+            }
+        }
+    }
 #if ZXING_VERSION_MAJOR >= 2
     // The same content is binary on both generations.
-    if (type == ZXing::ContentType::Text
-        && hasControlCharacters(QByteArray::fromRawData(
-            reinterpret_cast<const char *>(bytes.data()), int(bytes.size())))) {
+    if (type == ZXing::ContentType::Text && hasControlCharacters(bytes)) {
         type = ZXing::ContentType::Binary;
     }
 #endif
-    if (type == ZXing::ContentType::Text
-        && lostAsUtf8(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
-                                              int(bytes.size())),
-                      result.text())) {
+    if (type == ZXing::ContentType::Text && !text && lostAsUtf8(bytes, result.text())) {
         type = ZXing::ContentType::Binary;
     }
     d->gs1 = type == ZXing::ContentType::GS1;
     if (type == ZXing::ContentType::Text) {
-        d->content = QString::fromStdString(result.text());
+        d->content = text ? *text : QString::fromStdString(result.text());
     } else {
-        d->content = QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+        d->content = bytes;
         if (hasDecodedText(type)) {
-            d->decodedText = QString::fromStdString(result.text());
+            d->decodedText = text ? *text : QString::fromStdString(result.text());
         }
     }
     const ZXing::Position &position = result.position();

@@ -100,10 +100,12 @@ bool hasControlCharacters(const QByteArray &bytes);
 /**
  * The scan result of a ZXing result: empty when it is not valid. Text content is a QString,
  * every other content the bytes, with ZXing's text as the decoded text where it is one. The
- * bounding rectangle is mirrored within @p frameHeight when @p verticallyFlipped.
+ * bounding rectangle is mirrored within @p frameHeight when @p verticallyFlipped. An Aztec
+ * result is checked against the symbol in @p picture, the view it was read from, where given:
+ * its content is what the symbol holds, or there is no result (AztecSymbol::verdict()).
  */
-ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight,
-                        bool verticallyFlipped);
+ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, bool verticallyFlipped,
+                        const ZXing::ImageView *picture = nullptr);
 
 } // namespace ZXingReader
 } // namespace Zolvar
