@@ -11,6 +11,7 @@
 //   then 6 bytes a label: x, y, turn (in 2-degree steps), shear, scale across, scale along
 //   the rest      digits of the data (DataBar and EAN take the first 13 and 12)
 // Checked: every read returns, with results that hold content.
+#include "zintsymbol.h"
 #include "zxingreader_p.h"
 
 #include <imagescan.h>
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <random>
 
@@ -57,27 +57,12 @@ const Kind kinds[] = {
 
 QImage zintSymbol(const Kind &kind, const QByteArray &data, int scale)
 {
-    const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(),
-                                                                          ZBarcode_Delete);
-    symbol->symbology = kind.zintType;
-    symbol->scale = float(scale);
-    if (!kind.digits) {
-        symbol->input_mode = GS1_MODE;
-    }
+    TestUtil::ZintOptions options;
+    options.gs1 = !kind.digits;
     if (kind.zintType == BARCODE_DBAR_EXPSTK) {
-        symbol->option_2 = 2;
+        options.option2 = 2;
     }
-    if (ZBarcode_Encode_and_Buffer(
-            symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), data.size(), 0)
-        >= ZINT_ERROR) {
-        return {};
-    }
-    QImage image(symbol->bitmap_width, symbol->bitmap_height, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(image.scanLine(y), symbol->bitmap + size_t(y) * size_t(image.width()) * 3,
-                    size_t(image.width()) * 3);
-    }
-    return image;
+    return TestUtil::zintSymbol(kind.zintType, data, scale, options);
 }
 
 QImage symbolOf(const Kind &kind, const QByteArray &digits, int scale)

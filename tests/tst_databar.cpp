@@ -5,6 +5,7 @@
 // come back (the test process survives it), report the label's content and nothing else, and
 // find the labels a camera sees plainly.
 #include "photolike.h"
+#include "zintsymbol.h"
 #include "zxingreader_p.h"
 
 #include <imagescan.h>
@@ -13,9 +14,6 @@
 #include <QtTest>
 
 #include <zint.h>
-
-#include <cstring>
-#include <memory>
 
 using namespace Zolvar;
 
@@ -48,28 +46,12 @@ const Symbology symbologies[] = {
 // The symbol as zint draws it, black on white, @p scale pixels a module.
 QImage zintSymbol(const Symbology &symbology, int scale)
 {
-    const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(),
-                                                                          ZBarcode_Delete);
-    symbol->symbology = symbology.zintType;
-    symbol->scale = float(scale);
-    if (symbology.data[0] == '[') {
-        symbol->input_mode = GS1_MODE;
-    }
+    TestUtil::ZintOptions options;
+    options.gs1 = symbology.data[0] == '[';
     if (symbology.zintType == BARCODE_DBAR_EXPSTK) {
-        symbol->option_2 = 2; // two segments a row
+        options.option2 = 2; // two segments a row
     }
-    if (ZBarcode_Encode_and_Buffer(symbol.get(),
-                                   reinterpret_cast<const unsigned char *>(symbology.data),
-                                   int(std::strlen(symbology.data)), 0)
-        >= ZINT_ERROR) {
-        return {};
-    }
-    QImage image(symbol->bitmap_width, symbol->bitmap_height, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(image.scanLine(y), symbol->bitmap + size_t(y) * size_t(image.width()) * 3,
-                    size_t(image.width()) * 3);
-    }
-    return image;
+    return TestUtil::zintSymbol(symbology.zintType, symbology.data, scale, options);
 }
 
 QString withoutBrackets(QString text)
