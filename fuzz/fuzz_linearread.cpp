@@ -94,7 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_linearread";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
+    static QGuiApplication *app = [] {
+        // Pictures only: no display, also when run by hand.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
     (void)app;
     if (size < 3) {
         return 0;
