@@ -28,14 +28,21 @@ struct Symbology
     const char *content; // as the reader gives it, without the brackets of the AIs
 };
 
+// ZXing 1.4 gives a DataBar's GTIN alone, 2.x its element string, AI (01) first.
+#if ZXING_VERSION_MAJOR >= 2
+#define GTIN_CONTENT "0102001234567893"
+#else
+#define GTIN_CONTENT "02001234567893"
+#endif
+
 // clang-format off
 const Symbology symbologies[] = {
     {"omnidirectional",          BARCODE_DBAR_OMN,    Format::DataBar,         "0200123456789",
-     "02001234567893"},
+     GTIN_CONTENT},
     {"stacked",                  BARCODE_DBAR_STK,    Format::DataBar,         "0200123456789",
-     "02001234567893"},
+     GTIN_CONTENT},
     {"stacked omnidirectional",  BARCODE_DBAR_OMNSTK, Format::DataBar,         "0200123456789",
-     "02001234567893"},
+     GTIN_CONTENT},
     {"expanded",                 BARCODE_DBAR_EXP,    Format::DataBarExpanded,
      "[01]98898765432106[3202]012345[15]991231", "0198898765432106320201234515991231"},
     {"expanded stacked",         BARCODE_DBAR_EXPSTK, Format::DataBarExpanded,
@@ -88,7 +95,7 @@ void TestDataBar::reads_data()
     QImage photo(QStringLiteral(ZOLVAR_FIXTURES_DIR "/reader/databar-photo.png"));
     if (!photo.isNull()) {
         QTest::newRow("photographed label")
-            << photo << int(Format::DataBar) << QStringLiteral("02001234567893") << true << true;
+            << photo << int(Format::DataBar) << QStringLiteral(GTIN_CONTENT) << true << true;
     }
 
     struct Look

@@ -95,6 +95,32 @@ ZXingCompat::Barcodes readBarcodesOnce(const ZXing::ImageView &view,
     }
 }
 
+#if ZXING_VERSION_MAJOR >= 2
+// @p result where it is a code (isCode()). Asked for one code, ZXing stops once it has read it on
+// its minimum of two rows, so a DataBar is read again alone, with ZXing told to read it on three.
+ZXingCompat::Barcode asCode(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints,
+                            ZXingCompat::Barcode result)
+{
+    if (isCode(result)) {
+        return result;
+    }
+    if (!result.isValid() || result.format() != ZXing::BarcodeFormat::DataBar) {
+        return {};
+    }
+    for (ZXingCompat::Barcode &again :
+         readBarcodesOnce(view,
+                          ZXingCompat::ReaderOptions(hints)
+                              .setFormats(ZXing::BarcodeFormat::DataBar)
+                              .setMinLineCount(3)
+                              .setMaxNumberOfSymbols(1))) {
+        if (isCode(again) && again.bytes() == result.bytes()) {
+            return std::move(again);
+        }
+    }
+    return {};
+}
+#endif
+
 #if ZXING_VERSION_MAJOR < 2
 // ZXing 1.4 reports a linear code once it has read it on two rows (its minimum line count), and
 // until then goes on reading rows and compares each new result with those it has. That comparison
@@ -259,9 +285,12 @@ ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
     ZXingCompat::Barcodes results;
 #if ZXING_VERSION_MAJOR >= 2
     results = readBarcodesOnce(view, hints);
+    for (ZXingCompat::Barcode &result : results) {
+        result = asCode(view, hints, std::move(result));
+    }
     results.erase(
         std::remove_if(results.begin(), results.end(),
-                       [](const ZXingCompat::Barcode &result) { return !isCode(result); }),
+                       [](const ZXingCompat::Barcode &result) { return !result.isValid(); }),
         results.end());
 #else
     // The callers read linear codes one at a time.
@@ -661,8 +690,7 @@ ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::Reade
 {
 #if ZXING_VERSION_MAJOR >= 2
     try {
-        ZXingCompat::Barcode result = ZXing::ReadBarcode(view, hints);
-        return isCode(result) ? result : ZXingCompat::Barcode();
+        return asCode(view, hints, ZXing::ReadBarcode(view, hints));
     } catch (const std::exception &) {
         return ZXingCompat::Barcode();
     }
