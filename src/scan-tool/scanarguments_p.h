@@ -19,8 +19,13 @@ struct ScanArguments
     enum EanAddOn { IgnoreAddOn, ReadAddOn, RequireAddOn };
     /** A large photo's pixels, with room to spare. */
     static constexpr qint64 DefaultMaxPixels = 100000000;
-    /** More threads than this only cost memory. */
+    /** More reader processes than this only cost memory. */
     static constexpr int MaxJobs = 256;
+    /** Seconds a file may take without --timeout: an image, a video (played in real time). */
+    static constexpr int DefaultImageTimeout = 30;
+    static constexpr int DefaultVideoTimeout = 600;
+    /** The largest --timeout, a year. */
+    static constexpr int MaxTimeout = 366 * 24 * 3600;
 
     Action action = UsageError;
     Output output = Lines;
@@ -31,7 +36,8 @@ struct ScanArguments
     EanAddOn eanAddOn = IgnoreAddOn;
     bool thorough = false; // the second reader
     qint64 maxPixels = DefaultMaxPixels; // of one image; a file refused above it
-    int jobs = 0; // files scanned at once; 0: one per core
+    int jobs = 0; // files scanned at once; 0: one per processor the process may run on
+    int timeout = -1; // seconds a file may take; 0: no limit; -1: the defaults above
     QString error; // for UsageError: what was wrong, in one line
 };
 
