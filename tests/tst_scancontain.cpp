@@ -217,6 +217,7 @@ private slots:
     void results();
     void brokenMessages_data();
     void brokenMessages();
+    void jobMessage();
     void addressSpace();
     void ledger();
     void timeoutOption_data();
@@ -594,6 +595,37 @@ void TestScanContain::brokenMessages()
         ScanOutcome outcome;
         QVERIFY(!ReaderProtocol::parseDone(message.payload, &outcome));
         QCOMPARE(int(receiver.next(&message)), int(ReaderProtocol::Receiver::Incomplete));
+    }
+}
+
+// A job carries a stream's bytes after its start, taken out without a copy; bytes that do not
+// match the count the job declares, or bytes for a file that is not a stream, break it.
+void TestScanContain::jobMessage()
+{
+    const QByteArray bytes("\x89PNG\r\n\x1a\n and more", 17);
+    QByteArray payload =
+        ReaderProtocol::jobPayload(QStringLiteral("-"), true, bytes.size()) + bytes;
+    QString file;
+    bool stream = false;
+    QByteArray received;
+    QVERIFY(ReaderProtocol::parseJob(&payload, &file, &stream, &received));
+    QCOMPARE(file, QStringLiteral("-"));
+    QVERIFY(stream);
+    QCOMPARE(received, bytes);
+    QVERIFY(payload.isEmpty());
+
+    payload = ReaderProtocol::jobPayload(QStringLiteral("a.png"), false, 0);
+    QVERIFY(ReaderProtocol::parseJob(&payload, &file, &stream, &received));
+    QCOMPARE(file, QStringLiteral("a.png"));
+    QVERIFY(!stream);
+    QVERIFY(received.isEmpty());
+
+    for (QByteArray broken : {ReaderProtocol::jobPayload(QStringLiteral("-"), true, 18) + bytes,
+                              ReaderProtocol::jobPayload(QStringLiteral("-"), true, 16) + bytes,
+                              ReaderProtocol::jobPayload(QStringLiteral("a"), false, 17) + bytes,
+                              ReaderProtocol::jobPayload(QStringLiteral("-"), true, -1),
+                              QByteArray("\xff\xff\xff\xf0", 4)}) {
+        QVERIFY(!ReaderProtocol::parseJob(&broken, &file, &stream, &received));
     }
 }
 

@@ -79,11 +79,9 @@ ScanOutcome scanJob(Message *job, const ScanArguments &arguments, PixelBudget *b
     QString file;
     bool stream = false;
     QByteArray bytes;
-    if (!parseJob(job->payload, &file, &stream, &bytes)) {
+    if (!parseJob(&job->payload, &file, &stream, &bytes)) {
         ::_exit(1);
     }
-    // A stream's bytes once, not twice.
-    job->payload = QByteArray();
     const ScanReport report = [](const ScanFound &found) {
         if (!write(ReaderSocket, Found, foundPayload(found))) {
             ::_exit(1);

@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <cerrno>
+#include <utility>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -105,10 +106,12 @@ enum Content : quint8 { NoContent, TextContent, BytesContent };
 
 } // namespace
 
-bool write(int fd, Type type, const QByteArray &payload)
+bool write(int fd, Type type, const QByteArray &payload, const QByteArray &tail)
 {
-    return writeAll(fd, header(quint32(payload.size()), type).constData(), HeaderBytes)
-        && writeAll(fd, payload.constData(), payload.size());
+    return writeAll(fd, header(quint32(payload.size() + tail.size()), type).constData(),
+                    HeaderBytes)
+        && writeAll(fd, payload.constData(), payload.size())
+        && writeAll(fd, tail.constData(), tail.size());
 }
 
 bool read(int fd, quint32 bound, Message *message)
@@ -169,7 +172,7 @@ bool parseSetup(const QByteArray &payload, ScanArguments *arguments)
     return true;
 }
 
-QByteArray jobPayload(const QString &file, bool stream, const QByteArray &bytes)
+QByteArray jobPayload(const QString &file, bool stream, qint64 bytes)
 {
     QByteArray payload;
     Writing out(&payload);
@@ -177,11 +180,25 @@ QByteArray jobPayload(const QString &file, bool stream, const QByteArray &bytes)
     return payload;
 }
 
-bool parseJob(const QByteArray &payload, QString *file, bool *stream, QByteArray *bytes)
+bool parseJob(QByteArray *payload, QString *file, bool *stream, QByteArray *bytes)
 {
-    Reading in(payload);
-    in >> *file >> *stream >> *bytes;
-    return complete(in);
+    qint64 start = 0;
+    qint64 count = 0;
+    {
+        Reading in(*payload);
+        in >> *file >> *stream >> count;
+        if (in.status() != QDataStream::Ok) {
+            return false;
+        }
+        start = in.device()->pos();
+    }
+    if (count != payload->size() - start || (!*stream && count != 0)) {
+        return false;
+    }
+    payload->remove(0, int(start));
+    *bytes = std::move(*payload);
+    *payload = QByteArray();
+    return true;
 }
 
 QByteArray foundPayload(const ScanFound &found)

@@ -41,8 +41,12 @@ struct Message
     QByteArray payload;
 };
 
-/** Writes the whole message, waiting as needed; false when the other end is gone. */
-bool write(int fd, Type type, const QByteArray &payload = QByteArray());
+/**
+ * Writes the whole message, waiting as needed; false when the other end is gone. Its payload is
+ * @p payload and then @p tail, sent as they are (a stream's bytes are not copied once more).
+ */
+bool write(int fd, Type type, const QByteArray &payload = QByteArray(),
+           const QByteArray &tail = QByteArray());
 
 /**
  * Reads one message, waiting for it; false at the end of the stream, on an error or for a
@@ -74,9 +78,13 @@ QByteArray setupPayload(const ScanArguments &arguments);
 /** Sets the reader options of @p arguments; false for a payload that is not a setup. */
 bool parseSetup(const QByteArray &payload, ScanArguments *arguments);
 
-/** @p bytes: a stream's, which the reader scans instead of opening @p file; null: none. */
-QByteArray jobPayload(const QString &file, bool stream, const QByteArray &bytes);
-bool parseJob(const QByteArray &payload, QString *file, bool *stream, QByteArray *bytes);
+/**
+ * The start of a job's payload; the stream's bytes, which the reader scans instead of opening
+ * @p file, follow it as the message's tail.
+ */
+QByteArray jobPayload(const QString &file, bool stream, qint64 bytes);
+/** Takes the stream's bytes out of the message's payload, which is left empty, without a copy. */
+bool parseJob(QByteArray *payload, QString *file, bool *stream, QByteArray *bytes);
 
 /** The code, its time and frame; the file is the one the receiving end sent. */
 QByteArray foundPayload(const ScanFound &found);

@@ -150,15 +150,14 @@ private:
             return Answered;
         }
         QString startError;
-        const QByteArray payload = jobPayload(file, !regular, bytes);
-        bytes = QByteArray();
+        const QByteArray payload = jobPayload(file, !regular, bytes.size());
         // A reader that ended while idle is replaced, once, without costing the file.
         bool sent = false;
         for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
             if (!slot->reader.running() && !startReader(slot, &startError)) {
                 break;
             }
-            sent = ReaderProtocol::write(slot->reader.socket(), Job, payload);
+            sent = ReaderProtocol::write(slot->reader.socket(), Job, payload, bytes);
             if (!sent) {
                 startError = slot->reader.reap();
             }
