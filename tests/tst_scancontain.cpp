@@ -130,6 +130,17 @@ public:
         }
     }
 
+    // A test that failed half-way leaves no program behind (its readers end with it).
+    ~Spawn()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Spawn(const Spawn &) = delete;
+    Spawn &operator=(const Spawn &) = delete;
+
     pid_t pid() const { return m_pid; }
 
     Run wait()
