@@ -356,8 +356,12 @@ void TestScanContain::databarPhoto()
     QStringList arguments = files(5);
     arguments.insert(2, photo);
     for (const char *jobs : {"-j1", "-j4"}) {
-        const Run run = runTool(QStringList {QLatin1String(jobs)} + arguments, newLog());
+        Run run = runTool(QStringList {QLatin1String(jobs)} + arguments, newLog());
         QVERIFY(run.exited);
+#ifdef ZOLVAR_SCAN_SANITIZED
+        // A sanitizer build lets a reader's own words through, ZXing's assertion's too.
+        run.errors = run.errors.filter(QRegularExpression(QStringLiteral("^(?!.*Assertion `)")));
+#endif
         QStringList output = run.output;
         // The photo's own codes, where it is read, come between the second and the third file.
         const QString photoLine = photo + QLatin1String(": ");
@@ -421,8 +425,14 @@ void TestScanContain::streams()
     QCOMPARE(run.output, output);
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, 2);
-    // Four streams read at once would hold 2 GiB.
-    QVERIFY2(run.peakKilobytes < (1 << 20), qPrintable(QString::number(run.peakKilobytes)));
+    // Four streams read at once would hold 2 GiB. Under AddressSanitizer a buffer that grows is
+    // copied, not moved, so one stream briefly holds its old and its new buffer.
+#ifdef ZOLVAR_SCAN_SANITIZED
+    const long bound = 3 << 19;
+#else
+    const long bound = 1 << 20;
+#endif
+    QVERIFY2(run.peakKilobytes < bound, qPrintable(QString::number(run.peakKilobytes)));
 }
 
 // Without -j, as many readers as the processors the program may run on (not the machine's).

@@ -25,6 +25,7 @@ constexpr quint64 LibraryRoom = quint64(2) << 30;
 // A decoded image's 4 bytes a pixel, a grey copy, the readers' own copies and scaled versions.
 constexpr quint64 BytesPerPixel = 16;
 
+#ifndef ZOLVAR_SCAN_SANITIZED
 // The address space mapped now, from /proc/self/statm (in pages).
 quint64 mappedNow()
 {
@@ -34,6 +35,7 @@ quint64 mappedNow()
     }
     return statm.readLine(64).split(' ').value(0).toULongLong() * quint64(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 void limitMemory(qint64 maxPixels)
 {
