@@ -425,14 +425,9 @@ void TestScanContain::streams()
     QCOMPARE(run.output, output);
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, 2);
-    // Four streams read at once would hold 2 GiB. Under AddressSanitizer a buffer that grows is
-    // copied, not moved, so one stream briefly holds its old and its new buffer.
-#ifdef ZOLVAR_SCAN_SANITIZED
-    const long bound = 3 << 19;
-#else
-    const long bound = 1 << 20;
-#endif
-    QVERIFY2(run.peakKilobytes < bound, qPrintable(QString::number(run.peakKilobytes)));
+    // One stream at a time holds 512 MiB, twice that while its buffer grows where a growing
+    // buffer is copied (Qt 6, AddressSanitizer); four streams read at once hold 2 GiB and more.
+    QVERIFY2(run.peakKilobytes < (3 << 19), qPrintable(QString::number(run.peakKilobytes)));
 }
 
 // Without -j, as many readers as the processors the program may run on (not the machine's).
