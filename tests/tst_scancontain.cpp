@@ -624,14 +624,17 @@ void TestScanContain::jobMessage()
     QString file;
     bool stream = false;
     QByteArray received;
-    QVERIFY(ReaderProtocol::parseJob(&payload, &file, &stream, &received));
+    qint64 allowance = -1;
+    QVERIFY(ReaderProtocol::parseJob(&payload, &file, &stream, &received, &allowance));
     QCOMPARE(file, QStringLiteral("-"));
     QVERIFY(stream);
+    QCOMPARE(allowance, 0);
     QCOMPARE(received, bytes);
     QVERIFY(payload.isEmpty());
 
-    payload = ReaderProtocol::jobPayload(QStringLiteral("a.png"), false, 0);
-    QVERIFY(ReaderProtocol::parseJob(&payload, &file, &stream, &received));
+    payload = ReaderProtocol::jobPayload(QStringLiteral("a.png"), false, 0, 2500);
+    QVERIFY(ReaderProtocol::parseJob(&payload, &file, &stream, &received, &allowance));
+    QCOMPARE(allowance, 2500);
     QCOMPARE(file, QStringLiteral("a.png"));
     QVERIFY(!stream);
     QVERIFY(received.isEmpty());
@@ -640,8 +643,9 @@ void TestScanContain::jobMessage()
                               ReaderProtocol::jobPayload(QStringLiteral("-"), true, 16) + bytes,
                               ReaderProtocol::jobPayload(QStringLiteral("a"), false, 17) + bytes,
                               ReaderProtocol::jobPayload(QStringLiteral("-"), true, -1),
+                              ReaderProtocol::jobPayload(QStringLiteral("a"), false, 0, -1),
                               QByteArray("\xff\xff\xff\xf0", 4)}) {
-        QVERIFY(!ReaderProtocol::parseJob(&broken, &file, &stream, &received));
+        QVERIFY(!ReaderProtocol::parseJob(&broken, &file, &stream, &received, &allowance));
     }
 }
 

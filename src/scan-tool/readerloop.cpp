@@ -50,7 +50,8 @@ void limitMemory(qint64 maxPixels)
 #endif
 }
 
-// The run's one budget, asked of the supervisor; the reader waits for its answer.
+// The run's one budget, asked of the supervisor for an image past the allowance that came with
+// the file; the reader waits for its answer. Once asked, the allowance is the supervisor's again.
 class RemotePixelBudget : public PixelBudget
 {
 public:
@@ -58,32 +59,49 @@ public:
         : PixelBudget(pixels)
     { }
 
+    void setAllowance(qint64 pixels) { m_allowance = pixels; }
+
 protected:
     void take(qint64 pixels) override
     {
+        if (pixels <= m_allowance) {
+            return;
+        }
+        m_allowance = 0;
         Message answer;
         if (!write(ReaderSocket, Take, pixelsPayload(pixels))
             || !read(ReaderSocket, MaxToReader, &answer) || answer.type != Grant) {
             ::_exit(1);
         }
+        m_asked = true;
     }
 
     void give(qint64 pixels) override
     {
+        if (!m_asked) {
+            return;
+        }
+        m_asked = false;
         if (!write(ReaderSocket, Give, pixelsPayload(pixels))) {
             ::_exit(1);
         }
     }
+
+private:
+    qint64 m_allowance = 0;
+    bool m_asked = false;
 };
 
-ScanOutcome scanJob(Message *job, const ScanArguments &arguments, PixelBudget *budget)
+ScanOutcome scanJob(Message *job, const ScanArguments &arguments, RemotePixelBudget *budget)
 {
     QString file;
     bool stream = false;
     QByteArray bytes;
-    if (!parseJob(&job->payload, &file, &stream, &bytes)) {
+    qint64 allowance = 0;
+    if (!parseJob(&job->payload, &file, &stream, &bytes, &allowance)) {
         ::_exit(1);
     }
+    budget->setAllowance(allowance);
     const ScanReport report = [](const ScanFound &found) {
         if (!write(ReaderSocket, Found, foundPayload(found))) {
             ::_exit(1);

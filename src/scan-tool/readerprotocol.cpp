@@ -172,22 +172,23 @@ bool parseSetup(const QByteArray &payload, ScanArguments *arguments)
     return true;
 }
 
-QByteArray jobPayload(const QString &file, bool stream, qint64 bytes)
+QByteArray jobPayload(const QString &file, bool stream, qint64 bytes, qint64 allowance)
 {
     QByteArray payload;
     Writing out(&payload);
-    out << file << stream << bytes;
+    out << file << stream << allowance << bytes;
     return payload;
 }
 
-bool parseJob(QByteArray *payload, QString *file, bool *stream, QByteArray *bytes)
+bool parseJob(QByteArray *payload, QString *file, bool *stream, QByteArray *bytes,
+              qint64 *allowance)
 {
     qint64 start = 0;
     qint64 count = 0;
     {
         Reading in(*payload);
-        in >> *file >> *stream >> count;
-        if (in.status() != QDataStream::Ok) {
+        in >> *file >> *stream >> *allowance >> count;
+        if (in.status() != QDataStream::Ok || *allowance < 0) {
             return false;
         }
         start = in.device()->pos();

@@ -25,8 +25,8 @@ enum Type : quint8 {
     Grant, // the pixels asked for with Take are the reader's; no payload
     // From a reader.
     Found = 16, // one code: foundPayload()
-    Take, // a share of the pixel budget, waiting for Grant: pixelsPayload()
-    Give, // the share taken is given back: pixelsPayload()
+    Take, // a share of the pixel budget past the allowance, which it gives up: pixelsPayload()
+    Give, // the share taken with Take is given back: pixelsPayload()
     Video, // the file is a video and is played now; no payload
     Done, // the file's outcome: donePayload()
 };
@@ -80,11 +80,13 @@ bool parseSetup(const QByteArray &payload, ScanArguments *arguments);
 
 /**
  * The start of a job's payload; the stream's bytes, which the reader scans instead of opening
- * @p file, follow it as the message's tail.
+ * @p file, follow it as the message's tail. @p allowance: pixels of the budget the reader holds
+ * for this file already, so that an image within them needs no Take (0: none).
  */
-QByteArray jobPayload(const QString &file, bool stream, qint64 bytes);
+QByteArray jobPayload(const QString &file, bool stream, qint64 bytes, qint64 allowance = 0);
 /** Takes the stream's bytes out of the message's payload, which is left empty, without a copy. */
-bool parseJob(QByteArray *payload, QString *file, bool *stream, QByteArray *bytes);
+bool parseJob(QByteArray *payload, QString *file, bool *stream, QByteArray *bytes,
+              qint64 *allowance);
 
 /** The code, its time and frame; the file is the one the receiving end sent. */
 QByteArray foundPayload(const ScanFound &found);

@@ -50,8 +50,9 @@ struct Slot
     bool stream = false; // the file's bytes were read here and handed over
     bool video = false;
     bool waiting = false; // for a share of the pixel budget
+    bool asking = false; // a share asked for, granted or not, not given back yet
     qint64 asked = 0;
-    qint64 held = 0;
+    qint64 held = 0; // the allowance that came with the file, or the share granted
     qint64 foundBytes = 0;
     QVector<ScanFound> found;
     Clock::time_point deadline = Clock::time_point::max();
@@ -97,6 +98,7 @@ public:
         for (int i = 0; i < readers; ++i) {
             m_slots.push_back(std::make_unique<Slot>());
         }
+        m_allowance = m_ledger.clamped(m_arguments.maxPixels) / std::max(readers, 1);
         for (;;) {
             dispatch();
             print();
@@ -150,7 +152,9 @@ private:
             return Answered;
         }
         QString startError;
-        const QByteArray payload = jobPayload(file, !regular, bytes.size());
+        // A share of the budget comes with the file: an image within it asks for nothing.
+        const qint64 allowance = m_ledger.tryTake(m_allowance) ? m_allowance : 0;
+        const QByteArray payload = jobPayload(file, !regular, bytes.size(), allowance);
         // A reader that ended while idle is replaced, once, without costing the file.
         bool sent = false;
         for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
@@ -163,9 +167,11 @@ private:
             }
         }
         if (!sent) {
+            m_ledger.give(allowance);
             m_jobs[size_t(i)] = {true, {}, unreadable(startError)};
             return Answered;
         }
+        slot->held = allowance;
         slot->job = i;
         slot->stream = !regular;
         m_streamInFlight = m_streamInFlight || slot->stream;
@@ -303,9 +309,13 @@ private:
         }
         case Take: {
             qint64 pixels = 0;
-            if (slot->waiting || slot->held > 0 || !parsePixels(message.payload, &pixels)) {
+            if (slot->waiting || slot->asking || !parsePixels(message.payload, &pixels)) {
                 return false;
             }
+            // The allowance is given up for the share asked for.
+            m_ledger.give(slot->held);
+            slot->held = 0;
+            slot->asking = true;
             slot->asked = m_ledger.clamped(pixels);
             slot->waiting = true;
             slot->waitingSince = Clock::now();
@@ -314,10 +324,11 @@ private:
         }
         case Give: {
             qint64 pixels = 0;
-            if (slot->waiting || !parsePixels(message.payload, &pixels)
+            if (slot->waiting || !slot->asking || !parsePixels(message.payload, &pixels)
                 || m_ledger.clamped(pixels) != slot->held) {
                 return false;
             }
+            slot->asking = false;
             release(slot);
             return true;
         }
@@ -376,6 +387,7 @@ private:
         slot->stream = false;
         slot->video = false;
         slot->waiting = false;
+        slot->asking = false;
         slot->foundBytes = 0;
         slot->found.clear();
         slot->deadline = Clock::time_point::max();
@@ -447,6 +459,7 @@ private:
     size_t m_next = 0;
     size_t m_printed = 0;
     bool m_streamInFlight = false;
+    qint64 m_allowance = 0; // each reader's share of the budget, without asking
     ScanStatus m_status = AllFound;
 };
 
