@@ -10,6 +10,7 @@
 #include "readerprotocol_p.h"
 #include "scanarguments_p.h"
 #include "testutil.h"
+#include "videoclip.h"
 
 #include <scanresult_p.h>
 
@@ -218,6 +219,7 @@ private slots:
     void faults_data();
     void faults();
     void databarPhoto();
+    void video();
     void streams_data();
     void streams();
     void affinity_data();
@@ -253,7 +255,7 @@ void TestScanContain::initTestCase()
                     .save(path(QStringLiteral("good%1.png").arg(i))));
     }
     // A file that the preloaded library fails a reader on; read, it would be a good one.
-    for (const char *fault : {"abort", "segv", "kill", "alloc", "hang", "exit"}) {
+    for (const char *fault : {"abort", "segv", "kill", "alloc", "hang", "exit", "protocol"}) {
         QVERIFY(QFile::copy(path(QStringLiteral("good1.png")),
                             path(QStringLiteral("fault-%1.png").arg(QLatin1String(fault)))));
     }
@@ -303,6 +305,8 @@ void TestScanContain::faults_data()
             << "fault-exit.png" << j
             << QStringLiteral("the reader ended with exit status 7 before it answered");
         QTest::newRow(row + "runaway allocation") << "fault-alloc.png" << j << aborted;
+        QTest::newRow(row + "broken protocol")
+            << "fault-protocol.png" << j << QStringLiteral("the reader broke the protocol");
         QTest::newRow(row + "hang")
             << "fault-hang.png" << (j + QStringList {QStringLiteral("--timeout=2")})
             << QStringLiteral("reading took longer than 2 s (--timeout)");
@@ -384,6 +388,44 @@ void TestScanContain::databarPhoto()
             QCOMPARE(run.exitCode, 0);
         }
     }
+}
+
+// A video is played in a reader too, in real time: the files after it wait for it, within
+// --timeout.
+void TestScanContain::video()
+{
+    QImage frame(320, 240, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    QPainter(&frame).drawImage(40, 0, qrCode(QStringLiteral("VIDEO")).scaled(240, 240));
+    // Four seconds of the code.
+    const QString clip = path(QStringLiteral("clip.webm"));
+    const QString failure = VideoClip::write(clip, {{40, frame, {0, 0}}}, frame.size());
+    if (!failure.isEmpty()) {
+        QSKIP(qPrintable(QStringLiteral("No clip to play: ") + failure));
+    }
+    QStringList arguments = files(4);
+    arguments.insert(2, clip);
+    const Run played = runTool(QStringList {QStringLiteral("-j2")} + arguments, newLog());
+    QVERIFY(played.exited);
+    QStringList expected = goodLines(4);
+    QCOMPARE(played.output.size(), 5);
+    QVERIFY2(played.output.at(2).startsWith(clip + QLatin1Char('@'))
+                 && played.output.at(2).endsWith(QLatin1String(": QRCode: VIDEO")),
+             qPrintable(played.output.at(2)));
+    expected.insert(2, played.output.at(2));
+    QCOMPARE(played.output, expected);
+    QCOMPARE(played.errors, QStringList());
+    QCOMPARE(played.exitCode, 0);
+
+    const Run cut = runTool(
+        QStringList {QStringLiteral("-j2"), QStringLiteral("--timeout=1")} + arguments, newLog());
+    QVERIFY(cut.exited);
+    QCOMPARE(cut.output, goodLines(4));
+    QCOMPARE(
+        cut.errors,
+        QStringList {QStringLiteral("zolvar-scan: ") + clip
+                     + QStringLiteral(": playing the video took longer than 1 s (--timeout)")});
+    QCOMPARE(cut.exitCode, 2);
 }
 
 // Pipes and devices are read whole by the program, one at a time, and handed to a reader:

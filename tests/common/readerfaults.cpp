@@ -109,6 +109,15 @@ void fail(const char *path)
     if (std::strstr(path, "fault-exit")) {
         ::_exit(7);
     }
+    if (std::strstr(path, "fault-protocol")) {
+        // A message longer than anything the program takes, then nothing.
+        const char message[] = "\xff\xff\xff\x7f\x10";
+        const ssize_t written = ::write(3, message, sizeof message - 1);
+        (void)written;
+        for (;;) {
+            ::pause();
+        }
+    }
 }
 
 template<typename Function>
