@@ -64,21 +64,24 @@ QStringList lines(const QByteArray &bytes)
 
 // The environment of a run: the faults preloaded, the readers' log, and for a sanitizer build
 // the preloaded library allowed before its runtime and a fault left to end the process as it
-// would without a sanitizer.
+// would without a sanitizer (whose report would be lines of its own).
 std::vector<QByteArray> environment(const QString &log)
 {
     std::vector<QByteArray> variables;
-    QByteArray asan = qgetenv("ASAN_OPTIONS");
     for (char **variable = environ; *variable; ++variable) {
         const QByteArray entry(*variable);
-        if (!entry.startsWith("LD_PRELOAD=") && !entry.startsWith("ASAN_OPTIONS=")) {
+        if (!entry.startsWith("LD_PRELOAD=") && !entry.startsWith("ASAN_OPTIONS=")
+            && !entry.startsWith("TSAN_OPTIONS=")) {
             variables.push_back(entry);
         }
     }
     variables.push_back("LD_PRELOAD=" ZOLVAR_READER_FAULTS);
     variables.push_back("ZOLVAR_READER_LOG=" + QFile::encodeName(log));
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
     variables.push_back("ASAN_OPTIONS=" + asan + (asan.isEmpty() ? "" : ":")
                         + "verify_asan_link_order=0:handle_segv=0");
+    const QByteArray tsan = qgetenv("TSAN_OPTIONS");
+    variables.push_back("TSAN_OPTIONS=" + tsan + (tsan.isEmpty() ? "" : ":") + "handle_segv=0");
     return variables;
 }
 
