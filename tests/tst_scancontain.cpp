@@ -258,7 +258,8 @@ void TestScanContain::initTestCase()
                     .save(path(QStringLiteral("good%1.png").arg(i))));
     }
     // A file that the preloaded library fails a reader on; read, it would be a good one.
-    for (const char *fault : {"abort", "segv", "kill", "alloc", "hang", "exit", "protocol"}) {
+    for (const char *fault :
+         {"abort", "segv", "kill", "alloc", "hang", "exit", "protocol", "late"}) {
         QVERIFY(QFile::copy(path(QStringLiteral("good1.png")),
                             path(QStringLiteral("fault-%1.png").arg(QLatin1String(fault)))));
     }
@@ -308,6 +309,8 @@ void TestScanContain::faults_data()
             << "fault-exit.png" << j
             << QStringLiteral("the reader ended with exit status 7 before it answered");
         QTest::newRow(row + "runaway allocation") << "fault-alloc.png" << j << aborted;
+        // What the reader found before it ended is not printed.
+        QTest::newRow(row + "abort after codes were sent") << "fault-late.png" << j << aborted;
         QTest::newRow(row + "broken protocol")
             << "fault-protocol.png" << j << QStringLiteral("the reader broke the protocol");
         QTest::newRow(row + "hang")

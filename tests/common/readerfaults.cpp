@@ -14,11 +14,18 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 bool reader = false;
+// A file named fault-late is read, and the reader aborts as it is about to say it is done: the
+// codes it found have gone to the program already.
+std::atomic<bool> late {false};
+// The type of the message that ends a file (ReaderProtocol::Done), after its 4-byte length.
+constexpr unsigned char DoneMessage = 20;
+constexpr int ReaderSocket = 3;
 
 void logLine(const char *line)
 {
@@ -89,6 +96,9 @@ void fail(const char *path)
     if (!reader || !path || !std::strstr(path, "fault-")) {
         return;
     }
+    if (std::strstr(path, "fault-late")) {
+        late = true;
+    }
     if (std::strstr(path, "fault-abort")) {
         std::abort();
     }
@@ -112,7 +122,7 @@ void fail(const char *path)
     if (std::strstr(path, "fault-protocol")) {
         // A message longer than anything the program takes, then nothing.
         const char message[] = "\xff\xff\xff\x7f\x10";
-        const ssize_t written = ::write(3, message, sizeof message - 1);
+        const ssize_t written = ::write(ReaderSocket, message, sizeof message - 1);
         (void)written;
         for (;;) {
             ::pause();
@@ -178,4 +188,14 @@ INTERPOSED int openat64(int directory, const char *path, int flags, ...)
     fail(path);
     static const auto real = next<int (*)(int, const char *, int, ...)>("openat64");
     return real(directory, path, flags, permissions);
+}
+
+INTERPOSED ssize_t send(int fd, const void *bytes, size_t length, int flags)
+{
+    if (late && fd == ReaderSocket && length == 5
+        && static_cast<const unsigned char *>(bytes)[4] == DoneMessage) {
+        std::abort();
+    }
+    static const auto real = next<ssize_t (*)(int, const void *, size_t, int)>("send");
+    return real(fd, bytes, length, flags);
 }
