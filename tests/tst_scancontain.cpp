@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -223,6 +225,7 @@ private slots:
     void faults();
     void databarPhoto();
     void video();
+    void pixelBudget();
     void streams_data();
     void streams();
     void affinity_data();
@@ -432,6 +435,43 @@ void TestScanContain::video()
         QStringList {QStringLiteral("zolvar-scan: ") + clip
                      + QStringLiteral(": playing the video took longer than 1 s (--timeout)")});
     QCOMPARE(cut.exitCode, 2);
+}
+
+// Images decoded at once in all readers hold no more than the budget together: with a budget
+// of one image's pixels, four readers hold a share of it one after the other, never two at once.
+void TestScanContain::pixelBudget()
+{
+    const QImage image(path(QStringLiteral("good1.png")));
+    const qint64 pixels = qint64(image.width()) * image.height();
+    const QString log = newLog();
+    const QStringList options = {QStringLiteral("-j4"),
+                                 QStringLiteral("--max-pixels=%1").arg(pixels)};
+    const Run run = runTool(options + files(6), log);
+    QVERIFY(run.exited);
+    QCOMPARE(run.output, goodLines(6));
+    QCOMPARE(run.exitCode, 0);
+    QByteArray bytes;
+    QVERIFY(TestUtil::readFile(log, &bytes));
+    // Each reader's shares, from the grant to the give, in the order it logged them.
+    QMap<QString, qint64> granted;
+    std::vector<std::pair<qint64, qint64>> held;
+    for (const QString &line : lines(bytes).filter(QRegularExpression(QStringLiteral("^share ")))) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        QCOMPARE(words.size(), 4);
+        if (words.at(2) == QLatin1String("grant")) {
+            QVERIFY(!granted.contains(words.at(1)));
+            granted.insert(words.at(1), words.at(3).toLongLong());
+        } else {
+            QVERIFY(granted.contains(words.at(1)));
+            held.emplace_back(granted.take(words.at(1)), words.at(3).toLongLong());
+        }
+    }
+    // Every image asked: a reader's allowance, a quarter of the budget, holds none of them.
+    QCOMPARE(int(held.size()), 6);
+    std::sort(held.begin(), held.end());
+    for (size_t i = 1; i < held.size(); ++i) {
+        QVERIFY2(held[i].first >= held[i - 1].second, qPrintable(QString::number(i)));
+    }
 }
 
 // Pipes and devices are read whole by the program, one at a time, and handed to a reader:

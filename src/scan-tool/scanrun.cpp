@@ -152,8 +152,9 @@ private:
             return Answered;
         }
         QString startError;
-        // A share of the budget comes with the file: an image within it asks for nothing.
-        const qint64 allowance = m_ledger.tryTake(m_allowance) ? m_allowance : 0;
+        // A share of the budget comes with the file: an image within it asks for nothing. None
+        // while a reader waits for a share, which would otherwise wait for ever.
+        const qint64 allowance = !anyWaiting() && m_ledger.tryTake(m_allowance) ? m_allowance : 0;
         const QByteArray payload = jobPayload(file, !regular, bytes.size(), allowance);
         // A reader that ended while idle is replaced, once, without costing the file.
         bool sent = false;
@@ -352,12 +353,25 @@ private:
         }
     }
 
-    // Shares to the readers that wait for one, in the order of the slots, while they fit.
+    bool anyWaiting() const
+    {
+        return std::any_of(m_slots.begin(), m_slots.end(),
+                           [](const std::unique_ptr<Slot> &slot) { return slot->waiting; });
+    }
+
+    // Shares to the readers that wait for one, first come first served while they fit: a large
+    // share is not overtaken for ever by small ones.
     void grant()
     {
-        for (const std::unique_ptr<Slot> &slot : m_slots) {
-            if (!slot->waiting || !m_ledger.tryTake(slot->asked)) {
-                continue;
+        for (;;) {
+            Slot *slot = nullptr;
+            for (const std::unique_ptr<Slot> &candidate : m_slots) {
+                if (candidate->waiting && (!slot || candidate->waitingSince < slot->waitingSince)) {
+                    slot = candidate.get();
+                }
+            }
+            if (!slot || !m_ledger.tryTake(slot->asked)) {
+                return;
             }
             slot->waiting = false;
             slot->held = slot->asked;

@@ -1,8 +1,9 @@
 // Preloaded into zolvar-scan by tst_scancontain: makes a reader process fail in the way a file's
 // name asks for, as a decoder library might, when it opens that file. Only reader processes
 // (started with the reader argument) are touched; each one also writes a line to the file that
-// ZOLVAR_READER_LOG names when it starts, with its process id and its open file descriptors, so
-// that the test can count and check them.
+// ZOLVAR_READER_LOG names when it starts, with its process id and its open file descriptors, and
+// one when a share of the pixel budget is granted to it and given back, so that the test can
+// count and check them.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <ctime>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -23,7 +26,10 @@ bool reader = false;
 // A file named fault-late is read, and the reader aborts as it is about to say it is done: the
 // codes it found have gone to the program already.
 std::atomic<bool> late {false};
-// The type of the message that ends a file (ReaderProtocol::Done), after its 4-byte length.
+// Types of ReaderProtocol's messages, after their 4-byte length: the grant of a share of the
+// pixel budget, its giving back, the end of a file.
+constexpr unsigned char GrantMessage = 3;
+constexpr unsigned char GiveMessage = 18;
 constexpr unsigned char DoneMessage = 20;
 constexpr int ReaderSocket = 3;
 
@@ -73,6 +79,17 @@ __attribute__((constructor)) void startReader()
         ::closedir(directory);
     }
     std::snprintf(line + used, sizeof line - size_t(used), "\n");
+    logLine(line);
+}
+
+// When a reader held a share of the pixel budget: from the grant's arrival to the give.
+void logShare(const char *what)
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[128];
+    std::snprintf(line, sizeof line, "share %d %s %lld\n", int(::getpid()), what,
+                  (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     logLine(line);
 }
 
@@ -192,10 +209,26 @@ INTERPOSED int openat64(int directory, const char *path, int flags, ...)
 
 INTERPOSED ssize_t send(int fd, const void *bytes, size_t length, int flags)
 {
-    if (late && fd == ReaderSocket && length == 5
-        && static_cast<const unsigned char *>(bytes)[4] == DoneMessage) {
+    const unsigned char type = reader && fd == ReaderSocket && length == 5
+        ? static_cast<const unsigned char *>(bytes)[4]
+        : 0;
+    if (late && type == DoneMessage) {
         std::abort();
+    }
+    if (type == GiveMessage) {
+        logShare("give");
     }
     static const auto real = next<ssize_t (*)(int, const void *, size_t, int)>("send");
     return real(fd, bytes, length, flags);
+}
+
+INTERPOSED ssize_t read(int fd, void *bytes, size_t length)
+{
+    static const auto real = next<ssize_t (*)(int, void *, size_t)>("read");
+    const ssize_t count = real(fd, bytes, length);
+    if (reader && fd == ReaderSocket && length == 5 && count == 5
+        && static_cast<const unsigned char *>(bytes)[4] == GrantMessage) {
+        logShare("grant");
+    }
+    return count;
 }
