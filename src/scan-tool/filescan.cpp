@@ -29,9 +29,6 @@ namespace ZolvarTools {
 
 namespace {
 
-// A pipe or a device is read whole before decoding; past this it is refused rather than
-// filling memory (/dev/zero never ends).
-constexpr qint64 MaxStreamBytes = qint64(512) << 20;
 // Qt's SVG reader keeps the whole document and its tree in memory.
 constexpr qint64 MaxSvgBytes = qint64(64) << 20;
 
@@ -271,6 +268,7 @@ ScanOutcome scanFrames(const QString &file, QImageReader *reader, const ScanArgu
 ScanOutcome scanImage(const QString &file, Input *input, const ScanArguments &arguments,
                       PixelBudget *budget, const ScanReport &report)
 {
+    limitImageAllocation(arguments.maxPixels);
     QImageReader reader(input->device());
     QByteArray format;
     {
@@ -320,12 +318,31 @@ ScanOutcome scanImage(const QString &file, Input *input, const ScanArguments &ar
 ScanOutcome scanImageFile(const QString &file, const ScanArguments &arguments, PixelBudget *budget,
                           const ScanReport &report)
 {
-    limitImageAllocation(arguments.maxPixels);
     Input input;
     const QString error = openInput(file, &input);
     if (!error.isEmpty()) {
         return unreadable(error);
     }
+    return scanImage(file, &input, arguments, budget, report);
+}
+
+QString readInput(const QString &file, QByteArray *bytes, bool *regular)
+{
+    Input input;
+    const QString error = openInput(file, &input);
+    *regular = input.regular;
+    *bytes = input.regular || !error.isEmpty() ? QByteArray() : input.bytes;
+    return error;
+}
+
+ScanOutcome scanImageBytes(const QString &file, const QByteArray &bytes,
+                           const ScanArguments &arguments, PixelBudget *budget,
+                           const ScanReport &report)
+{
+    Input input;
+    input.bytes = bytes;
+    input.buffer.setBuffer(&input.bytes);
+    input.buffer.open(QIODevice::ReadOnly);
     return scanImage(file, &input, arguments, budget, report);
 }
 

@@ -27,6 +27,11 @@ using ScanReport = std::function<void(const ScanFound &)>;
 constexpr int MaxFrames = 1000;
 /** All frames of one image together may have this many times --max-pixels. */
 constexpr int FramePixelsFactor = 10;
+/**
+ * A pipe or a device is read whole before decoding; past this it is refused rather than
+ * filling memory (/dev/zero never ends).
+ */
+constexpr qint64 MaxStreamBytes = qint64(512) << 20;
 
 /**
  * Reads the codes in @p file when it is an image in any format Qt reads or a PDF ("-": from
@@ -37,6 +42,18 @@ constexpr int FramePixelsFactor = 10;
  */
 ScanOutcome scanImageFile(const QString &file, const ScanArguments &arguments, PixelBudget *budget,
                           const ScanReport &report);
+
+/**
+ * Opens @p file as scanImageFile() does and, unless it is a regular file (@p regular), reads it
+ * whole into @p bytes: for a process that reads streams itself and hands their bytes to the one
+ * that scans them (scanImageBytes()). Returns why it cannot be read, empty when it can.
+ */
+QString readInput(const QString &file, QByteArray *bytes, bool *regular);
+
+/** scanImageFile() for the @p bytes that readInput() read from the stream @p file. */
+ScanOutcome scanImageBytes(const QString &file, const QByteArray &bytes,
+                           const ScanArguments &arguments, PixelBudget *budget,
+                           const ScanReport &report);
 
 /**
  * Plays the video @p file, calling @p report for each new code; needs the main thread. Ends

@@ -1,6 +1,8 @@
 // zolvar-scan: reads the barcodes in image and video files.
 #include "backendlog_p.h"
 #include "commandline_p.h"
+#include "readerloop_p.h"
+#include "readerprocess_p.h"
 #include "report_p.h"
 #include "scanarguments_p.h"
 #include "scanrun_p.h"
@@ -9,6 +11,7 @@
 
 #include <zolvar_version.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 using namespace ZolvarTools;
@@ -34,14 +37,21 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(messageHandler);
     // Lost output is reported, and ends the run with its own status.
     ignoreBrokenPipe();
-    // SVG text needs the font database of a GUI application; no window is ever shown. Qt sees
-    // none of the arguments: a FILE named -platform or -reverse is the user's, not Qt's.
+    // No window is ever shown. Qt sees none of the arguments: a FILE named -platform or
+    // -reverse is the user's, not Qt's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     silenceMediaBackendLog();
     int qtArgc = 1;
     char name[] = "zolvar-scan";
     char *qtArgv[] = {argc > 0 ? argv[0] : name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
+    // The files are decoded in reader processes, this program again: SVG text needs the font
+    // database of a GUI application there, and a video the main thread's event loop.
+    if (becomeReader(argc, argv)) {
+        QGuiApplication app(qtArgc, qtArgv);
+        return runReader();
+    }
+    // The supervisor itself decodes nothing.
+    QCoreApplication app(qtArgc, qtArgv);
     const Reporter reporter(QStringLiteral("zolvar-scan: "));
     const ScanArguments arguments = parseScanArguments(line);
     QString error;

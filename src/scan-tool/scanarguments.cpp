@@ -88,14 +88,20 @@ QString scanHelpText()
                "  --dpi N         render PDF pages at N dots per inch, %3 to %4 (default %5)\n"
                "  -r, --recursive read the files under a directory FILE, in the order of\n"
                "                  their names, skipping those that are no image, PDF or video\n"
-               "  -j, --jobs N    scan N files at once (default: one per core); the output\n"
+               "  -j, --jobs N    scan N files at once, each in a reader process of its own\n"
+               "                  (default: one per processor this may run on); the output\n"
                "                  stays in the order of the files\n"
+               "  --timeout SECONDS\n"
+               "                  give up on a file that takes longer (default: 30 for an\n"
+               "                  image, 600 for a video, which plays in real time); 0: no\n"
+               "                  limit\n"
                "  -h, --help      show this help\n"
                "  --version       show the version\n"
                "\n"
                "Exit status: 0 when every file held a code, 1 when some file held none, 2 for\n"
-               "an unreadable or refused file or a bad command line, 3 when the output could\n"
-               "not be written (a full disk, a closed pipe).\n")
+               "an unreadable or refused file (also one whose reader crashed or took too\n"
+               "long) or a bad command line, 3 when the output could not be written (a full\n"
+               "disk, a closed pipe).\n")
         .arg(formats, QString::number(ScanArguments::DefaultMaxPixels),
              QString::number(ScanArguments::MinDpi), QString::number(ScanArguments::MaxDpi),
              QString::number(ScanArguments::DefaultDpi));
@@ -134,6 +140,7 @@ enum OptionId {
     JobsOption,
     DpiOption,
     RecursiveOption,
+    TimeoutOption,
 };
 
 // clang-format off
@@ -153,6 +160,7 @@ const QVector<OptionDeclaration> &declaredOptions()
         {JobsOption,           {"-j", "--jobs"},          true},
         {DpiOption,            {"--dpi"},                 true},
         {RecursiveOption,      {"-r", "--recursive"},     false},
+        {TimeoutOption,        {"--timeout"},             true},
     };
     return declarations;
 }
@@ -259,6 +267,18 @@ ScanArguments parseLine(const QList<QByteArray> &arguments)
             return result;
         }
         result.dpi = int(dpi);
+    }
+    if (isSet(TimeoutOption)) {
+        qint64 seconds = 0;
+        if (value(TimeoutOption) != QLatin1String("0")
+            && !positiveNumber(value(TimeoutOption), ScanArguments::MaxTimeout, &seconds)) {
+            result.error = QStringLiteral("--timeout takes a whole number of seconds from 0 to "
+                                          "%1, not '%2'")
+                               .arg(ScanArguments::MaxTimeout)
+                               .arg(value(TimeoutOption));
+            return result;
+        }
+        result.timeout = int(seconds);
     }
     for (const QByteArray &word : line.words) {
         result.files.append(decodeArgument(word));

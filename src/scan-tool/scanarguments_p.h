@@ -19,12 +19,17 @@ struct ScanArguments
     enum EanAddOn { IgnoreAddOn, ReadAddOn, RequireAddOn };
     /** A large photo's pixels, with room to spare. */
     static constexpr qint64 DefaultMaxPixels = 100000000;
-    /** More threads than this only cost memory. */
+    /** More reader processes than this only cost memory. */
     static constexpr int MaxJobs = 256;
     /** A PDF page's resolution: fine enough for narrow bars, and how far it may go either way. */
     static constexpr int DefaultDpi = 300;
     static constexpr int MinDpi = 10;
     static constexpr int MaxDpi = 2400;
+    /** Seconds a file may take without --timeout: an image, a video (played in real time). */
+    static constexpr int DefaultImageTimeout = 30;
+    static constexpr int DefaultVideoTimeout = 600;
+    /** The largest --timeout, a year. */
+    static constexpr int MaxTimeout = 366 * 24 * 3600;
 
     Action action = UsageError;
     Output output = Lines;
@@ -35,7 +40,8 @@ struct ScanArguments
     EanAddOn eanAddOn = IgnoreAddOn;
     bool thorough = false; // the second reader
     qint64 maxPixels = DefaultMaxPixels; // of one image; a file refused above it
-    int jobs = 0; // files scanned at once; 0: one per core
+    int jobs = 0; // files scanned at once; 0: one per processor the process may run on
+    int timeout = -1; // seconds a file may take; 0: no limit; -1: the defaults above
     int dpi = DefaultDpi; // a PDF page is rendered at this resolution
     bool recursive = false; // a directory FILE stands for the files under it
     QString error; // for UsageError: what was wrong, in one line
