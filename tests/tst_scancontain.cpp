@@ -614,12 +614,21 @@ void TestScanContain::results_data()
     QTest::addColumn<QString>("decodedText");
     QTest::addColumn<double>("time");
     QTest::addColumn<int>("frame");
+    QTest::addColumn<bool>("gs1");
 
-    QTest::newRow("text") << QVariant(QStringLiteral("T\u00e9xt\n")) << QString() << -1.0 << -1;
+    QTest::newRow("text") << QVariant(QStringLiteral("T\u00e9xt\n")) << QString() << -1.0 << -1
+                          << false;
     QTest::newRow("bytes in a character set")
-        << QVariant(QByteArray("\x00\xff\x80 b", 5)) << QStringLiteral("\u00ff text") << 1.25 << -1;
-    QTest::newRow("bytes alone") << QVariant(QByteArray("\x01\x02", 2)) << QString() << -1.0 << 3;
-    QTest::newRow("no content") << QVariant() << QString() << -1.0 << -1;
+        << QVariant(QByteArray("\x00\xff\x80 b", 5)) << QStringLiteral("\u00ff text") << 1.25 << -1
+        << false;
+    QTest::newRow("bytes alone") << QVariant(QByteArray("\x01\x02", 2)) << QString() << -1.0 << 3
+                                 << false;
+    QTest::newRow("GS1 message") << QVariant(QByteArray("0104012345678901\x1d"
+                                                        "10AB",
+                                                        21))
+                                 << QStringLiteral("0104012345678901\u001d10AB") << -1.0 << -1
+                                 << true;
+    QTest::newRow("no content") << QVariant() << QString() << -1.0 << -1 << false;
 }
 
 void TestScanContain::results()
@@ -628,9 +637,11 @@ void TestScanContain::results()
     QFETCH(QString, decodedText);
     QFETCH(double, time);
     QFETCH(int, frame);
+    QFETCH(bool, gs1);
     ScanFound sent;
     Zolvar::ScanResultPrivate *d = Zolvar::ScanResultPrivate::get(sent.result);
     d->content = content;
+    d->gs1 = gs1;
     d->decodedText = decodedText;
     d->format = Format::DataMatrix;
     d->boundingRect = QRect(-3, 4, 50, 60);
@@ -648,6 +659,7 @@ void TestScanContain::results()
     QCOMPARE(b.format(), a.format());
     QCOMPARE(b.boundingRect(), a.boundingRect());
     QCOMPARE(b.reader(), a.reader());
+    QCOMPARE(b.isGs1(), a.isGs1());
     QCOMPARE(received.time, time);
     QCOMPARE(received.frame, frame);
     for (const ScanArguments::Output output :

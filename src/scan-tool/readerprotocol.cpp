@@ -152,7 +152,8 @@ QByteArray setupPayload(const ScanArguments &arguments)
     QByteArray bytes;
     Writing stream(&bytes);
     stream << qint32(arguments.formats) << arguments.first << arguments.code39Extended
-           << qint32(arguments.eanAddOn) << arguments.thorough << arguments.maxPixels;
+           << qint32(arguments.eanAddOn) << arguments.thorough << arguments.maxPixels
+           << qint32(arguments.dpi);
     return bytes;
 }
 
@@ -161,12 +162,15 @@ bool parseSetup(const QByteArray &payload, ScanArguments *arguments)
     Reading stream(payload);
     qint32 formats = 0;
     qint32 eanAddOn = 0;
+    qint32 dpi = 0;
     stream >> formats >> arguments->first >> arguments->code39Extended >> eanAddOn
-        >> arguments->thorough >> arguments->maxPixels;
+        >> arguments->thorough >> arguments->maxPixels >> dpi;
     if (!complete(stream) || eanAddOn < ScanArguments::IgnoreAddOn
-        || eanAddOn > ScanArguments::RequireAddOn || arguments->maxPixels < 1) {
+        || eanAddOn > ScanArguments::RequireAddOn || arguments->maxPixels < 1
+        || dpi < ScanArguments::MinDpi || dpi > ScanArguments::MaxDpi) {
         return false;
     }
+    arguments->dpi = dpi;
     arguments->formats = Zolvar::Format::BarcodeFormats(formats);
     arguments->eanAddOn = ScanArguments::EanAddOn(eanAddOn);
     return true;
@@ -217,7 +221,7 @@ QByteArray foundPayload(const ScanFound &found)
         stream << result.binaryData();
     }
     stream << result.decodedText() << qint32(result.format()) << result.boundingRect()
-           << result.reader() << found.time << qint32(found.frame);
+           << result.reader() << result.isGs1() << found.time << qint32(found.frame);
     return bytes;
 }
 
@@ -241,7 +245,8 @@ bool parseFound(const QByteArray &payload, ScanFound *found)
     }
     qint32 format = 0;
     qint32 frame = -1;
-    stream >> d->decodedText >> format >> d->boundingRect >> d->reader >> found->time >> frame;
+    stream >> d->decodedText >> format >> d->boundingRect >> d->reader >> d->gs1 >> found->time
+        >> frame;
     if (!complete(stream)) {
         return false;
     }
