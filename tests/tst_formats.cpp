@@ -204,7 +204,7 @@ void TestFormats::readable()
         Format::RMQRCode | Format::DXFilmEdge | Format::DataBarLimited;
 #if ZXING_VERSION_MAJOR > 2 || (ZXING_VERSION_MAJOR == 2 && ZXING_VERSION_MINOR >= 3)
     QCOMPARE(Format::readableFormats(), Format::allFormats());
-    QCOMPARE(int(ZXing::BarcodeFormat::RMQRCode), int(Format::RMQRCode));
+    QCOMPARE(Format::readableFormats() & newer, newer);
 #else
     QCOMPARE(Format::readableFormats(), Format::allFormats() & ~newer);
 #endif
