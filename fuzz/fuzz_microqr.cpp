@@ -2,7 +2,8 @@
 // read(), readEitherWay(), readAll()) as the image scan and the video worker call them. The input:
 //   byte 0        width: pixels (a grey picture) or modules (a grid), 1 to 256
 //   byte 1        bit 0: QR Code too; bit 1: FirstOnly; bit 2: the picture is a grid of modules,
-//                 one bit each, drawn dark or light; bits 4 to 6: the grid's pixels per module - 1
+//                 one bit each, drawn dark or light; bit 3: rMQR too (read by ZXing 2.3 only);
+//                 bits 4 to 6: the grid's pixels per module - 1
 //   byte 2        bit 0: read as pure (the grid alone: ZXing's detector for a symbol without
 //                 ground); bit 1: no tryHarder; bit 2: no tryRotate; bits 3 and 4: binarizer
 //   the rest      the pixels (bytes) or the modules (bits, rows of whole bytes): full rows only.
@@ -96,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (data[1] & 1) {
         formats |= Format::QRCode;
     }
+    if (data[1] & 8) {
+        formats |= Format::RMQRCode;
+    }
     ImageScanOptions options;
     if (data[1] & 2) {
         options |= ImageScanOption::FirstOnly;
@@ -106,9 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     hints.setTryRotate(!(data[2] & 4));
     hints.setBinarizer(ZXing::Binarizer((data[2] >> 3) & 3));
     if (direct) {
+        // ZXing's own flags, rMQR's where it has one.
         hints.setFormats(
             ZXing::BarcodeFormat::MicroQRCode
             | (data[1] & 1 ? ZXing::BarcodeFormat::QRCode : ZXing::BarcodeFormat::None));
+#if ZXING_VERSION_MAJOR >= 2
+        if (data[1] & 8) {
+            hints.setFormats(hints.formats() | ZXing::BarcodeFormat::RMQRCode);
+        }
+#endif
         if (directPure) {
             hints.setIsPure(true);
         }
