@@ -15,8 +15,10 @@ namespace Zolvar {
  * The symbologies the scanner reports and can be asked to look for.
  *
  * The enumeration is the same whichever ZXing the library is built with; what that ZXing reads
- * is readableFormats(): Micro QR from ZXing 1.4 on, rMQR, DataBar Limited and DX film edge from
- * ZXing 2.3. A scan asked only for symbologies that the build does not read finds nothing.
+ * is readableFormats(): Micro QR from ZXing 1.4 on (there only a symbol that stands alone on its
+ * ground, in any quarter turn: ZXing 1.4's other Micro QR detector ends the process on some
+ * pictures), rMQR, DataBar Limited and DX film edge from ZXing 2.3. A scan asked only for
+ * symbologies that the build does not read finds nothing.
  */
 namespace Format {
 Q_NAMESPACE_EXPORT(VAMOZOLVARSCANNER_EXPORT)
@@ -48,7 +50,7 @@ enum BarcodeFormat {
 };
 Q_ENUM_NS(BarcodeFormat)
 
-/** A set of symbologies; the empty set places no restriction. */
+/** A set of symbologies; the empty set places no restriction (readableFormats()). */
 Q_DECLARE_FLAGS(BarcodeFormats, BarcodeFormat)
 Q_FLAG_NS(BarcodeFormats)
 
