@@ -102,6 +102,12 @@ void TestScannerQuick::formatValues_data()
     QTest::newRow("QRCode | EAN13") << QByteArray("Format.QRCode | Format.EAN13") << 8704;
     QTest::newRow("UPCE") << QByteArray("Format.UPCE") << 32768;
     QTest::newRow("Aztec") << QByteArray("Format.Aztec") << 1;
+    // The flags of the newer readers are there whichever ZXing the build reads with.
+    QTest::newRow("MicroQRCode") << QByteArray("Format.MicroQRCode") << 65536;
+    QTest::newRow("RMQRCode") << QByteArray("Format.RMQRCode") << 131072;
+    QTest::newRow("DXFilmEdge") << QByteArray("Format.DXFilmEdge") << 262144;
+    QTest::newRow("DataBarLimited | MicroQRCode")
+        << QByteArray("Format.DataBarLimited | Format.MicroQRCode") << 589824;
     QTest::newRow("IgnoreAddOn") << QByteArray("VideoScanner.IgnoreAddOn") << 0;
     QTest::newRow("ReadAddOn") << QByteArray("VideoScanner.ReadAddOn") << 1;
     QTest::newRow("RequireAddOn") << QByteArray("VideoScanner.RequireAddOn") << 2;

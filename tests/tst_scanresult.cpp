@@ -155,23 +155,22 @@ void TestScanResult::conversions()
     const QMetaEnum flags = QMetaEnum::fromType<Format::BarcodeFormat>();
     for (int i = 0; i < flags.keyCount(); ++i) {
         const auto flag = Format::BarcodeFormat(flags.value(i));
-        QVERIFY(Format::toZXing(flag) == zxing(flags.value(i)));
+        // A flag this build does not read is not handed to ZXing (which may not have it).
+        QVERIFY(Format::toZXing(flag)
+                == (Format::readableFormats().testFlag(flag) ? zxing(flags.value(i)) : zxing(0)));
         QCOMPARE(Format::toFormat(ZXing::BarcodeFormat(flags.value(i))), flag);
     }
-    QCOMPARE(Format::toFormat(ZXing::BarcodeFormat::MicroQRCode), Format::NoFormat);
     QVERIFY(Format::toZXing(Format::QRCode | Format::EAN13) == zxing(8704));
-    // Bits beyond the flags are not passed on (65536 would be ZXing's Micro QR Code).
-    QVERIFY(Format::toZXing(Format::BarcodeFormats(0x10000 | Format::Aztec)) == zxing(1));
+    // Bits beyond the flags are not passed on, and no ZXing value beyond them is a flag.
+    QVERIFY(Format::toZXing(Format::BarcodeFormats(0x100000 | Format::Aztec)) == zxing(1));
+    QCOMPARE(Format::toFormat(ZXing::BarcodeFormat(0x100000)), Format::NoFormat);
+    QCOMPARE(Format::toFormat(ZXing::BarcodeFormat(8704)), Format::NoFormat);
 
-    // "Every format" is every flag, and not Micro QR: ZXing 1.4's Micro QR detector ends the
-    // process on some pictures (fuzz/corpus/fuzz_scanner/micro-qr-detector-assertion).
-    Format::BarcodeFormats every;
-    for (int i = 0; i < flags.keyCount(); ++i) {
-        every |= Format::BarcodeFormat(flags.value(i));
-    }
-    QCOMPARE(Format::everyFormat(), every);
-    QVERIFY(Format::toZXing(Format::everyFormat()) == zxing(0xffff));
-    QVERIFY(ZXingReader::decodeHints({}).formats() == zxing(0xffff));
+    // The empty set is what this build reads; a set of none it reads is no format at all.
+    QVERIFY(ZXingReader::decodeHints({}).formats() == Format::toZXing(Format::readableFormats()));
+#if ZXING_VERSION_MAJOR < 2
+    QVERIFY(ZXingReader::decodeHints(Format::RMQRCode | Format::DataBarLimited).formats().empty());
+#endif
 }
 
 QTEST_MAIN(TestScanResult)

@@ -44,6 +44,12 @@ using namespace Zolvar;
 
 namespace {
 
+// What an unknown --formats name is answered with: every name it takes.
+const QString ValidFormats = QStringLiteral(
+    "Aztec, Codabar, Code39, Code93, Code128, gs1-128, DataBar, DataBarExpanded, DataMatrix, "
+    "EAN8, EAN13, ITF, itf14, MaxiCode, PDF417, QRCode, UPCA, UPCE, MicroQRCode, RMQRCode, "
+    "DXFilmEdge, DataBarLimited");
+
 // How a row's expected output lines are compared with the program's.
 enum Match {
     Exactly = -1, // the same lines, in any order
@@ -897,7 +903,10 @@ void TestScanTool::run_data()
     QTest::newRow("unknown format")
         << QStringList {QStringLiteral("--formats=qrcode,nope"), several} << QString() << false
         << none << int(Exactly)
-        << QStringList {QStringLiteral("zolvar-scan: unknown format 'nope'"), tryHelp} << 2;
+        << QStringList {QStringLiteral("zolvar-scan: unknown format 'nope' (valid: ") + ValidFormats
+                            + QLatin1Char(')'),
+                        tryHelp}
+        << 2;
     QTest::newRow("--formats without a value")
         << QStringList {several, QStringLiteral("--formats")} << QString() << false << none
         << int(Exactly)
@@ -1463,6 +1472,19 @@ void TestScanTool::arguments_data()
                         QStringLiteral("--formats=upce"), QStringLiteral("a")}
         << int(A::Scan) << QStringList {QStringLiteral("a")} << int(Format::Aztec | Format::UPCE)
         << false << int(A::Lines);
+    // The writer's type names, and the flags that ZXing 1.4 does not read (they find nothing).
+    QTest::newRow("--formats by zolvar's types")
+        << QStringList {p, QStringLiteral("--formats=itf14,GS1-128,upca"), QStringLiteral("a")}
+        << int(A::Scan) << QStringList {QStringLiteral("a")}
+        << int(Format::ITF | Format::Code128 | Format::UPCA) << false << int(A::Lines);
+    QTest::newRow("--formats of newer readers")
+        << QStringList {p,
+                        QStringLiteral("--formats=microqrcode,RMQRCode,dxfilmedge,"
+                                       "DataBarLimited"),
+                        QStringLiteral("a")}
+        << int(A::Scan) << QStringList {QStringLiteral("a")}
+        << int(Format::MicroQRCode | Format::RMQRCode | Format::DXFilmEdge | Format::DataBarLimited)
+        << false << int(A::Lines);
     QTest::newRow("NoFormat is no symbology")
         << QStringList {p, QStringLiteral("--formats=NoFormat"), QStringLiteral("a")}
         << int(A::UsageError) << QStringList() << 0 << false << int(A::Lines);
@@ -1523,7 +1545,7 @@ void TestScanTool::errorLines_data()
     const QString p = QStringLiteral("zolvar-scan");
     QTest::newRow("unknown format")
         << QStringList {p, QStringLiteral("--formats=qr\ncode"), QStringLiteral("a")}
-        << QStringLiteral("unknown format 'qr\\ncode'");
+        << QStringLiteral("unknown format 'qr\\ncode' (valid: ") + ValidFormats + QLatin1Char(')');
     QTest::newRow("unknown option")
         << QStringList {p, QStringLiteral("--j\tx\x1b"), QStringLiteral("a")}
         << QStringLiteral("Unknown option 'j\\tx\\x1b'.");

@@ -5,7 +5,6 @@
 #include "shown_p.h"
 
 #include <QHash>
-#include <QMetaEnum>
 #include <QVector>
 
 #include <algorithm>
@@ -13,26 +12,59 @@
 
 namespace ZolvarTools {
 
+namespace {
+
+// Every name --formats takes, in the flags' order: each flag's name, then the writer's type
+// names that differ from it ("ITF, itf14").
+QStringList formatNameList()
+{
+    QStringList names;
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto flag = Zolvar::Format::BarcodeFormat(1u << bit);
+        if (!Zolvar::Format::allFormats().testFlag(flag)) {
+            continue;
+        }
+        for (const QString &name : Zolvar::Format::formatNames(flag)) {
+            if (!names.contains(name, Qt::CaseInsensitive)) {
+                names.append(name);
+            }
+        }
+    }
+    return names;
+}
+
+// @p names, comma-separated, in lines that begin with @p first and then @p indent and end
+// within 80 columns.
+QString wrapped(const QStringList &names, const QString &first, const QString &indent)
+{
+    QString text;
+    QString line = first;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString word = names.at(i) + (i + 1 < names.size() ? QStringLiteral(",") : QString());
+        if (line != indent && line.size() + 1 + word.size() > 80) {
+            text += line + QLatin1Char('\n');
+            line = indent;
+        }
+        line += (line == indent ? QString() : QStringLiteral(" ")) + word;
+    }
+    return text + line;
+}
+
+} // namespace
+
 bool parseFormatFlags(const QString &list, Zolvar::Format::BarcodeFormats *formats, QString *error)
 {
-    const QMetaEnum names = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>();
     Zolvar::Format::BarcodeFormats result;
     for (const QString &item : list.split(QLatin1Char(','))) {
         const QString name = item.trimmed();
-        int value = 0;
-        for (int i = 0; i < names.keyCount(); ++i) {
-            if (names.value(i) != Zolvar::Format::NoFormat
-                && name.compare(QLatin1String(names.key(i)), Qt::CaseInsensitive) == 0) {
-                value = names.value(i);
-                break;
-            }
-        }
-        if (!value) {
+        const Zolvar::Format::BarcodeFormat format = Zolvar::Format::formatFromName(name);
+        if (format == Zolvar::Format::NoFormat) {
             *error = name.isEmpty() ? QStringLiteral("empty format name in '%1'").arg(list)
-                                    : QStringLiteral("unknown format '%1'").arg(name);
+                                    : QStringLiteral("unknown format '%1' (valid: %2)")
+                                          .arg(name, formatNameList().join(QStringLiteral(", ")));
             return false;
         }
-        result |= Zolvar::Format::BarcodeFormat(value);
+        result |= format;
     }
     *formats = result;
     return true;
@@ -40,24 +72,22 @@ bool parseFormatFlags(const QString &list, Zolvar::Format::BarcodeFormats *forma
 
 QString scanHelpText()
 {
-    // The flag names, in lines that end within 80 columns under the option's description.
+    // The names in lines under the option's description; then those this build cannot read.
     const QString indent(18, QLatin1Char(' '));
-    QString formats;
-    QString line = indent + QLatin1String("case:");
-    const QMetaEnum names = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>();
-    for (int i = 0; i < names.keyCount(); ++i) {
-        if (names.value(i) == Zolvar::Format::NoFormat) {
-            continue;
+    QString formats = wrapped(formatNameList(), indent + QLatin1String("case:"), indent);
+    QStringList unread;
+    for (const QString &name : formatNameList()) {
+        const Zolvar::Format::BarcodeFormat flag = Zolvar::Format::formatFromName(name);
+        if (!Zolvar::Format::readableFormats().testFlag(flag)
+            && Zolvar::Format::formatName(flag) == name) {
+            unread.append(name);
         }
-        const QString name = QLatin1String(names.key(i));
-        if (line.size() + 1 + name.size() + 1 > 80) {
-            formats += line + QLatin1Char('\n');
-            line = indent;
-        }
-        line += (line == indent ? QString() : QStringLiteral(" ")) + name + QLatin1Char(',');
     }
-    line.chop(1);
-    formats += line;
+    if (!unread.isEmpty()) {
+        formats += QLatin1Char('\n')
+            + wrapped(unread, indent + QLatin1String("(not read by this build:"), indent)
+            + QLatin1Char(')');
+    }
     return QStringLiteral(
                "Usage: zolvar-scan [OPTIONS] FILE...\n"
                "Reads the barcodes in image, PDF and video files (a FILE '-' is an image or\n"

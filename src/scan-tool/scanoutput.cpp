@@ -6,7 +6,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaEnum>
 
 #include <algorithm>
 
@@ -112,8 +111,8 @@ QByteArray json(const ScanFound &found)
 
 QString formatFlagName(Zolvar::Format::BarcodeFormat format)
 {
-    const char *name = QMetaEnum::fromType<Zolvar::Format::BarcodeFormat>().valueToKey(format);
-    return name ? QLatin1String(name) : QStringLiteral("NoFormat");
+    const QString name = Zolvar::Format::formatName(format);
+    return name.isEmpty() ? QStringLiteral("NoFormat") : name;
 }
 
 QByteArray formatFound(const ScanFound &found, ScanArguments::Output output)

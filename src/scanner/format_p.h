@@ -8,13 +8,13 @@
 namespace Zolvar {
 namespace Format {
 
-/** ZXing's set of the same symbologies; bits that name no flag are left out. */
+/**
+ * ZXing's set of the same symbologies, of those this build reads (readableFormats()): bits that
+ * name no flag, or a symbology the linked ZXing does not have, are left out.
+ */
 ZXing::BarcodeFormats toZXing(BarcodeFormats formats);
 
-/** Every symbology that has a flag. */
-BarcodeFormats everyFormat();
-
-/** The flag of the same symbology; NoFormat for ZXing formats without a flag (MicroQRCode). */
+/** The flag of the same symbology; NoFormat for ZXing formats without a flag. */
 BarcodeFormat toFormat(ZXing::BarcodeFormat format);
 
 } // namespace Format

@@ -279,10 +279,54 @@ ZXingCompat::Barcode readOneConfirmed(const ZXing::ImageView &view,
 }
 #endif
 
+// ZXing 1.4's Micro QR detector asserts on some pictures (SampleMQR, tracing a finder pattern in
+// FindConcentricPatternCorners, intersects two lines it could not fit: fuzz/fuzz_microqr), and
+// Debian builds it with assertions, so that such a picture would end the process. Its pure
+// detector, for a symbol alone on its ground (drawn, or scanned on its own), does not: there,
+// Micro QR is looked for by that detector only, in a read of its own. Whether @p hints ask for
+// Micro QR where this applies; then @p others are the hints for the other formats (with none
+// left, read nothing) and @p pure those for Micro QR.
+bool microQRApart(const ZXingCompat::ReaderOptions &hints, ZXingCompat::ReaderOptions *others,
+                  ZXingCompat::ReaderOptions *pure)
+{
+#if ZXING_VERSION_MAJOR < 2
+    if (hints.isPure() || !hints.formats().testFlag(ZXing::BarcodeFormat::MicroQRCode)) {
+        return false;
+    }
+    *others = hints;
+    others->setFormats(
+        ZXing::BarcodeFormats(hints.formats()).setFlag(ZXing::BarcodeFormat::MicroQRCode, false));
+    *pure = hints;
+    pure->setFormats(ZXing::BarcodeFormat::MicroQRCode).setIsPure(true);
+    return true;
+#else
+    (void)hints, (void)others, (void)pure;
+    return false;
+#endif
+}
+
+ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &view,
+                                     const ZXingCompat::ReaderOptions &pure);
+
 ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
                                    const ZXingCompat::ReaderOptions &hints)
 {
     ZXingCompat::Barcodes results;
+    ZXingCompat::ReaderOptions others, pure;
+    if (microQRApart(hints, &others, &pure)) {
+        results = readBarcodes(view, others);
+        if (results.size() < size_t(std::max<int>(hints.maxNumberOfSymbols(), 1))) {
+            ZXingCompat::Barcode result = readPureMicroQR(view, pure);
+            if (result.isValid()) {
+                results.push_back(std::move(result));
+            }
+        }
+        return results;
+    }
+    // No format: none of those asked for is read here (decodeHints()).
+    if (hints.formats().empty()) {
+        return results;
+    }
 #if ZXING_VERSION_MAJOR >= 2
     results = readBarcodesOnce(view, hints);
     for (ZXingCompat::Barcode &result : results) {
@@ -294,7 +338,7 @@ ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
         results.end());
 #else
     // The callers read linear codes one at a time.
-    if (hints.formats().empty() || !(hints.formats() & linearFormats).empty()) {
+    if (!(hints.formats() & linearFormats).empty()) {
         ZXingCompat::Barcode result = readOneConfirmed(view, hints);
         if (result.isValid()) {
             results.push_back(std::move(result));
@@ -669,9 +713,9 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
 ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats, ImageScanOptions options)
 {
     ZXingCompat::ReaderOptions hints = ZXingCompat::readerOptions();
-    // Not ZXing's Any, which also holds Micro QR: it has no flag here, and its detector in ZXing
-    // 1.4 asserts on some pictures, which ends the process.
-    hints.setFormats(Format::toZXing(formats ? formats : Format::everyFormat()));
+    // Not ZXing's Any: only what has a flag here. A set of formats this build does not read
+    // leaves the hints' set empty, which the reads take for none (ZXing would read everything).
+    hints.setFormats(Format::toZXing(formats ? formats : Format::readableFormats()));
     if (options & ImageScanOption::FirstOnly) {
         hints.setMaxNumberOfSymbols(1);
     }
@@ -688,6 +732,14 @@ ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats, ImageScan
 // frame of stripes); such an image holds no code to report.
 ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
+    if (hints.formats().empty()) {
+        return ZXingCompat::Barcode();
+    }
+    ZXingCompat::ReaderOptions others, pure;
+    if (microQRApart(hints, &others, &pure)) {
+        ZXingCompat::Barcode result = read(view, others);
+        return result.isValid() ? result : readPureMicroQR(view, pure);
+    }
 #if ZXING_VERSION_MAJOR >= 2
     try {
         return asCode(view, hints, ZXing::ReadBarcode(view, hints));
@@ -701,6 +753,42 @@ ZXingCompat::Barcode read(const ZXing::ImageView &view, const ZXingCompat::Reade
     return results.empty() ? ZXingCompat::Barcode() : std::move(results.front());
 #endif
 }
+
+namespace {
+
+// ZXing 1.4's pure Micro QR detector reads a symbol upright only (see microQRApart()): the view
+// is read in each quarter turn, through strides alone, and the position turned back.
+ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &view,
+                                     const ZXingCompat::ReaderOptions &pure)
+{
+    const int right = view.width() - 1;
+    const int bottom = view.height() - 1;
+    for (const int degrees : {0, 90, 180, 270}) {
+        ZXingCompat::Barcode result = read(view.rotated(degrees), pure);
+        if (!result.isValid()) {
+            continue;
+        }
+        // Where each pixel of ZXing's turned view is in this one (ImageView::rotated()).
+        const auto back = [&](const ZXing::PointI &point) {
+            switch (degrees) {
+            case 90:
+                return ZXing::PointI(point.y, bottom - point.x);
+            case 180:
+                return ZXing::PointI(right - point.x, bottom - point.y);
+            case 270:
+                return ZXing::PointI(right - point.y, point.x);
+            }
+            return point;
+        };
+        const ZXing::Position &turned = result.position();
+        result.setPosition({back(turned.topLeft()), back(turned.topRight()),
+                            back(turned.bottomRight()), back(turned.bottomLeft())});
+        return result;
+    }
+    return ZXingCompat::Barcode();
+}
+
+} // namespace
 
 ZXingCompat::Barcode readInverted(const ZXing::ImageView &view,
                                   const ZXingCompat::ReaderOptions &hints)
@@ -735,8 +823,7 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
     if (wanted <= 1) {
         return readBarcodes(view, hints);
     }
-    const ZXing::BarcodeFormats formats =
-        hints.formats().empty() ? Format::toZXing(Format::everyFormat()) : hints.formats();
+    const ZXing::BarcodeFormats formats = hints.formats();
     // ZXing turns a colour view into luminance on every read: once here serves the matrix read
     // and every linear one, and is the copy that the linear reads blank.
     ZXing::ImageView lum = view;

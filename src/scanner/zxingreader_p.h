@@ -48,8 +48,9 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
                                           const PixelLayout &layout, int rowStride);
 
 /**
- * The fixed decode settings, restricted to @p formats unless the set is empty, with the reader
- * options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire; the second
+ * The fixed decode settings, restricted to those of @p formats that this build reads (the empty
+ * set: all it reads; none, and read() and readAll() find nothing, when it reads none of them),
+ * with the reader options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire; the second
  * reader is not ZXing's business).
  */
 ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats,
