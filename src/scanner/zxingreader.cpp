@@ -583,8 +583,8 @@ void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 // (or a label and its neighbour's rows) for one: the reads one at a time stay on both.
 // @p pixels is the view's luminance, packed, when the caller has it as a copy of its own (the
 // view then shows it); otherwise empty, and copied only once a code is found, as most pictures
-// hold no linear code.
-void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> pixels,
+// hold no linear code. The copy stays the caller's, blanked where codes were found.
+void readLinear(const ZXing::ImageView &view, std::vector<uint8_t> &pixels,
                 ZXingCompat::ReaderOptions hints, int wanted, ZXingCompat::Barcodes &results)
 {
     hints.setMaxNumberOfSymbols(1);
@@ -758,9 +758,68 @@ namespace {
 
 // ZXing 1.4's pure Micro QR detector reads a symbol upright only (see microQRApart()): the view
 // is read in each quarter turn, through strides alone, and the position turned back.
-ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &view,
+// Where the dark pixels of @p view lie when they are a lone square on a light ground, away from
+// every edge (as a symbol drawn or scanned alone is): their bounding box, with a margin, from a
+// grid of samples. None for anything else (a photograph, several things, a code cut by an edge),
+// which the pure detector would not read but would pay a whole read for.
+std::optional<QRect> loneSquare(const ZXing::ImageView &view)
+{
+    const int width = view.width();
+    const int height = view.height();
+    const int step = std::max(1, std::min(width, height) / 256);
+    const bool lum = view.format() == ZXing::ImageFormat::Lum;
+    const int red = ZXing::RedIndex(view.format());
+    const int green = ZXing::GreenIndex(view.format());
+    const int blue = ZXing::BlueIndex(view.format());
+    const auto at = [&](int x, int y) {
+        const uint8_t *pixel = view.data(x, y);
+        return lum ? pixel[0] : ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
+    };
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < height; y += step) {
+        for (int x = 0; x < width; x += step) {
+            darkest = std::min(darkest, int(at(x, y)));
+            lightest = std::max(lightest, int(at(x, y)));
+        }
+    }
+    if (lightest - darkest < 32) {
+        return std::nullopt;
+    }
+    const int threshold = (darkest + lightest) / 2;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = 0; y < height; y += step) {
+        for (int x = 0; x < width; x += step) {
+            if (at(x, y) < threshold) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const int margin = 2 * step;
+    const int boxWidth = right - left + 1;
+    const int boxHeight = bottom - top + 1;
+    if (left - margin < 0 || top - margin < 0 || right + margin >= width
+        || bottom + margin >= height || 4 * boxWidth < 3 * boxHeight
+        || 4 * boxHeight < 3 * boxWidth) {
+        return std::nullopt;
+    }
+    // A quiet zone's worth around it for the detector: a sixth of the symbol either way.
+    const int room = std::max(margin, std::max(boxWidth, boxHeight) / 6);
+    return QRect(QPoint(std::max(left - room, 0), std::max(top - room, 0)),
+                 QPoint(std::min(right + room, width - 1), std::min(bottom + room, height - 1)));
+}
+
+ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &whole,
                                      const ZXingCompat::ReaderOptions &pure)
 {
+    const std::optional<QRect> area = loneSquare(whole);
+    if (!area) {
+        return ZXingCompat::Barcode();
+    }
+    const ZXing::ImageView view =
+        whole.cropped(area->left(), area->top(), area->width(), area->height());
     const int right = view.width() - 1;
     const int bottom = view.height() - 1;
     for (const int degrees : {0, 90, 180, 270}) {
@@ -769,7 +828,7 @@ ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &view,
             continue;
         }
         // Where each pixel of ZXing's turned view is in this one (ImageView::rotated()).
-        const auto back = [&](const ZXing::PointI &point) {
+        const auto turnedBack = [&](const ZXing::PointI &point) {
             switch (degrees) {
             case 90:
                 return ZXing::PointI(point.y, bottom - point.x);
@@ -779,6 +838,10 @@ ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &view,
                 return ZXing::PointI(right - point.y, point.x);
             }
             return point;
+        };
+        // And where that is in the whole picture.
+        const auto back = [&](const ZXing::PointI &point) {
+            return turnedBack(point) + ZXing::PointI(area->left(), area->top());
         };
         const ZXing::Position &turned = result.position();
         result.setPosition({back(turned.topLeft()), back(turned.topRight()),
@@ -823,7 +886,10 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
     if (wanted <= 1) {
         return readBarcodes(view, hints);
     }
-    const ZXing::BarcodeFormats formats = hints.formats();
+    // Micro QR on 1.4 after the others, once: its pure read costs a read, and finds a symbol alone.
+    ZXingCompat::ReaderOptions others, pure;
+    const bool microQR = microQRApart(hints, &others, &pure);
+    const ZXing::BarcodeFormats formats = microQR ? others.formats() : hints.formats();
     // ZXing turns a colour view into luminance on every read: once here serves the matrix read
     // and every linear one, and is the copy that the linear reads blank.
     ZXing::ImageView lum = view;
@@ -839,8 +905,15 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
     }
     const ZXing::BarcodeFormats linear = formats & ZXing::BarcodeFormat::LinearCodes;
     if (!linear.empty() && int(results.size()) < wanted) {
-        readLinear(lum, std::move(pixels), ZXingCompat::ReaderOptions(hints).setFormats(linear),
+        readLinear(lum, pixels, ZXingCompat::ReaderOptions(hints).setFormats(linear),
                    wanted - int(results.size()), results);
+    }
+    // Nothing found, so nothing blanked: the view is as the caller gave it.
+    if (microQR && results.empty()) {
+        ZXingCompat::Barcode result = readPureMicroQR(view, pure);
+        if (result.isValid()) {
+            results.push_back(std::move(result));
+        }
     }
     return results;
 }
