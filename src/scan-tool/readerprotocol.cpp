@@ -247,7 +247,9 @@ bool parseFound(const QByteArray &payload, ScanFound *found)
     qint32 frame = -1;
     stream >> d->decodedText >> format >> d->boundingRect >> d->reader >> d->gs1 >> found->time
         >> frame;
-    if (!complete(stream)) {
+    // One flag of the table or none: another value is no value of the type.
+    if (!complete(stream) || format < 0 || (format & (format - 1)) != 0
+        || (format && !(int(Zolvar::Format::allFormats()) & format))) {
         return false;
     }
     d->format = Zolvar::Format::BarcodeFormat(format);

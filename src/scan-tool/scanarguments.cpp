@@ -19,11 +19,13 @@ namespace {
 QStringList formatNameList()
 {
     QStringList names;
-    for (int bit = 0; bit < 32; ++bit) {
-        const auto flag = Zolvar::Format::BarcodeFormat(1u << bit);
-        if (!Zolvar::Format::allFormats().testFlag(flag)) {
+    // Only the flags' values are made enumerators: others are not values of the type.
+    const int all = int(Zolvar::Format::allFormats());
+    for (int bit = 0; bit < 31; ++bit) {
+        if (!(all & (1 << bit))) {
             continue;
         }
+        const auto flag = Zolvar::Format::BarcodeFormat(1 << bit);
         for (const QString &name : Zolvar::Format::formatNames(flag)) {
             if (!names.contains(name, Qt::CaseInsensitive)) {
                 names.append(name);

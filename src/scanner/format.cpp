@@ -165,7 +165,7 @@ BarcodeFormat toFormat(ZXing::BarcodeFormat format)
 {
     const int value = int(format);
     // A single flag of the table, one bit; a symbology without a flag has none.
-    if (value <= 0 || (value & (value - 1)) != 0 || !allFormats().testFlag(BarcodeFormat(value))) {
+    if (value <= 0 || (value & (value - 1)) != 0 || !(int(allFormats()) & value)) {
         return NoFormat;
     }
     return BarcodeFormat(value);
