@@ -80,6 +80,8 @@ private Q_SLOTS:
     void dataMatrixWorker();
     void dataMatrixBounded_data();
     void dataMatrixBounded();
+    void secondReaderTrust_data();
+    void secondReaderTrust();
 };
 
 void TestReaderFixes::dataMatrixAnywhere_data()
@@ -219,6 +221,10 @@ void TestReaderFixes::dataMatrixBounded_data()
     QTest::newRow("one row") << QSize(5000, 1) << 60;
     QTest::newRow("one column") << QSize(1, 5000) << 60;
     QTest::newRow("tiny") << QSize(3, 3) << 60;
+    QTest::newRow("one pixel") << QSize(1, 1) << 60;
+    QTest::newRow("two rows") << QSize(400, 2) << 60;
+    QTest::newRow("nine by nine") << QSize(9, 9) << 60;
+    QTest::newRow("ten by ten") << QSize(10, 10) << 60;
 }
 
 // Pictures without a Data Matrix that would keep libdmtx busy end with nothing found; a Data
@@ -249,6 +255,60 @@ void TestReaderFixes::dataMatrixBounded()
     QVERIFY(QRect(QPoint(40, 40), matrix.size())
                 .adjusted(-4, -4, 4, 4)
                 .contains(results.first().boundingRect()));
+}
+
+void TestReaderFixes::secondReaderTrust_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("expected");
+    // zbar reads a Code 128 on a single scan line; bare ZXing nothing, for want of a quiet zone.
+    QTest::newRow("Code 128, one line")
+        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 1 << QString();
+    QTest::newRow("Code 128, two lines")
+        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 2 << QStringLiteral("ZV-128");
+    QTest::newRow("Code 128, four lines")
+        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 4 << QStringLiteral("ZV-128");
+    QTest::newRow("EAN-13, three lines")
+        << int(BarcodeType::EAN13) << QStringLiteral("4006381333931") << 3
+        << QStringLiteral("4006381333931");
+    QTest::newRow("UPC-A, three lines") << int(BarcodeType::UPCA) << QStringLiteral("03600029145")
+                                        << 3 << QStringLiteral("036000291452");
+    QTest::newRow("UPC-E, four lines")
+        << int(BarcodeType::UPCE) << QStringLiteral("0123456") << 4 << QStringLiteral("01234565");
+}
+
+// The second reader's linear codes count only when zbar saw them on more than one scan line:
+// bars a line tall, without a quiet zone, which ZXing does not read.
+void TestReaderFixes::secondReaderTrust()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    QFETCH(QString, expected);
+    const QImage bars = code(BarcodeType(type), text, 2);
+    // The bars without their quiet zone, on a grey ground.
+    int left = bars.width(), right = 0;
+    for (int x = 0; x < bars.width(); ++x) {
+        if (qGray(bars.pixel(x, bars.height() / 2)) < 128) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    QImage picture(right - left + 41, 40, QImage::Format_RGB32);
+    picture.fill(QColor(150, 150, 150));
+    QPainter(&picture).drawImage(QRect(20, 20, right - left + 1, rows), bars,
+                                 QRect(left, bars.height() / 2, right - left + 1, 1));
+    QVERIFY(scanImage(picture).isEmpty());
+    const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
+    if (expected.isEmpty()) {
+        QVERIFY(results.isEmpty());
+        return;
+    }
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.first().text(), expected);
+    QCOMPARE(results.first().reader(), QStringLiteral("zbar"));
 }
 
 QTEST_MAIN(TestReaderFixes)

@@ -34,6 +34,9 @@ using Owned = std::unique_ptr<T, Destroy>;
 // finder patterns, text) must not take the whole budget on them.
 enum { MaxRegions = 6 };
 
+// The smallest symbol: 10 × 10 modules of a pixel.
+enum { MinEdge = 10 };
+
 // Codewords at the start of a message that libdmtx reads otherwise than ZXing: FNC1 (GS1, whose
 // separators libdmtx drops), structured append, reader programming and ECI.
 bool readsOtherwise(unsigned char first)
@@ -147,7 +150,8 @@ QVector<ScanResult> read(const ZXing::ImageView &view, const Limits &limits,
                          const QVector<QRect> &known, int frameHeight, bool verticallyFlipped)
 {
     QVector<ScanResult> results;
-    if (view.width() <= 0 || view.height() <= 0 || limits.maxResults < 1
+    // libdmtx asserts on a picture of one pixel's extent; no symbol is smaller than 10 pixels.
+    if (view.width() < MinEdge || view.height() < MinEdge || limits.maxResults < 1
         || limits.milliseconds <= 0) {
         return results;
     }
@@ -168,7 +172,7 @@ QVector<ScanResult> read(const ZXing::ImageView &view, const Limits &limits,
     // Edges a little skewed (perspective) still count as square. Scan lines four pixels apart and
     // edges of some contrast: sensor noise otherwise gives libdmtx an edge to follow at every
     // step (bench_corpus).
-    dmtxDecodeSetProp(decode.get(), DmtxPropEdgeMin, 10);
+    dmtxDecodeSetProp(decode.get(), DmtxPropEdgeMin, MinEdge);
     dmtxDecodeSetProp(decode.get(), DmtxPropEdgeMax, std::max(width, height));
     dmtxDecodeSetProp(decode.get(), DmtxPropSquareDevn, 40);
     dmtxDecodeSetProp(decode.get(), DmtxPropScanGap, 4);

@@ -71,6 +71,21 @@ QRect polygonBounds(const zbar_symbol_t *symbol)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Whether zbar's reading of @p symbol is to be believed. zbar reports a linear code read on a
+// single scan line, where a blurred or low-resolution picture gives it wrong digits that still
+// pass the check digit; its quality counts the scan lines that agreed. A linear code counts when
+// two agree. A UPC-E is 6 digits between guards that the left half of a UPC-A or EAN-13 also has
+// (its centre guard reads as UPC-E's end guard): it needs three. zbar's QR Codes carry their own
+// error correction and are read once.
+bool trusted(const zbar_symbol_t *symbol)
+{
+    const zbar_symbol_type_t type = zbar_symbol_get_type(symbol);
+    if (type == ZBAR_QRCODE) {
+        return true;
+    }
+    return zbar_symbol_get_quality(symbol) >= (type == ZBAR_UPCE ? 3 : 2);
+}
+
 void configure(zbar_image_scanner_t *scanner, const ZbarReader::Settings &settings)
 {
     // Every symbology off first: zbar reads some by default that are not asked for (or not read
@@ -166,7 +181,7 @@ QVector<ScanResult> ZbarReader::read(const ZXing::ImageView &view, const Setting
         for (const zbar_symbol_t *symbol = zbar_symbol_set_first_symbol(symbols);
              symbol && results.size() < settings.maxResults; symbol = zbar_symbol_next(symbol)) {
             const Format::BarcodeFormat format = formatOf(zbar_symbol_get_type(symbol));
-            if (format == Format::NoFormat || !formats.testFlag(format)) {
+            if (format == Format::NoFormat || !formats.testFlag(format) || !trusted(symbol)) {
                 continue;
             }
             ScanResult result;
