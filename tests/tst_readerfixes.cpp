@@ -9,13 +9,18 @@
 #include <imagescan.h>
 #include <videoscannerworker_p.h>
 #include <zolvar.h>
+#include <zxingreader_p.h>
 
 #include <QPainter>
 #include <QtTest>
 
+#include <ZXing/ReadBarcode.h>
+
 #include <memory>
 
 using namespace Zolvar;
+
+Q_DECLARE_METATYPE(PhotoLike::Look)
 
 namespace {
 
@@ -82,6 +87,8 @@ private Q_SLOTS:
     void dataMatrixBounded();
     void secondReaderTrust_data();
     void secondReaderTrust();
+    void noFewerThanBare_data();
+    void noFewerThanBare();
 };
 
 void TestReaderFixes::dataMatrixAnywhere_data()
@@ -263,24 +270,21 @@ void TestReaderFixes::secondReaderTrust_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("expected");
-    // zbar reads a Code 128 on a single scan line; bare ZXing nothing, for want of a quiet zone.
+    // zbar reads these without a quiet zone, bare ZXing does not.
     QTest::newRow("Code 128, one line")
-        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 1 << QString();
-    QTest::newRow("Code 128, two lines")
-        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 2 << QStringLiteral("ZV-128");
-    QTest::newRow("Code 128, four lines")
-        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 4 << QStringLiteral("ZV-128");
+        << int(BarcodeType::Code128) << QStringLiteral("ZV-128") << 1 << QStringLiteral("ZV-128");
     QTest::newRow("EAN-13, three lines")
         << int(BarcodeType::EAN13) << QStringLiteral("4006381333931") << 3
         << QStringLiteral("4006381333931");
     QTest::newRow("UPC-A, three lines") << int(BarcodeType::UPCA) << QStringLiteral("03600029145")
                                         << 3 << QStringLiteral("036000291452");
-    QTest::newRow("UPC-E, four lines")
-        << int(BarcodeType::UPCE) << QStringLiteral("0123456") << 4 << QStringLiteral("01234565");
+    QTest::newRow("UPC-E, six lines")
+        << int(BarcodeType::UPCE) << QStringLiteral("0123456") << 6 << QStringLiteral("01234565");
 }
 
-// The second reader's linear codes count only when zbar saw them on more than one scan line:
-// bars a line tall, without a quiet zone, which ZXing does not read.
+// The second reader's EAN/UPC codes count only when zbar saw them on more than one scan line
+// (UPC-E on three): the codes it reads on as few lines as that are still reported. zbar could
+// not be made to misread a drawn picture here; these rows keep the rule from losing good codes.
 void TestReaderFixes::secondReaderTrust()
 {
     QFETCH(int, type);
@@ -309,6 +313,50 @@ void TestReaderFixes::secondReaderTrust()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.first().text(), expected);
     QCOMPARE(results.first().reader(), QStringLiteral("zbar"));
+}
+
+void TestReaderFixes::noFewerThanBare_data()
+{
+    QTest::addColumn<PhotoLike::Look>("look");
+    // An EAN-13 beside a Code 128, light and a little blurred, unevenly lit: the EAN-13's
+    // confirming read on a part of its rows, or its paint, moved ZXing's split of the rows.
+    for (const double blur : {1.0, 1.4}) {
+        for (const quint32 seed : {1u, 3u, 6u}) {
+            PhotoLike::Look look;
+            look.contrast = 0.9;
+            look.blur = blur;
+            look.noise = 3;
+            look.unevenLight = 0.4;
+            look.seed = seed;
+            look.rotation = double(seed % 3) * 3 - 3;
+            QTest::addRow("blur %.1f, seed %u", blur, seed) << look;
+        }
+    }
+}
+
+// scanImage() finds every code that a bare ZXing::ReadBarcodes() with the same hints finds.
+void TestReaderFixes::noFewerThanBare()
+{
+    QFETCH(PhotoLike::Look, look);
+    const QImage picture =
+        PhotoLike::render({code(BarcodeType::EAN13, QStringLiteral("590123412345"), 1),
+                           code(BarcodeType::Code128, QStringLiteral("ZV-128"), 1)},
+                          look, QSize(800, 480))
+            .convertToFormat(QImage::Format_RGB32);
+    const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
+                                ZXing::ImageFormat::BGRX, picture.bytesPerLine());
+    QStringList bare, ours;
+    for (const ZXingCompat::Barcode &result :
+         ZXing::ReadBarcodes(view, ZXingReader::decodeHints({}))) {
+        bare << QString::fromStdString(result.text());
+    }
+    for (const ScanResult &result : scanImage(picture)) {
+        ours << result.text();
+    }
+    QVERIFY(!bare.isEmpty());
+    for (const QString &text : bare) {
+        QVERIFY2(ours.contains(text), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestReaderFixes)

@@ -71,19 +71,30 @@ QRect polygonBounds(const zbar_symbol_t *symbol)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Whether zbar's reading of @p symbol is to be believed. zbar reports a linear code read on a
+// Whether zbar's reading of @p symbol is to be believed. zbar reports an EAN/UPC code read on a
 // single scan line, where a blurred or low-resolution picture gives it wrong digits that still
-// pass the check digit; its quality counts the scan lines that agreed. A linear code counts when
-// two agree. A UPC-E is 6 digits between guards that the left half of a UPC-A or EAN-13 also has
-// (its centre guard reads as UPC-E's end guard): it needs three. zbar's QR Codes carry their own
-// error correction and are read once.
+// pass the one check digit; its quality counts the reads that agreed, a line read both ways
+// counting twice. Such a code counts when more than one line agrees. A UPC-E is 6 digits between
+// guards that the left half of a UPC-A or EAN-13 also shows (its centre guard reads as UPC-E's
+// end guard): it needs three lines. Code 39, Code 93 and Code 128 are read at any quality, as
+// zbar reads them in photos that ZXing misses (the two later with check characters of their own);
+// QR Codes carry their own error correction.
 bool trusted(const zbar_symbol_t *symbol)
 {
-    const zbar_symbol_type_t type = zbar_symbol_get_type(symbol);
-    if (type == ZBAR_QRCODE) {
+    int lines = 0;
+    switch (zbar_symbol_get_type(symbol)) {
+    case ZBAR_EAN8:
+    case ZBAR_EAN13:
+    case ZBAR_UPCA:
+        lines = 2;
+        break;
+    case ZBAR_UPCE:
+        lines = 3;
+        break;
+    default:
         return true;
     }
-    return zbar_symbol_get_quality(symbol) >= (type == ZBAR_UPCE ? 3 : 2);
+    return zbar_symbol_get_quality(symbol) > 2 * (lines - 1);
 }
 
 void configure(zbar_image_scanner_t *scanner, const ZbarReader::Settings &settings)
