@@ -1,5 +1,6 @@
 #include "imagescan.h"
 
+#include "dmtxreader_p.h"
 #include "scanresult_p.h"
 #include "zbarreader_p.h"
 #include "zxingreader_p.h"
@@ -67,6 +68,9 @@ bool isOpaque(const QImage &image)
 // Images beyond this or ZXing's longest edge are read from a scaled-down copy.
 enum { MaxPixels = 1 << 26 };
 using ZXingReader::MaxEdge;
+
+// libdmtx's time budget per image, in milliseconds.
+enum { ImageDataMatrixBudget = 200 };
 
 // How many pixels of each row are converted at a time: a row of a wide image would take a lot.
 enum { ChunkWidth = 4096 };
@@ -271,6 +275,30 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
                 scaleUp(scanResult, factor, image.rect());
             }
             results.append(scanResult);
+        }
+    }
+    // ZXing 1.4 finds a Data Matrix near the middle of the picture only; libdmtx looks
+    // everywhere, within its own bounds (dmtxreader_p.h).
+    const int wanted = std::max(int(hints.maxNumberOfSymbols()), 1);
+    const bool dataMatrixFound =
+        std::any_of(results.cbegin(), results.cend(),
+                    [](const ScanResult &result) { return result.format() == Format::DataMatrix; });
+    if (DmtxReader::wanted(formats) && !dataMatrixFound && results.size() < wanted) {
+        const DmtxReader::Limits limits {ImageDataMatrixBudget, wanted - int(results.size())};
+        // The codes already read, in the pixels of the view.
+        QVector<QRect> known;
+        for (const ScanResult &result : results) {
+            const QRect rect = result.boundingRect();
+            known.append(factor > 1 ? QRect(rect.x() / factor, rect.y() / factor,
+                                            rect.width() / factor + 1, rect.height() / factor + 1)
+                                    : rect);
+        }
+        for (const ScanResult &result :
+             DmtxReader::read(*view, limits, known, readable.height(), false)) {
+            if (factor > 1) {
+                scaleUp(result, factor, image.rect());
+            }
+            results.append(result);
         }
     }
     if (results.isEmpty() && (options & ImageScanOption::SecondReader)) {

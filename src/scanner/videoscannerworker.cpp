@@ -1,5 +1,6 @@
 #include "videoscannerworker_p.h"
 
+#include "dmtxreader_p.h"
 #include "zbarreader_p.h"
 #include "zxingreader_p.h"
 
@@ -8,6 +9,9 @@ namespace Zolvar {
 namespace {
 
 using FrameLayout = ZXingReader::PixelLayout;
+
+// libdmtx's time budget per frame it reads, in milliseconds, and how many empty frames apart.
+enum { FrameDataMatrixBudget = 40, DataMatrixEvery = 4 };
 
 // The view of the frame's pixels, or none when the frame has no usable data.
 std::optional<ZXing::ImageView> frameView(VideoScannerFrame &frame)
@@ -73,6 +77,25 @@ ScanResult VideoScannerWorker::readSecond(const ZXing::ImageView &view,
     return result;
 }
 
+ScanResult VideoScannerWorker::readDataMatrix(const ZXing::ImageView &view,
+                                              const VideoScannerFrame &frame)
+{
+    if (!DmtxReader::wanted(frame.formats())) {
+        return ScanResult();
+    }
+    ScanResult result;
+    if (m_emptyFramesToDataMatrix == 0) {
+        const QVector<ScanResult> found = DmtxReader::read(
+            view, {FrameDataMatrixBudget, 1}, {}, frame.height(), frame.isVerticallyFlipped());
+        if (!found.isEmpty()) {
+            return found.first();
+        }
+        m_emptyFramesToDataMatrix = DataMatrixEvery;
+    }
+    --m_emptyFramesToDataMatrix;
+    return result;
+}
+
 ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
 {
     const ZXingCompat::ReaderOptions hints =
@@ -88,9 +111,13 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
         if (!result.isValid()) {
             m_invertNextEmptyFrame = !m_invertNextEmptyFrame;
         }
-        if (!result.isValid() && frame.options().testFlag(ImageScanOption::SecondReader)) {
+        if (!result.isValid()) {
+            found = readDataMatrix(*view, frame);
+        }
+        if (!result.isValid() && !found.hasContent()
+            && frame.options().testFlag(ImageScanOption::SecondReader)) {
             found = readSecond(*view, frame);
-        } else {
+        } else if (result.isValid()) {
             // While the frame is mapped: an Aztec result is checked against its pixels.
             found = ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped(),
                                               &*view);

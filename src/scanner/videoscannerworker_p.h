@@ -52,6 +52,14 @@ private:
     // thread when first needed, and only ever used there.
     bool m_secondReaderNextEmptyFrame = false;
     std::unique_ptr<ZbarReader> m_secondReader;
+    // libdmtx, for Data Matrix codes away from the middle of the picture, on every fourth empty
+    // frame: it takes up to its budget on a frame without one, so frames with a code are never
+    // slowed and empty ones by a quarter of the budget on average. Once it finds a code, every
+    // empty frame asks it until one finds none.
+    int m_emptyFramesToDataMatrix = 0;
+
+    /** libdmtx's result for a frame ZXing found nothing in, on the frames it is asked. */
+    ScanResult readDataMatrix(const ZXing::ImageView &view, const VideoScannerFrame &frame);
 
     /** zbar's result for a frame ZXing found nothing in, on the frames it is asked. */
     ScanResult readSecond(const ZXing::ImageView &view, const VideoScannerFrame &frame);

@@ -3,8 +3,8 @@
 // Before ZXing's headers: ZXing's error macros would rewrite the names of zbar's C++ exceptions.
 #include <zbar.h>
 
+#include "bytecontent_p.h"
 #include "scanresult_p.h"
-#include "textdecoding_p.h"
 #include "zxingreader_p.h"
 
 #include <QByteArray>
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <vector>
 
 // zbar's header puts its C interface in a namespace of its own when it is read as C++.
@@ -46,29 +45,12 @@ Format::BarcodeFormat formatOf(zbar_symbol_type_t type)
     return Format::NoFormat;
 }
 
-// The content by the rule of ZXing's results: the bytes of GS1 codes and of codes with control
-// characters other than line feed and carriage return (ZXing 1.4 counts a tab among them too);
-// otherwise text, in the first of UTF-8, Shift_JIS and ISO-8859-1 (the QR Code's own default)
-// that decodes the bytes. zbar hands over QR Codes' bytes unconverted: its own conversion guesses
-// too, and cannot be undone.
+// zbar hands over QR Codes' bytes unconverted: its own conversion guesses too, and cannot be
+// undone. They are read as ZXing reads its own; GS1 codes keep their bytes.
 QVariant contentOf(const zbar_symbol_t *symbol)
 {
     const QByteArray bytes(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
-    const bool gs1 = zbar_symbol_get_modifiers(symbol) & (1u << ZBAR_MOD_GS1);
-    if (gs1 || ZXingReader::hasControlCharacters(bytes)) {
-        return bytes;
-    }
-    for (const char *name : {"UTF-8", "Shift_JIS"}) {
-        if (const std::optional<QString> text = TextDecoding::decodeStrictly(bytes, name)) {
-            // Qt's Shift_JIS decoder puts in replacement characters without counting them.
-            const bool replaced =
-                qstrcmp(name, "UTF-8") != 0 && text->contains(QChar::ReplacementCharacter);
-            if (!replaced) {
-                return *text;
-            }
-        }
-    }
-    return QString::fromLatin1(bytes);
+    return ByteContent::fromBytes(bytes, zbar_symbol_get_modifiers(symbol) & (1u << ZBAR_MOD_GS1));
 }
 
 QRect polygonBounds(const zbar_symbol_t *symbol)
@@ -87,6 +69,32 @@ QRect polygonBounds(const zbar_symbol_t *symbol)
         bottom = std::max(bottom, y);
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether zbar's reading of @p symbol is to be believed. zbar reports an EAN/UPC code read on a
+// single scan line, where a blurred or low-resolution picture gives it wrong digits that still
+// pass the one check digit; its quality counts the reads that agreed, a line read both ways
+// counting twice. Such a code counts when more than one line agrees. A UPC-E is 6 digits between
+// guards that the left half of a UPC-A or EAN-13 also shows (its centre guard reads as UPC-E's
+// end guard): it needs three lines. Code 39, Code 93 and Code 128 are read at any quality, as
+// zbar reads them in photos that ZXing misses (the two later with check characters of their own);
+// QR Codes carry their own error correction.
+bool trusted(const zbar_symbol_t *symbol)
+{
+    int lines = 0;
+    switch (zbar_symbol_get_type(symbol)) {
+    case ZBAR_EAN8:
+    case ZBAR_EAN13:
+    case ZBAR_UPCA:
+        lines = 2;
+        break;
+    case ZBAR_UPCE:
+        lines = 3;
+        break;
+    default:
+        return true;
+    }
+    return zbar_symbol_get_quality(symbol) > 2 * (lines - 1);
 }
 
 void configure(zbar_image_scanner_t *scanner, const ZbarReader::Settings &settings)
@@ -184,7 +192,7 @@ QVector<ScanResult> ZbarReader::read(const ZXing::ImageView &view, const Setting
         for (const zbar_symbol_t *symbol = zbar_symbol_set_first_symbol(symbols);
              symbol && results.size() < settings.maxResults; symbol = zbar_symbol_next(symbol)) {
             const Format::BarcodeFormat format = formatOf(zbar_symbol_get_type(symbol));
-            if (format == Format::NoFormat || !formats.testFlag(format)) {
+            if (format == Format::NoFormat || !formats.testFlag(format) || !trusted(symbol)) {
                 continue;
             }
             ScanResult result;

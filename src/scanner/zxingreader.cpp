@@ -203,9 +203,13 @@ bool readAgainNearby(const ZXing::ImageView &view, const ZXingCompat::Barcode &r
     const int alongLimit = line.horizontal ? view.width() : view.height();
     const int acrossLimit = line.horizontal ? view.height() : view.width();
     // Along the row, room for an EAN/UPC add-on (two thirds of an EAN-13 beside it) either way.
+    // Other linear codes are read again along the whole rows: ZXing splits a row at a grey taken
+    // from the row's histogram, and a part of the row, without the rest of the label and ground,
+    // splits otherwise; a blurred code read on the whole row was then not read again, and lost.
+    const bool dataBar = !(dataBarFormats & result.format()).empty();
     const int room = length * 2 / 3 + 2;
-    const int alongFrom = std::clamp(line.first - room, 0, alongLimit - 1);
-    const int alongTo = std::clamp(line.last + room, 0, alongLimit - 1);
+    const int alongFrom = dataBar ? std::clamp(line.first - room, 0, alongLimit - 1) : 0;
+    const int alongTo = dataBar ? std::clamp(line.last + room, 0, alongLimit - 1) : alongLimit - 1;
     const int reach = std::max(8, length / 4);
     const int acrossFrom = std::clamp(line.across - reach, 0, acrossLimit - 1);
     const int acrossTo = std::clamp(line.across + reach, 0, acrossLimit - 1);
@@ -225,7 +229,7 @@ bool readAgainNearby(const ZXing::ImageView &view, const ZXingCompat::Barcode &r
             && again.bytes() == result.bytes();
     };
     hints.setFormats(result.format());
-    if ((dataBarFormats & result.format()).empty()) {
+    if (!dataBar) {
         return same(readFirst(window, hints.setMinLineCount(2)));
     }
     ReadLine painted {line.horizontal, line.across - acrossFrom, line.first - alongFrom,
@@ -536,39 +540,29 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
     return bars;
 }
 
-// Paints over the bars of @p bars, each line with a ramp between the greys just beyond its two
-// ends: paper, or ground. ZXing splits a row of a linear code at a grey taken from the row's
-// histogram; a blank of the picture's lightest grey adds a peak of its own there, and a code
-// beside it, on paper that is darker in the photo (uneven light), then falls below the split. A
-// plain ramp also gives the later reads no bars to try.
+// Paints over the bars of @p bars, each line with its own pixels sorted from dark to light: no
+// bars are left to read, and the line's greys are those it had. ZXing splits a row of a linear
+// code at a grey taken from the row's histogram; paint of any grey of its own adds a peak there,
+// and a code beside it, on paper that is darker in the photo (uneven light) or blurred, then falls
+// on the wrong side of the split and is no longer read, where the bare read finds it.
 void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 {
-    const int height = int(pixels.size() / size_t(width));
-    const int limit = bars.horizontal ? width : height;
-    const auto at = [&](int along, int across) -> uint8_t & {
-        return bars.horizontal ? pixels[size_t(across) * size_t(width) + size_t(along)]
-                               : pixels[size_t(along) * size_t(width) + size_t(across)];
-    };
-    // The mean of up to three pixels from @p from on, away from the bars by @p step; -1 for none.
-    const auto beyond = [&](int from, int step, int across) {
-        int sum = 0, count = 0;
-        for (int along = from; count < 3 && along >= 0 && along < limit; along += step, ++count) {
-            sum += at(along, across);
+    std::vector<uint8_t> line;
+    for (const Bars::Line &bar : bars.lines) {
+        line.clear();
+        for (int along = bar.first; along <= bar.last; ++along) {
+            line.push_back(bars.horizontal
+                               ? pixels[size_t(bar.across) * size_t(width) + size_t(along)]
+                               : pixels[size_t(along) * size_t(width) + size_t(bar.across)]);
         }
-        return count ? sum / count : -1;
-    };
-    for (const Bars::Line &line : bars.lines) {
-        int start = beyond(line.first - 1, -1, line.across);
-        int end = beyond(line.last + 1, 1, line.across);
-        if (start < 0) {
-            start = end < 0 ? 255 : end;
-        }
-        if (end < 0) {
-            end = start;
-        }
-        const int span = std::max(1, line.last - line.first);
-        for (int along = line.first; along <= line.last; ++along) {
-            at(along, line.across) = uint8_t(start + (end - start) * (along - line.first) / span);
+        std::sort(line.begin(), line.end());
+        for (int along = bar.first; along <= bar.last; ++along) {
+            const uint8_t value = line[size_t(along - bar.first)];
+            if (bars.horizontal) {
+                pixels[size_t(bar.across) * size_t(width) + size_t(along)] = value;
+            } else {
+                pixels[size_t(along) * size_t(width) + size_t(bar.across)] = value;
+            }
         }
     }
 }
