@@ -246,8 +246,9 @@ void TestPhotoScan::lightOnDark_data()
 {
     QTest::addColumn<Label>("label");
     QTest::addColumn<PhotoLike::Look>("look");
-    // ZXing 1.4 misses the noisy Data Matrix with its slower tries too (ZXing 2 reads it): libdmtx
-    // reads it then.
+    // Where ZXing 1.4's reader is the limit: why. It misses this one with its slower tries too;
+    // ZXing 2 reads it, and so does libdmtx, asked where Data Matrix is named (tst_readerfixes).
+    QTest::addColumn<QString>("readerMisses");
     const QVector<NamedLook> all = looks();
     for (const Label &label : {EanA, Code128Label, Code39Label, QrLabel, MatrixLabel}) {
         for (const NamedLook &look : all) {
@@ -255,7 +256,12 @@ void TestPhotoScan::lightOnDark_data()
             if (look.look.curve == 0 && look.look.contrast == 1 && look.look.quietZone) {
                 PhotoLike::Look dark = look.look;
                 dark.ground = QColor(200, 200, 200);
-                QTest::addRow("%s: %s", look.name, qPrintable(label.text)) << label << dark;
+                const bool noisyMatrix = ZXING_VERSION_MAJOR < 2
+                    && label.type == BarcodeType::DataMatrix && look.look.noise > 10;
+                QTest::addRow("%s: %s", look.name, qPrintable(label.text))
+                    << label << dark
+                    << (noisyMatrix ? QStringLiteral("a noisy light Data Matrix on a dark label")
+                                    : QString());
             }
         }
     }
@@ -265,6 +271,7 @@ void TestPhotoScan::lightOnDark()
 {
     QFETCH(Label, label);
     QFETCH(PhotoLike::Look, look);
+    QFETCH(QString, readerMisses);
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(label.type));
     barcode->setData(label.text);
     barcode->setForegroundColor(Qt::white);
@@ -274,6 +281,9 @@ void TestPhotoScan::lightOnDark()
     QStringList found;
     for (const ScanResult &result : scanImage(picture)) {
         found.append(QStringLiteral("%1 %2").arg(int(result.format())).arg(result.text()));
+    }
+    if (!readerMisses.isEmpty()) {
+        QEXPECT_FAIL("", qPrintable(readerMisses), Abort);
     }
     QCOMPARE(found, QStringList {name(label)});
 }

@@ -110,7 +110,12 @@ void TestReaderFixes::dataMatrixAnywhere()
     QFETCH(QPointF, at);
     QRect area;
     const QImage page = sheet(at, &area);
-    const QVector<ScanResult> results = scanImage(page);
+    // libdmtx is asked with every reader, or where Data Matrix is named.
+    const QVector<ScanResult> results = scanImage(page, {}, ImageScanOption::SecondReader);
+    QCOMPARE(ofFormat(scanImage(page, Format::DataMatrix | Format::QRCode | Format::Code128),
+                      Format::DataMatrix)
+                 .size(),
+             1);
     const QVector<ScanResult> matrices = ofFormat(results, Format::DataMatrix);
     QCOMPARE(matrices.size(), 1);
     QCOMPARE(matrices.first().text(), SheetMatrix);
@@ -146,10 +151,10 @@ void TestReaderFixes::dataMatrixContent()
 {
     QFETCH(QVariant, data);
     QRect middle, corner;
-    const QVector<ScanResult> zxing =
-        ofFormat(scanImage(sheet({0.5, 0.5}, &middle, data)), Format::DataMatrix);
-    const QVector<ScanResult> dmtx =
-        ofFormat(scanImage(sheet({0.1, 0.9}, &corner, data)), Format::DataMatrix);
+    const QVector<ScanResult> zxing = ofFormat(
+        scanImage(sheet({0.5, 0.5}, &middle, data), Format::DataMatrix), Format::DataMatrix);
+    const QVector<ScanResult> dmtx = ofFormat(
+        scanImage(sheet({0.1, 0.9}, &corner, data), Format::DataMatrix), Format::DataMatrix);
     QCOMPARE(zxing.size(), 1);
     QCOMPARE(dmtx.size(), 1);
     QCOMPARE(zxing.first().reader(), QStringLiteral("ZXing"));
@@ -160,11 +165,15 @@ void TestReaderFixes::dataMatrixContent()
     QCOMPARE(dmtx.first().binaryData(), zxing.first().binaryData());
 }
 
-// Formats without Data Matrix keep libdmtx out; so do images where ZXing found one already.
+// Formats without Data Matrix keep libdmtx out, and so does the default of every format without
+// SecondReader; so do images where ZXing found one already.
 void TestReaderFixes::dataMatrixKeptOut()
 {
     QRect area;
     const QImage page = sheet({0.1, 0.1}, &area);
+    for (const ScanResult &result : scanImage(page)) {
+        QVERIFY(result.reader() != QLatin1String("libdmtx"));
+    }
     const QVector<ScanResult> withoutMatrix = scanImage(page, Format::QRCode | Format::Code128);
     QCOMPARE(withoutMatrix.size(), 2);
     QVERIFY(ofFormat(withoutMatrix, Format::DataMatrix).isEmpty());

@@ -278,12 +278,17 @@ QVector<ScanResult> scanImage(const QImage &image, Format::BarcodeFormats format
         }
     }
     // ZXing 1.4 finds a Data Matrix near the middle of the picture only; libdmtx looks
-    // everywhere, within its own bounds (dmtxreader_p.h).
+    // everywhere, within its own bounds (dmtxreader_p.h). It spends them on a photo without a
+    // Data Matrix (its edges are everywhere): some 200 ms where ZXing takes 5 (bench_corpus), so
+    // it is asked only where Data Matrix is named or every reader is.
     const int wanted = std::max(int(hints.maxNumberOfSymbols()), 1);
     const bool dataMatrixFound =
         std::any_of(results.cbegin(), results.cend(),
                     [](const ScanResult &result) { return result.format() == Format::DataMatrix; });
-    if (DmtxReader::wanted(formats) && !dataMatrixFound && results.size() < wanted) {
+    const bool askLibdmtx = (options & ImageScanOption::SecondReader)
+        ? DmtxReader::wanted(formats)
+        : formats.testFlag(Format::DataMatrix);
+    if (askLibdmtx && !dataMatrixFound && results.size() < wanted) {
         const DmtxReader::Limits limits {ImageDataMatrixBudget, wanted - int(results.size())};
         // The codes already read, in the pixels of the view.
         QVector<QRect> known;

@@ -544,7 +544,9 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
 // bars are left to read, and the line's greys are those it had. ZXing splits a row of a linear
 // code at a grey taken from the row's histogram; paint of any grey of its own adds a peak there,
 // and a code beside it, on paper that is darker in the photo (uneven light) or blurred, then falls
-// on the wrong side of the split and is no longer read, where the bare read finds it.
+// on the wrong side of the split and is no longer read, where the bare read finds it. (A ramp
+// from the line's darkest grey to its lightest is a fifth faster over bench_corpus, but loses the
+// second of two Code 39 labels in uneven light.)
 void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 {
     std::vector<uint8_t> line;
