@@ -165,22 +165,10 @@ QByteArray tga(const QImage &image, double share = 1)
         + "TRUEVISION-XFILE." + '\0';
 }
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= uchar(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     const QByteArray body = QByteArray(type) + data;
-    return bigEndian32(data.size()) + body + bigEndian32(crc32(body));
+    return bigEndian32(data.size()) + body + bigEndian32(TestUtil::crc32(body));
 }
 
 // A zlib stream of @p count zero bytes: one literal, then copies of 258 bytes from one back, in

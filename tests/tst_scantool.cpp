@@ -177,19 +177,6 @@ QImage coloured(BarcodeType type, const QString &text, const QColor &foreground,
     return picture;
 }
 
-// CRC-32 of PNG chunks and gzip members.
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= uchar(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 void putBigEndian(QByteArray *bytes, int at, quint32 value, int length)
 {
     for (int i = 0; i < length; ++i) {
@@ -216,7 +203,7 @@ QByteArray pngDeclaring(const QSize &size)
     // The signature, then IHDR: length, type, width, height, ..., CRC of type and data.
     putBigEndian(&png, 16, quint32(size.width()), 4);
     putBigEndian(&png, 20, quint32(size.height()), 4);
-    putBigEndian(&png, 29, crc32(png.mid(12, 17)), 4);
+    putBigEndian(&png, 29, TestUtil::crc32(png.mid(12, 17)), 4);
     return png;
 }
 
@@ -241,7 +228,7 @@ QByteArray gzip(const QByteArray &bytes)
     QByteArray result("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
     result += zlib.mid(6, zlib.size() - 10);
     QByteArray trailer(8, '\0');
-    const quint32 crc = crc32(bytes);
+    const quint32 crc = TestUtil::crc32(bytes);
     const quint32 length = quint32(bytes.size());
     for (int i = 0; i < 4; ++i) {
         trailer[i] = char(crc >> (8 * i));
@@ -848,8 +835,9 @@ void TestScanTool::run_data()
         << int(Exactly) << QStringList {error(missing, QStringLiteral("no such file"))} << 2;
     QTest::newRow("text file") << QStringList {d + QLatin1String("text.png")} << QString() << false
                                << none << int(Exactly)
-                               << QStringList {error(d + QLatin1String("text.png"),
-                                                     QStringLiteral("not an image, a PDF or a video"))}
+                               << QStringList {error(
+                                      d + QLatin1String("text.png"),
+                                      QStringLiteral("not an image, a PDF or a video"))}
                                << 2;
     QTest::newRow("truncated PNG")
         << QStringList {d + QLatin1String("truncated.png")} << QString() << false << none

@@ -123,6 +123,9 @@ bool readFile(const QString &path, QByteArray *bytes);
 /** A readable form of bytes for failure messages: printable ASCII as is, the rest as \xNN. */
 QByteArray printable(const QByteArray &bytes);
 
+/** The CRC-32 of PNG chunks and gzip members, for files the tests write by hand. */
+quint32 crc32(const QByteArray &bytes);
+
 } // namespace TestUtil
 
 #endif
