@@ -353,7 +353,7 @@ void TestReaderFixes::noFewerThanBare()
                           look, QSize(800, 480))
             .convertToFormat(QImage::Format_RGB32);
     const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
-                                ZXing::ImageFormat::BGRX, picture.bytesPerLine());
+                                ZXingCompat::ImageFormat::BGRX, picture.bytesPerLine());
     QStringList bare, ours;
     for (const ZXingCompat::Barcode &result :
          ZXing::ReadBarcodes(view, ZXingReader::decodeHints({}))) {
