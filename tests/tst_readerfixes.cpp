@@ -6,6 +6,7 @@
 #include "testutil.h"
 #include "zxingcompat_p.h"
 
+#include <dmtxreader_p.h>
 #include <imagescan.h>
 #include <videoscannerworker_p.h>
 #include <zolvar.h>
@@ -153,8 +154,13 @@ void TestReaderFixes::dataMatrixContent()
     QRect middle, corner;
     const QVector<ScanResult> zxing = ofFormat(
         scanImage(sheet({0.5, 0.5}, &middle, data), Format::DataMatrix), Format::DataMatrix);
-    const QVector<ScanResult> dmtx = ofFormat(
-        scanImage(sheet({0.1, 0.9}, &corner, data), Format::DataMatrix), Format::DataMatrix);
+    // libdmtx asked directly: ZXing 2 reads this one itself.
+    const QImage grey = sheet({0.1, 0.9}, &corner, data).convertToFormat(QImage::Format_Grayscale8);
+    const std::optional<ZXing::ImageView> view =
+        ZXingReader::imageView(grey.constBits(), grey.sizeInBytes(), grey.width(), grey.height(),
+                               ZXing::ImageFormat::Lum, grey.bytesPerLine(), 1);
+    QVERIFY(view);
+    const QVector<ScanResult> dmtx = DmtxReader::read(*view, {}, {}, grey.height(), false);
     QCOMPARE(zxing.size(), 1);
     QCOMPARE(dmtx.size(), 1);
     QCOMPARE(zxing.first().reader(), QStringLiteral("ZXing"));
@@ -179,7 +185,10 @@ void TestReaderFixes::dataMatrixKeptOut()
     QVERIFY(ofFormat(withoutMatrix, Format::DataMatrix).isEmpty());
     const QVector<ScanResult> matrixOnly = scanImage(page, Format::DataMatrix);
     QCOMPARE(matrixOnly.size(), 1);
+#if ZXING_VERSION_MAJOR < 2
+    // ZXing 2 reads it itself.
     QCOMPARE(matrixOnly.first().reader(), QStringLiteral("libdmtx"));
+#endif
     const QVector<ScanResult> inMiddle = scanImage(sheet({0.5, 0.5}, &area), Format::DataMatrix);
     QCOMPARE(inMiddle.size(), 1);
     QCOMPARE(inMiddle.first().reader(), QStringLiteral("ZXing"));
@@ -189,6 +198,9 @@ void TestReaderFixes::dataMatrixKeptOut()
 // one without; once it has found one, every frame while the code stays.
 void TestReaderFixes::dataMatrixWorker()
 {
+#if ZXING_VERSION_MAJOR >= 2
+    QSKIP("ZXing 2 reads the frame's Data Matrix itself: the frames never reach libdmtx");
+#endif
     QRect area;
     QImage page = sheet({0.1, 0.1}, &area);
     // Only the Data Matrix: ZXing finds nothing in the frame.
