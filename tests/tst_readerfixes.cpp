@@ -29,7 +29,7 @@ namespace {
 QImage code(BarcodeType type, const QVariant &data, int scale)
 {
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
-    if (data.type() == QVariant::ByteArray) {
+    if (data.userType() == QMetaType::QByteArray) {
         barcode->setData(data.toByteArray());
     } else {
         barcode->setData(data.toString());
