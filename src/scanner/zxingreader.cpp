@@ -22,6 +22,28 @@ namespace ZXingReader {
 
 namespace {
 
+// Converts @p height rows of @p width pixels from @p row into @p out, ZXing's luminance of
+// each pixel, keeping the darkest and lightest values. The pixel's stride and channels are
+// template arguments for the common layouts, so that the loop runs without a branch a pixel.
+template<int Stride, int Red, int Green, int Blue>
+void toLuminance(const uint8_t *row, ptrdiff_t rowStride, int width, int height, uint8_t *out,
+                 uint8_t *darkest, uint8_t *lightest)
+{
+    uint8_t low = 255, high = 0;
+    for (int y = 0; y < height; ++y, row += rowStride) {
+        const uint8_t *pixel = row;
+        for (int x = 0; x < width; ++x, pixel += Stride) {
+            const uint8_t value =
+                Stride == 1 ? pixel[0] : ZXing::RGBToLum(pixel[Red], pixel[Green], pixel[Blue]);
+            low = std::min(low, value);
+            high = std::max(high, value);
+            *out++ = value;
+        }
+    }
+    *darkest = low;
+    *lightest = high;
+}
+
 // The view's luminance, one byte a pixel, rows packed; also its darkest and lightest values.
 std::vector<uint8_t> luminance(const ZXing::ImageView &view, uint8_t *darkest, uint8_t *lightest)
 {
@@ -29,24 +51,37 @@ std::vector<uint8_t> luminance(const ZXing::ImageView &view, uint8_t *darkest, u
     const int height = view.height();
     std::vector<uint8_t> values(size_t(width) * size_t(height));
     const ZXing::ImageFormat format = view.format();
+    // Rows reached in pointer-sized steps: the view's own int offsets are only known to hold
+    // for the views imageView() checked.
+    const uint8_t *row = view.data(0, 0);
+    const ptrdiff_t rowStride = view.rowStride();
+    uint8_t *out = values.data();
+    const int stride = view.pixStride();
     const bool lum = format == ZXing::ImageFormat::Lum;
     const int red = ZXing::RedIndex(format);
     const int green = ZXing::GreenIndex(format);
     const int blue = ZXing::BlueIndex(format);
-    uint8_t *out = values.data();
-    *darkest = 255;
-    *lightest = 0;
-    // Rows reached in pointer-sized steps: the view's own int offsets are only known to hold
-    // for the views imageView() checked.
-    const uint8_t *row = view.data(0, 0);
-    for (int y = 0; y < height; ++y, row += ptrdiff_t(view.rowStride())) {
-        const uint8_t *pixel = row;
-        for (int x = 0; x < width; ++x, pixel += view.pixStride()) {
-            const uint8_t value =
-                lum ? pixel[0] : ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
-            *darkest = std::min(*darkest, value);
-            *lightest = std::max(*lightest, value);
-            *out++ = value;
+    const auto channels = [&](int r, int g, int b) {
+        return !lum && stride == 4 && red == r && green == g && blue == b;
+    };
+    if (lum && stride == 1) {
+        toLuminance<1, 0, 0, 0>(row, rowStride, width, height, out, darkest, lightest);
+    } else if (channels(2, 1, 0)) {
+        toLuminance<4, 2, 1, 0>(row, rowStride, width, height, out, darkest, lightest);
+    } else if (channels(0, 1, 2)) {
+        toLuminance<4, 0, 1, 2>(row, rowStride, width, height, out, darkest, lightest);
+    } else {
+        *darkest = 255;
+        *lightest = 0;
+        for (int y = 0; y < height; ++y, row += rowStride) {
+            const uint8_t *pixel = row;
+            for (int x = 0; x < width; ++x, pixel += stride) {
+                const uint8_t value =
+                    lum ? pixel[0] : ZXing::RGBToLum(pixel[red], pixel[green], pixel[blue]);
+                *darkest = std::min(*darkest, value);
+                *lightest = std::max(*lightest, value);
+                *out++ = value;
+            }
         }
     }
     return values;
@@ -545,8 +580,8 @@ Bars findBars(const std::vector<uint8_t> &pixels, int width, int height,
 // code at a grey taken from the row's histogram; paint of any grey of its own adds a peak there,
 // and a code beside it, on paper that is darker in the photo (uneven light) or blurred, then falls
 // on the wrong side of the split and is no longer read, where the bare read finds it. (A ramp
-// from the line's darkest grey to its lightest is a fifth faster over bench_corpus, but loses the
-// second of two Code 39 labels in uneven light.)
+// from the line's darkest grey to its lightest loses the second of two Code 39 labels in uneven
+// light.)
 void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
 {
     std::vector<uint8_t> line;
@@ -557,7 +592,16 @@ void blank(std::vector<uint8_t> &pixels, int width, const Bars &bars)
                                ? pixels[size_t(bar.across) * size_t(width) + size_t(along)]
                                : pixels[size_t(along) * size_t(width) + size_t(bar.across)]);
         }
-        std::sort(line.begin(), line.end());
+        // Sorted by counting: 256 values, and lines of a few hundred pixels.
+        std::array<int, 256> counts {};
+        for (const uint8_t value : line) {
+            ++counts[value];
+        }
+        size_t next = 0;
+        for (int value = 0; value < 256; ++value) {
+            std::fill_n(line.begin() + ptrdiff_t(next), counts[size_t(value)], uint8_t(value));
+            next += size_t(counts[size_t(value)]);
+        }
         for (int along = bar.first; along <= bar.last; ++along) {
             const uint8_t value = line[size_t(along - bar.first)];
             if (bars.horizontal) {
