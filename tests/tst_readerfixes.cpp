@@ -6,6 +6,7 @@
 #include "testutil.h"
 #include "zxingcompat_p.h"
 
+#include <barcodeoptions.h>
 #include <dmtxreader_p.h>
 #include <imagescan.h>
 #include <videoscannerworker_p.h>
@@ -71,6 +72,26 @@ QVector<ScanResult> ofFormat(const QVector<ScanResult> &results, Format::Barcode
     return found;
 }
 
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+// Printable ASCII of @p length, the same for a seed on every run.
+QString printableText(quint32 seed, int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += QChar(' ' + int((seed >> 16) % 90));
+    }
+    return text;
+}
+
 } // namespace
 
 class TestReaderFixes : public QObject
@@ -90,6 +111,8 @@ private Q_SLOTS:
     void secondReaderTrust();
     void noFewerThanBare_data();
     void noFewerThanBare();
+    void pdf417Once_data();
+    void pdf417Once();
 };
 
 void TestReaderFixes::dataMatrixAnywhere_data()
@@ -380,5 +403,79 @@ void TestReaderFixes::noFewerThanBare()
     }
 }
 
+void TestReaderFixes::pdf417Once_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<PhotoLike::Look>("look");
+    // Large pictures, read again in ZXing's downscaled copy. Upside down and a little blurred: the
+    // second report's corners are no quadrilateral (two are one point).
+    PhotoLike::Look upsideDown;
+    upsideDown.rotation = 180;
+    upsideDown.blur = 0.3;
+    upsideDown.noise = 5;
+    upsideDown.perspective = 0.06;
+    upsideDown.seed = 211;
+    QTest::newRow("upside down, corners that are no quadrilateral") << 12 << 8 << 4 << upsideDown;
+    // Blurred, at an angle: the upper rows reported apart from the rest.
+    PhotoLike::Look angle;
+    angle.blur = 1.2;
+    angle.noise = 5;
+    angle.perspective = 0.24;
+    angle.seed = 64;
+    QTest::newRow("at an angle, in two parts") << 57 << 3 << 3 << angle;
+}
+
+// One PDF417, one result, where the whole symbol stands; ZXing 1.4's own read reports these
+// twice.
+void TestReaderFixes::pdf417Once()
+{
+    QFETCH(int, length);
+    QFETCH(int, columns);
+    QFETCH(int, scale);
+    QFETCH(PhotoLike::Look, look);
+    const QString text = printableText(777u + 31u * look.seed, length);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(BarcodeType::PDF417));
+    BarcodeOptions options;
+    options.setColumns(columns);
+    barcode->setOptions(options);
+    barcode->setData(text);
+    const QSizeF modules = barcode->trueMinimumSize();
+    const QImage symbol =
+        barcode->toImage(QSize(int(modules.width()) * scale, int(modules.height()) * scale));
+    QVERIFY(!symbol.isNull());
+    QVector<QRect> areas;
+    const QImage picture = PhotoLike::render({symbol}, look, QSize(2000, 1500), &areas)
+                               .convertToFormat(QImage::Format_RGB32);
+
+    const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
+                                ZXingCompat::ImageFormat::BGRX, picture.bytesPerLine());
+    const ZXingCompat::Barcodes bare = ZXing::ReadBarcodes(view, ZXingReader::decodeHints({}));
+#if ZXING_VERSION_MAJOR < 2
+    QCOMPARE(bare.size(), size_t(2));
+#endif
+    for (const QVector<ScanResult> &results :
+         {scanImage(picture), scanImage(picture, Format::PDF417),
+          scanImage(picture, {}, ImageScanOption::SecondReader)}) {
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first().format(), Format::PDF417);
+        QCOMPARE(results.first().text(), text);
+        // The reported rectangle covers the symbol (the area has its quiet zone too), and not much
+        // more.
+        const QRect reported = results.first().boundingRect();
+        const QRect area = areas.first();
+        const QRect common = reported.intersected(area);
+        QVERIFY2(
+            10 * qint64(common.width()) * common.height()
+                >= 6 * qint64(area.width()) * area.height(),
+            qPrintable(QStringLiteral("%1 against %2").arg(rectText(reported), rectText(area))));
+        QVERIFY(area.adjusted(-area.width() / 4, -area.height() / 4, area.width() / 4,
+                              area.height() / 4)
+                    .contains(reported));
+    }
+}
+
 QTEST_MAIN(TestReaderFixes)
+
 #include "tst_readerfixes.moc"

@@ -347,6 +347,116 @@ bool microQRApart(const ZXingCompat::ReaderOptions &hints, ZXingCompat::ReaderOp
 ZXingCompat::Barcode readPureMicroQR(const ZXing::ImageView &view,
                                      const ZXingCompat::ReaderOptions &pure);
 
+// Whether @p position is a quadrilateral a symbol can have: four distinct corners, turning the
+// same way at each.
+bool soundPosition(const ZXing::Position &position)
+{
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const ZXing::PointI a = position[i], b = position[(i + 1) % 4], c = position[(i + 2) % 4];
+        const qint64 turn = qint64(b.x - a.x) * (c.y - b.y) - qint64(b.y - a.y) * (c.x - b.x);
+        if (a == b || turn == 0 || (sign != 0 && (turn > 0) != (sign > 0))) {
+            return false;
+        }
+        sign = turn > 0 ? 1 : -1;
+    }
+    return true;
+}
+
+QRect boundingRect(const ZXing::Position &position)
+{
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const ZXing::PointI &corner : position) {
+        left = std::min(left, corner.x);
+        top = std::min(top, corner.y);
+        right = std::max(right, corner.x);
+        bottom = std::max(bottom, corner.y);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether two PDF417 results of the same content are parts of one symbol: ZXing finds a symbol's
+// upper rows and, again, its lower ones, each part decoding through the error correction; the
+// two then stand one after the other along the columns, as wide as each other and closer than
+// the larger part is high.
+bool partsOfOneSymbol(const ZXing::Position &one, const ZXing::Position &other)
+{
+    const QRect a = boundingRect(one), b = boundingRect(other);
+    const auto overlap = [](int lowA, int highA, int lowB, int highB) {
+        return std::min(highA, highB) - std::max(lowA, lowB);
+    };
+    const auto gap = [](int lowA, int highA, int lowB, int highB) {
+        return std::max(lowA, lowB) - std::min(highA, highB);
+    };
+    const auto stacked = [&](int aLow, int aHigh, int bLow, int bHigh, int aAcrossLow,
+                             int aAcrossHigh, int bAcrossLow, int bAcrossHigh) {
+        const int narrower = std::min(aAcrossHigh - aAcrossLow, bAcrossHigh - bAcrossLow);
+        const int taller = std::max(aHigh - aLow, bHigh - bLow);
+        return 5 * overlap(aAcrossLow, aAcrossHigh, bAcrossLow, bAcrossHigh) >= 4 * narrower
+            && gap(aLow, aHigh, bLow, bHigh) < taller;
+    };
+    return stacked(a.top(), a.bottom(), b.top(), b.bottom(), a.left(), a.right(), b.left(),
+                   b.right())
+        || stacked(a.left(), a.right(), b.left(), b.right(), a.top(), a.bottom(), b.top(),
+                   b.bottom());
+}
+
+// The position of both parts of a symbol: each corner the one of the two that lies farther out.
+ZXing::Position joined(const ZXing::Position &one, const ZXing::Position &other)
+{
+    ZXing::PointI sum {0, 0};
+    for (int i = 0; i < 4; ++i) {
+        sum = sum + one[i] + other[i];
+    }
+    const auto distance = [&sum](const ZXing::PointI &corner) {
+        const qint64 dx = qint64(corner.x) * 8 - sum.x, dy = qint64(corner.y) * 8 - sum.y;
+        return dx * dx + dy * dy;
+    };
+    ZXing::Position position = one;
+    for (int i = 0; i < 4; ++i) {
+        if (distance(other[i]) > distance(one[i])) {
+            position[i] = other[i];
+        }
+    }
+    return position;
+}
+
+// ZXing reports one symbol twice: a PDF417 in parts (partsOfOneSymbol()), or any matrix code
+// found again at a position that is no quadrilateral (a corner twice, or corners at the origin).
+// The second report goes, the first keeps the whole symbol's position.
+void dropTwins(ZXingCompat::Barcodes &results)
+{
+    const ZXing::BarcodeFormats matrix(ZXing::BarcodeFormat::MatrixCodes);
+    ZXingCompat::Barcodes kept;
+    for (ZXingCompat::Barcode &result : results) {
+        bool twin = false;
+        if (matrix.testFlag(result.format())) {
+            for (ZXingCompat::Barcode &earlier : kept) {
+                if (earlier.format() != result.format() || earlier.bytes() != result.bytes()) {
+                    continue;
+                }
+                if (!soundPosition(result.position())) {
+                    twin = true;
+                } else if (!soundPosition(earlier.position())) {
+                    earlier.setPosition(result.position());
+                    twin = true;
+                } else if (result.format() == ZXing::BarcodeFormat::PDF417
+                           && partsOfOneSymbol(earlier.position(), result.position())) {
+                    earlier.setPosition(joined(earlier.position(), result.position()));
+                    twin = true;
+                }
+                if (twin) {
+                    break;
+                }
+            }
+        }
+        if (!twin) {
+            kept.push_back(std::move(result));
+        }
+    }
+    results = std::move(kept);
+}
+
 ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
                                    const ZXingCompat::ReaderOptions &hints)
 {
@@ -386,6 +496,7 @@ ZXingCompat::Barcodes readBarcodes(const ZXing::ImageView &view,
     }
     results = readBarcodesOnce(view, hints);
 #endif
+    dropTwins(results);
     // ZXing 1.4 (and 2.3 still) returns every symbol of a structured-append PDF417 whatever the
     // limit.
     const size_t limit = size_t(std::max<int>(hints.maxNumberOfSymbols(), 1));
