@@ -158,8 +158,22 @@ void TestGs1::parse_data()
             + QString(90, QLatin1Char('z')) << QStringLiteral("99") + QString(90, QLatin1Char('z'));
     QTest::newRow("the same AI twice with the same data")
         << QStringLiteral("(10)A(10)A") << QStringLiteral("10A|10A");
-    QTest::newRow("a closing bracket is data")
-        << QStringLiteral("(10)A)B") << QStringLiteral("10A)B");
+    // The last digit of 31nn to 36nn is the place of the decimal point, 0 to 5.
+    QTest::newRow("net weight, five decimal places")
+        << QStringLiteral("(3105)000123") << QStringLiteral("3105000123");
+    // DD 00 is a month without a day in the dates of 11 to 17 only.
+    QTest::newRow("expiry month without a day")
+        << QStringLiteral("(17)251200") << QStringLiteral("17251200");
+    QTest::newRow("harvest dates, from and to")
+        << QStringLiteral("(7007)250101250131") << QStringLiteral("7007250101250131");
+    QTest::newRow("production date and hour")
+        << QStringLiteral("(8008)25010112") << QStringLiteral("800825010112");
+    QTest::newRow("production date, hour, minutes and seconds")
+        << QStringLiteral("(8008)250101235959") << QStringLiteral("8008250101235959");
+    QTest::newRow("test by date and time")
+        << QStringLiteral("(7011)2501012359") << QStringLiteral("70112501012359");
+    QTest::newRow("certification scheme and reference")
+        << QStringLiteral("(7230)EMA1") << QStringLiteral("7230EMA1");
 }
 
 void TestGs1::parse()
@@ -219,7 +233,27 @@ void TestGs1::problems_data()
         << QStringLiteral("(10)") + QString(21, QLatin1Char('A'))
         << QStringLiteral("AI (10) takes at most 20 characters, not 21");
     QTest::newRow("harvest date between six and twelve")
-        << QStringLiteral("(7007)20122") << QStringLiteral("AI (7007) takes 6 to 12 digits, not 5");
+        << QStringLiteral("(7007)20122") << QStringLiteral("AI (7007) takes 6 or 12 digits, not 5");
+    QTest::newRow("harvest dates, one digit over")
+        << QStringLiteral("(7007)2501011")
+        << QStringLiteral("AI (7007) takes 6 or 12 digits, not 7");
+    QTest::newRow("production date and hour, odd minutes")
+        << QStringLiteral("(8008)250101121")
+        << QStringLiteral("AI (8008) takes 8, 10 or 12 digits, not 9");
+    QTest::newRow("test by date, half a time")
+        << QStringLiteral("(7011)25010112")
+        << QStringLiteral("AI (7011) takes 6 or 10 digits, not 8");
+    QTest::newRow("certification without a reference")
+        << QStringLiteral("(7239)62")
+        << QStringLiteral("AI (7239) takes 3 to 30 characters, not 2");
+    QTest::newRow("decimal place beyond 5")
+        << QStringLiteral("(3109)000123") << QStringLiteral("AI (3109) is unknown");
+    QTest::newRow("imperial measure, decimal place beyond 5")
+        << QStringLiteral("(3697)000123") << QStringLiteral("AI (3697) is unknown");
+    QTest::newRow("a closing bracket in the data")
+        << QStringLiteral("(10)A)B")
+        << QStringLiteral("AI (10) has ')' in its data (character 2), which the bracket form "
+                          "cannot hold");
     QTest::newRow("GDTI too short") << QStringLiteral("(253)950600013435")
                                     << QStringLiteral("AI (253) takes 13 to 30 characters, not 12");
     QTest::newRow("letter in a GTIN")
@@ -279,6 +313,33 @@ void TestGs1::problems_data()
     QTest::newRow("date of a date and time")
         << QStringLiteral("(7003)2012321200")
         << QStringLiteral("AI (7003) has 201232, which is not a date YYMMDD");
+    QTest::newRow("harvest date that is none")
+        << QStringLiteral("(7007)999999")
+        << QStringLiteral("AI (7007) has 999999, which is not a date YYMMDD");
+    QTest::newRow("second harvest date that is none")
+        << QStringLiteral("(7007)250101251301")
+        << QStringLiteral("AI (7007) has 251301, which is not a date YYMMDD");
+    QTest::newRow("day 00 of a first freeze date")
+        << QStringLiteral("(7006)250100")
+        << QStringLiteral("AI (7006) has 250100, which is not a date YYMMDD");
+    QTest::newRow("hour 25")
+        << QStringLiteral("(7003)2501012599")
+        << QStringLiteral("AI (7003) has 2501012599, which is not a date and time YYMMDDHHMM");
+    QTest::newRow("minute 60 of a delivery time")
+        << QStringLiteral("(4324)2501012360")
+        << QStringLiteral("AI (4324) has 2501012360, which is not a date and time YYMMDDHHMM");
+    QTest::newRow("hour 24 of a production date")
+        << QStringLiteral("(8008)25010124")
+        << QStringLiteral("AI (8008) has 25010124, which is not a date and hour YYMMDDHH");
+    QTest::newRow("second 60") << QStringLiteral("(8008)250101125960")
+                               << QStringLiteral(
+                                      "AI (8008) has 5960, which is not minutes and seconds MMSS");
+    QTest::newRow("time 24:00 of a test by date")
+        << QStringLiteral("(7011)2501012400")
+        << QStringLiteral("AI (7011) has 2400, which is not a time HHMM");
+    QTest::newRow("flag that is neither 0 nor 1")
+        << QStringLiteral("(4321)2")
+        << QStringLiteral("AI (4321) has 2, which is not a flag, 0 or 1");
     QTest::newRow("the same AI twice with different data")
         << QStringLiteral("(10)A(21)1(10)B")
         << QStringLiteral("AI (10) appears twice with different data");
@@ -421,9 +482,9 @@ void TestGs1::every82Character()
     QCOMPARE(set.size(), 82);
     for (int c = 0; c < 128; ++c) {
         const QChar ch(c);
-        // '(' would open the next AI: it is checked in the middle of the data, where it cannot
-        // be, only by its absence from every other row.
-        if (ch == QLatin1Char('(')) {
+        // '(' would open the next AI, and ')' is refused as the bracket form's: both are
+        // checked in rows of their own.
+        if (ch == QLatin1Char('(') || ch == QLatin1Char(')')) {
             continue;
         }
         const QString element = QStringLiteral("(90)A") + ch;

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,14 @@ enum Charset : std::uint8_t {
 enum Check : std::uint8_t {
     NoCheck,
     CheckDigit, // the part's last digit is its mod-10 check digit
-    Date, // the part starts with a date, YYMMDD
+    Date, // a date, YYMMDD
+    DateOrMonth, // a date YYMMDD, or a month with DD 00: its end, or no day known
+    DateHour, // a date and an hour, YYMMDDHH
+    DateTime, // a date and a time, YYMMDDHHMM
+    OptionalDate, // nothing, or a second date YYMMDD
+    OptionalTime, // nothing, or a time HHMM
+    OptionalMinutes, // nothing, minutes MM, or minutes and seconds MMSS
+    Flag, // 0 or 1
 };
 
 // One part of an element's data: its characters, its length range and what else is checked.
@@ -44,6 +52,9 @@ struct gs1_ai_t
     char first[5];
     char last[5];
     gs1_part_t parts[2];
+    // The highest last digit of an AI in the range: 31nn to 36nn have the place of the decimal
+    // point there, 0 to 5.
+    char lastDigit = '9';
 };
 
 constexpr gs1_part_t n(int length, Check check = NoCheck)
@@ -66,6 +77,11 @@ constexpr gs1_part_t none()
 {
     return {Digits, 0, 0, NoCheck};
 }
+// A part of digits that may be left out, or has the lengths that @p check allows.
+constexpr gs1_part_t optional(int max, Check check)
+{
+    return {Digits, 0, std::uint8_t(max), check};
+}
 
 // The application identifiers in common use, as the GS1 standard defines them, in the order
 // of their numbers. 31nn to 36nn and 39nn carry the place of the decimal point in their last
@@ -75,8 +91,8 @@ constexpr gs1_ai_t gs1_ai_table[] = {
     {"00", "00", {n(18, CheckDigit), none()}},          // SSCC
     {"01", "03", {n(14, CheckDigit), none()}},          // GTIN, content GTIN, made-to-order GTIN
     {"10", "10", {xUpTo(20), none()}},                  // batch or lot
-    {"11", "13", {n(6, Date), none()}},                 // production, due, packaging date
-    {"15", "17", {n(6, Date), none()}},                 // best before, sell by, expiry date
+    {"11", "13", {n(6, DateOrMonth), none()}},          // production, due, packaging date
+    {"15", "17", {n(6, DateOrMonth), none()}},          // best before, sell by, expiry date
     {"20", "20", {n(2), none()}},                       // variant
     {"21", "22", {xUpTo(20), none()}},                  // serial number, consumer product variant
     {"235", "235", {xUpTo(28), none()}},                // third-party serial extension
@@ -88,12 +104,12 @@ constexpr gs1_ai_t gs1_ai_table[] = {
     {"254", "254", {xUpTo(20), none()}},                // GLN extension
     {"255", "255", {n(13, CheckDigit), nUpTo(12, 0)}},  // GCN
     {"30", "30", {nUpTo(8), none()}},                   // variable count
-    {"3100", "3169", {n(6), none()}},                   // trade measures, metric
-    {"3200", "3299", {n(6), none()}},                   // trade measures, imperial
-    {"3300", "3379", {n(6), none()}},                   // logistic measures, metric
-    {"3400", "3499", {n(6), none()}},                   // logistic measures, imperial
-    {"3500", "3579", {n(6), none()}},                   // areas and volumes, imperial
-    {"3600", "3699", {n(6), none()}},                   // volumes and dimensions, imperial
+    {"3100", "3165", {n(6), none()}, '5'},              // trade measures, metric
+    {"3200", "3295", {n(6), none()}, '5'},              // trade measures, imperial
+    {"3300", "3375", {n(6), none()}, '5'},              // logistic measures, metric
+    {"3400", "3495", {n(6), none()}, '5'},              // logistic measures, imperial
+    {"3500", "3575", {n(6), none()}, '5'},              // areas and volumes, imperial
+    {"3600", "3695", {n(6), none()}, '5'},              // volumes and dimensions, imperial
     {"37", "37", {nUpTo(8), none()}},                   // count of trade items
     {"3900", "3909", {nUpTo(15), none()}},              // amount payable
     {"3910", "3919", {n(3), nUpTo(15)}},                // amount payable with ISO currency
@@ -124,26 +140,26 @@ constexpr gs1_ai_t gs1_ai_table[] = {
     {"4318", "4318", {xUpTo(20), none()}},              // return-to postcode
     {"4319", "4319", {xUpTo(30), none()}},              // return-to telephone
     {"4320", "4320", {xUpTo(35), none()}},              // service code description
-    {"4321", "4323", {n(1), none()}},                   // dangerous goods, leave, signature flags
-    {"4324", "4325", {n(10, Date), none()}},            // not before, not after delivery time
+    {"4321", "4323", {n(1, Flag), none()}},             // dangerous goods, leave, signature flags
+    {"4324", "4325", {n(10, DateTime), none()}},        // not before, not after delivery time
     {"4326", "4326", {n(6, Date), none()}},             // release date
     {"7001", "7001", {n(13), none()}},                  // NATO stock number
     {"7002", "7002", {xUpTo(30), none()}},              // meat carcasses and cuts
-    {"7003", "7003", {n(10, Date), none()}},            // expiration date and time
+    {"7003", "7003", {n(10, DateTime), none()}},        // expiration date and time
     {"7004", "7004", {nUpTo(4), none()}},               // active potency
     {"7005", "7005", {xUpTo(12), none()}},              // catch area
     {"7006", "7006", {n(6, Date), none()}},             // first freeze date
-    {"7007", "7007", {nUpTo(12, 6), none()}},           // harvest date or dates
+    {"7007", "7007", {n(6, Date), optional(6, OptionalDate)}}, // harvest date or dates
     {"7008", "7008", {xUpTo(3), none()}},               // aquatic species
     {"7009", "7009", {xUpTo(10), none()}},              // fishing gear type
     {"7010", "7010", {xUpTo(2), none()}},               // production method
-    {"7011", "7011", {n(6, Date), nUpTo(4, 0)}},        // test by date
+    {"7011", "7011", {n(6, Date), optional(4, OptionalTime)}}, // test by date and time
     {"7020", "7022", {xUpTo(20), none()}},              // refurbishment lot, functional, revision status
     {"7023", "7023", {xUpTo(30), none()}},              // GIAI of an assembly
     {"7030", "7039", {n(3), xUpTo(27)}},                // approval number of a processor
     {"7040", "7040", {n(1), x(3)}},                     // GS1 UIC with extension
     {"710", "715", {xUpTo(20), none()}},                // national healthcare reimbursement numbers
-    {"7230", "7239", {xUpTo(30, 2), none()}},           // certification references
+    {"7230", "7239", {x(2), xUpTo(28)}},                // certification scheme and reference
     {"7240", "7240", {xUpTo(20), none()}},              // protocol id
     {"8001", "8001", {n(14), none()}},                  // roll products
     {"8002", "8002", {xUpTo(20), none()}},              // cellular mobile telephone id
@@ -152,7 +168,7 @@ constexpr gs1_ai_t gs1_ai_table[] = {
     {"8005", "8005", {n(6), none()}},                   // price per unit of measure
     {"8006", "8006", {n(14, CheckDigit), n(4)}},        // ITIP
     {"8007", "8007", {xUpTo(34), none()}},              // IBAN
-    {"8008", "8008", {n(8, Date), nUpTo(4, 0)}},        // production date and time
+    {"8008", "8008", {n(8, DateHour), optional(4, OptionalMinutes)}}, // production date and time
     {"8009", "8009", {xUpTo(50), none()}},              // optically readable sensor indicator
     {"8010", "8010", {{Set39, 1, 30, NoCheck}, none()}}, // component or part id
     {"8011", "8011", {nUpTo(12), none()}},              // component or part serial
@@ -189,7 +205,7 @@ const gs1_ai_t *findAi(const QByteArray &ai)
     for (const gs1_ai_t &entry : gs1_ai_table) {
         if (std::strlen(entry.first) == std::size_t(ai.size())
             && std::strcmp(entry.first, ai.constData()) <= 0
-            && std::strcmp(ai.constData(), entry.last) <= 0) {
+            && std::strcmp(ai.constData(), entry.last) <= 0 && ai.back() <= entry.lastDigit) {
             return &entry;
         }
     }
@@ -278,18 +294,102 @@ QString lengthText(int min, int max)
     return QStringLiteral("%1 to %2").arg(min).arg(max);
 }
 
-bool isDate(const char *digits)
+int twoDigits(const char *digits)
 {
-    const int month = (digits[2] - '0') * 10 + (digits[3] - '0');
-    const int day = (digits[4] - '0') * 10 + (digits[5] - '0');
-    if (month < 1 || month > 12) {
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+}
+
+// Whether the six digits at @p digits are a date YYMMDD; with @p zeroDay, DD may be 00.
+bool isDate(const char *digits, bool zeroDay = false)
+{
+    const int month = twoDigits(digits + 2);
+    const int day = twoDigits(digits + 4);
+    if (month < 1 || month > 12 || (day == 0 && !zeroDay)) {
         return false;
     }
     static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int year = (digits[0] - '0') * 10 + (digits[1] - '0');
+    const int year = twoDigits(digits);
     const int last = month == 2 && year % 4 != 0 ? 28 : days[month - 1];
-    // Day 00 stands for the end of the month.
     return day <= last;
+}
+
+bool isHour(const char *digits)
+{
+    return twoDigits(digits) <= 23;
+}
+
+bool isMinute(const char *digits)
+{
+    return twoDigits(digits) <= 59;
+}
+
+// The lengths a part with @p check may have, up to its maximum: every one for most parts.
+bool allowsLength(Check check, int length)
+{
+    switch (check) {
+    case OptionalDate:
+        return length == 0 || length == 6;
+    case OptionalTime:
+        return length == 0 || length == 4;
+    case OptionalMinutes:
+        return length == 0 || length == 2 || length == 4;
+    default:
+        return true;
+    }
+}
+
+// What @p digits, a whole part with @p check, are not; empty where they are what it asks for.
+QString checkProblem(Check check, const QByteArray &digits)
+{
+    const char *d = digits.constData();
+    switch (check) {
+    case Date:
+    case DateOrMonth:
+        return isDate(d, check == DateOrMonth) ? QString() : QStringLiteral("a date YYMMDD");
+    case DateHour:
+        return isDate(d) && isHour(d + 6) ? QString() : QStringLiteral("a date and hour YYMMDDHH");
+    case DateTime:
+        return isDate(d) && isHour(d + 6) && isMinute(d + 8)
+            ? QString()
+            : QStringLiteral("a date and time YYMMDDHHMM");
+    case OptionalDate:
+        return digits.isEmpty() || isDate(d) ? QString() : QStringLiteral("a date YYMMDD");
+    case OptionalTime:
+        return digits.isEmpty() || (isHour(d) && isMinute(d + 2)) ? QString()
+                                                                  : QStringLiteral("a time HHMM");
+    case OptionalMinutes:
+        return digits.isEmpty() || (isMinute(d) && (digits.size() < 4 || isMinute(d + 2)))
+            ? QString()
+            : QStringLiteral("minutes and seconds MMSS");
+    case Flag:
+        return digits == "0" || digits == "1" ? QString() : QStringLiteral("a flag, 0 or 1");
+    case NoCheck:
+    case CheckDigit:
+        break;
+    }
+    return QString();
+}
+
+// The lengths of data that @p entry takes, as a message names them: "14", "at most 20",
+// "6 or 12", "8, 10 or 12".
+QString lengthsText(const gs1_ai_t &entry)
+{
+    const gs1_part_t &first = entry.parts[0];
+    const gs1_part_t &second = entry.parts[1];
+    QStringList lengths;
+    bool every = true;
+    for (int length = second.min; length <= second.max; ++length) {
+        if (allowsLength(Check(second.check), length)) {
+            lengths << QString::number(first.max + length);
+        } else {
+            every = false;
+        }
+    }
+    if (every || first.min != first.max) {
+        return lengthText(first.min + second.min, first.max + second.max);
+    }
+    const QString last = lengths.takeLast();
+    return lengths.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 // Why @p value cannot be the data of @p ai of @p entry; empty when it can.
@@ -301,9 +401,12 @@ QString valueProblem(const QByteArray &ai, const gs1_ai_t &entry, const QString 
     const int min = first.min + second.min;
     const int max = first.max + second.max;
     const bool allDigits = first.charset == Digits && (second.max == 0 || second.charset == Digits);
-    if (value.size() < min || value.size() > max) {
+    const bool allowed = value.size() >= min && value.size() <= max
+        && (value.size() < first.max
+            || allowsLength(Check(second.check), int(value.size()) - first.max));
+    if (!allowed) {
         return QStringLiteral("%1 takes %2 %3, not %4")
-            .arg(name, lengthText(min, max),
+            .arg(name, lengthsText(entry),
                  allDigits ? QStringLiteral("digits") : QStringLiteral("characters"))
             .arg(value.size());
     }
@@ -344,9 +447,18 @@ QString valueProblem(const QByteArray &ai, const gs1_ai_t &entry, const QString 
                     .arg(right);
             }
         }
-        if (part.check == Date && digits.size() >= 6 && !isDate(digits.constData())) {
+        // The date of a date and time first, so that a message names the part that is wrong.
+        if ((part.check == DateHour || part.check == DateTime) && digits.size() == part.max
+            && !isDate(digits.constData())) {
             return QStringLiteral("%1 has %2, which is not a date YYMMDD")
                 .arg(name, QString::fromLatin1(digits.left(6)));
+        }
+        if (digits.size() == part.max || part.min == 0) {
+            const QString what = checkProblem(Check(part.check), digits);
+            if (!what.isEmpty()) {
+                return QStringLiteral("%1 has %2, which is not %3")
+                    .arg(name, QString::fromLatin1(digits), what);
+            }
         }
         start = end;
     }
@@ -430,6 +542,14 @@ Gs1::ElementString Gs1::parse(const QString &text)
         const QString value = text.mid(close + 1, valueEnd - close - 1);
         if (value.isEmpty()) {
             return fail(QStringLiteral("AI (%1) has no data").arg(aiText));
+        }
+        // A reader of the bracket form takes a ')' for the end of an AI.
+        const int bracket = int(value.indexOf(QLatin1Char(')')));
+        if (bracket >= 0) {
+            return fail(QStringLiteral("AI (%1) has ')' in its data (character %2), which the "
+                                       "bracket form cannot hold")
+                            .arg(aiText)
+                            .arg(bracket + 1));
         }
         const QString problem = valueProblem(ai, *entry, value);
         if (!problem.isEmpty()) {
