@@ -76,7 +76,9 @@ Prepared prepare(const Options &options, QByteArray bytes, bool dropFinalNewline
                         .arg(uchar(bytes.at(invalid)), 2, 16, QLatin1Char('0'))};
         }
     }
-    QVariant data = options.binary ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+    // With its length: a NUL is data, where fromUtf8(QByteArray) stops at it on Qt 5.
+    QVariant data = options.binary ? QVariant(bytes)
+                                   : QVariant(QString::fromUtf8(bytes.constData(), bytes.size()));
     Zolvar::EncodeCheck check = Zolvar::checkEncodable(options.type, data, options.barcodeOptions);
     if (!options.binary
         && (check.problem() == Zolvar::EncodeCheck::Trimmed

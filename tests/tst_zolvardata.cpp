@@ -1,0 +1,87 @@
+// The data that zolvar is given reaches the symbol whole: every byte of standard input or of
+// --input, read back from the written image by ZXing.
+#include "testutil.h"
+
+#include <imagescan.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Zolvar;
+
+class TestZolvarData : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void nulIsData_data();
+    void nulIsData();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestZolvarData::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestZolvarData::nulIsData_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("scanOptions");
+    for (const char *type : {"qrcode", "datamatrix", "aztec", "pdf417", "code128", "code93"}) {
+        QTest::newRow(type) << QString::fromLatin1(type) << QStringList() << 0;
+    }
+    QTest::newRow("code39 full ASCII")
+        << QStringLiteral("code39") << QStringList {QStringLiteral("--full-ascii")}
+        << int(ImageScanOption::Code39Extended);
+}
+
+// A NUL in the middle of text is data, from standard input and from a file alike; a Code 39
+// without full ASCII cannot hold it and says so.
+void TestZolvarData::nulIsData()
+{
+    QFETCH(QString, type);
+    QFETCH(QStringList, options);
+    QFETCH(int, scanOptions);
+    const QByteArray data("AB\0CD\0", 6);
+    const QString input = m_dir.filePath(type + QStringLiteral(".txt"));
+    {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), qint64(data.size()));
+    }
+    for (const bool fromFile : {false, true}) {
+        const QString output = m_dir.filePath(
+            type + (fromFile ? QStringLiteral("-file.png") : QStringLiteral(".png")));
+        QStringList arguments {QStringLiteral("-t"), type, QStringLiteral("-o"), output};
+        arguments += options;
+        if (fromFile) {
+            arguments << QStringLiteral("-i") << input;
+        }
+        const TestUtil::ProgramRun run = TestUtil::runProgram(
+            QStringLiteral(ZOLVAR_TOOL), arguments, fromFile ? QByteArray() : data);
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        const QVector<ScanResult> results =
+            scanImage(QImage(output), {}, ImageScanOptions(scanOptions));
+        QCOMPARE(results.size(), 1);
+        const ScanResult &result = results.first();
+        QCOMPARE(result.hasBinaryData() ? result.binaryData() : result.text().toUtf8(), data);
+    }
+    if (type == QLatin1String("code39")) {
+        const TestUtil::ProgramRun plain =
+            TestUtil::runProgram(QStringLiteral(ZOLVAR_TOOL),
+                                 {QStringLiteral("-t"), type, QStringLiteral("-o"),
+                                  m_dir.filePath(QStringLiteral("x.png"))},
+                                 data);
+        QCOMPARE(plain.exitCode, 1);
+        QVERIFY2(plain.errors.contains("'\\x00' (character 3)"), plain.errors.constData());
+    }
+}
+
+QTEST_MAIN(TestZolvarData)
+#include "tst_zolvardata.moc"
