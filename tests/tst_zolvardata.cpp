@@ -18,6 +18,8 @@ private Q_SLOTS:
     void initTestCase();
     void nulIsData_data();
     void nulIsData();
+    void textIntoAFile_data();
+    void textIntoAFile();
 
 private:
     QTemporaryDir m_dir;
@@ -81,6 +83,39 @@ void TestZolvarData::nulIsData()
         QCOMPARE(plain.exitCode, 1);
         QVERIFY2(plain.errors.contains("'\\x00' (character 3)"), plain.errors.constData());
     }
+}
+
+void TestZolvarData::textIntoAFile_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("note");
+    // "$0" is the program, "$1" the file.
+    QTest::newRow("redirected into a file") << QStringLiteral("\"$0\" hello > \"$1\"") << true;
+    QTest::newRow("txt asked for") << QStringLiteral("\"$0\" -f txt hello > \"$1\"") << false;
+    QTest::newRow("a pipe") << QStringLiteral("\"$0\" hello | cat > \"$1\"") << false;
+    QTest::newRow("an image asked for") << QStringLiteral("\"$0\" -f png hello > \"$1\"") << false;
+}
+
+// Terminal text written into a file without --format or --output is what the program was told,
+// and it says so: the name after > is the shell's, not the program's.
+void TestZolvarData::textIntoAFile()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, note);
+    const QString file = m_dir.filePath(QStringLiteral("code.png"));
+    QFile::remove(file);
+    const TestUtil::ProgramRun run =
+        TestUtil::runProgram(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), command, QStringLiteral(ZOLVAR_TOOL), file});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors,
+             note ? QByteArray("zolvar: wrote txt, terminal text, to standard output; give "
+                               "--format png (or svg, pdf, ...) for an image, or --output FILE\n")
+                  : QByteArray());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    // Terminal text starts with its colours, a PNG with its signature.
+    QCOMPARE(written.read(1) == "\x1b", !command.contains(QLatin1String("png")));
 }
 
 QTEST_MAIN(TestZolvarData)

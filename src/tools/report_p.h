@@ -28,6 +28,8 @@ public:
     explicit Reporter(const QString &prefix);
     /** Writes the line, flushes, and returns @p status for the program to end with. */
     int fail(int status, const QString &message) const;
+    /** Writes the line as a note: the run goes on, its status unchanged. */
+    void note(const QString &message) const { fail(Success, message); }
 
 private:
     QTextStream *m_stream; // null: standard error

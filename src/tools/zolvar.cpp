@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ZolvarTools;
@@ -363,5 +364,15 @@ int main(int argc, char *argv[])
                                             "output, or give --output FILE or --format txt")
                                  .arg(QString::fromLatin1(options.format)));
     }
-    return options.batch.isEmpty() ? runOne(options, reporter) : runBatch(options, reporter);
+    const int status =
+        options.batch.isEmpty() ? runOne(options, reporter) : runBatch(options, reporter);
+    // "zolvar TEXT > code.png" writes terminal text, as documented, into a file whose name the
+    // program cannot see: it says so where the output went to a file rather than a pipe.
+    struct stat target;
+    if (status == Success && options.formatByDefault && fstat(STDOUT_FILENO, &target) == 0
+        && S_ISREG(target.st_mode)) {
+        reporter.note(QStringLiteral("wrote txt, terminal text, to standard output; give --format "
+                                     "png (or svg, pdf, ...) for an image, or --output FILE"));
+    }
+    return status;
 }

@@ -232,6 +232,7 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
         }
     } else if (options.output.isEmpty()) {
         setFormat(options, "txt");
+        options.formatByDefault = true;
     } else if (options.output == QLatin1String("-")) {
         setFormat(options, "png");
     } else {

@@ -37,6 +37,7 @@ struct Options
     QString output; // empty or "-": standard output
     OutputKind kind = OutputKind::Text;
     QByteArray format = "txt"; // lower case: a raster format of Qt's writer, "svg", "pdf" or "txt"
+    bool formatByDefault = false; // txt to standard output: neither --format nor --output given
     int scale = 0; // pixels per module; 0 when not given
     QSize size; // invalid when not given
     double moduleSize = 0; // millimetres; 0 when not given
