@@ -4,9 +4,13 @@
 
 #include <imagescan.h>
 
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Zolvar;
 
@@ -20,6 +24,8 @@ private Q_SLOTS:
     void nulIsData();
     void textIntoAFile_data();
     void textIntoAFile();
+    void fifo_data();
+    void fifo();
 
 private:
     QTemporaryDir m_dir;
@@ -116,6 +122,47 @@ void TestZolvarData::textIntoAFile()
     QVERIFY(written.open(QIODevice::ReadOnly));
     // Terminal text starts with its colours, a PNG with its signature.
     QCOMPARE(written.read(1) == "\x1b", !command.contains(QLatin1String("png")));
+}
+
+void TestZolvarData::fifo_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // the FIFO's path follows
+    QTest::addColumn<QByteArray>("noReader");
+    QTest::newRow("zolvar") << QStringLiteral(ZOLVAR_TOOL)
+                            << QStringList {QStringLiteral("-f"), QStringLiteral("png"),
+                                            QStringLiteral("-o")}
+                            << QByteArray("no process reads from the FIFO\n");
+    QTest::newRow("zolvar-datamatrix")
+        << QStringLiteral(ZOLVAR_DATAMATRIX_TOOL)
+        << QStringList {QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-o")}
+        << QByteArray("writing failed: no process reads from the FIFO\n");
+}
+
+// A FIFO that no process reads fails at once instead of waiting for a reader; one that a process
+// reads gets the image.
+void TestZolvarData::fifo()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, noReader);
+    const QString path = m_dir.filePath(QStringLiteral("fifo-") + QFileInfo(program).fileName());
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    arguments << path << QStringLiteral("hello");
+
+    const TestUtil::ProgramRun alone = TestUtil::runProgram(program, arguments);
+    QCOMPARE(alone.exitCode, 1);
+    // zolvar-datamatrix reports on standard output.
+    const QByteArray report = alone.errors + alone.output;
+    QVERIFY2(report.endsWith(noReader), report.constData());
+
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {path});
+    QVERIFY(reader.waitForStarted());
+    const TestUtil::ProgramRun read = TestUtil::runProgram(program, arguments);
+    QVERIFY(reader.waitForFinished());
+    QCOMPARE(read.exitCode, 0);
+    QVERIFY(reader.readAllStandardOutput().startsWith("\x89PNG"));
 }
 
 QTEST_MAIN(TestZolvarData)

@@ -147,8 +147,8 @@ QString writeOutput(const QString &path, const QByteArray &bytes)
         [&bytes](QIODevice *device, QString *writeFailure) {
             // A device written directly (such as /dev/full) fails only when its buffer is flushed.
             auto *file = qobject_cast<QFileDevice *>(device);
-            if (!device->open(QIODevice::WriteOnly) || device->write(bytes) != bytes.size()
-                || (file && !file->flush())) {
+            if ((!device->isOpen() && !device->open(QIODevice::WriteOnly))
+                || device->write(bytes) != bytes.size() || (file && !file->flush())) {
                 *writeFailure = device->errorString();
                 return false;
             }
