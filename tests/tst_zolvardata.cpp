@@ -4,6 +4,7 @@
 
 #include <imagescan.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void textIntoAFile();
     void fifo_data();
     void fifo();
+    void batchNames_data();
+    void batchNames();
 
 private:
     QTemporaryDir m_dir;
@@ -163,6 +166,61 @@ void TestZolvarData::fifo()
     QVERIFY(reader.waitForFinished());
     QCOMPARE(read.exitCode, 0);
     QVERIFY(reader.readAllStandardOutput().startsWith("\x89PNG"));
+}
+
+void TestZolvarData::batchNames_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QStringList>("names"); // empty: the pattern is refused
+    const QByteArray twelve = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n";
+    QTest::newRow("padded to four")
+        << QStringLiteral("label-%04n.png") << QByteArray("a\nb\n")
+        << QStringList {QStringLiteral("label-0001.png"), QStringLiteral("label-0002.png")};
+    QTest::newRow("padded to one, numbers longer")
+        << QStringLiteral("%01n.png") << twelve
+        << QStringList {
+               QStringLiteral("1.png"),  QStringLiteral("10.png"), QStringLiteral("11.png"),
+               QStringLiteral("12.png"), QStringLiteral("2.png"),  QStringLiteral("3.png"),
+               QStringLiteral("4.png"),  QStringLiteral("5.png"),  QStringLiteral("6.png"),
+               QStringLiteral("7.png"),  QStringLiteral("8.png"),  QStringLiteral("9.png")};
+    QTest::newRow("a percent sign before n") << QStringLiteral("%%n-%n.png") << QByteArray("a\n")
+                                             << QStringList {QStringLiteral("%n-1.png")};
+    // A name that begins with '-' would be an option to the next command handed it.
+    QTest::newRow("data beginning with a dash")
+        << QStringLiteral("%s.png") << QByteArray("-rf\n--help\n")
+        << QStringList {QStringLiteral("_-help.png"), QStringLiteral("_rf.png")};
+    QTest::newRow("width of two digits")
+        << QStringLiteral("%010n.png") << QByteArray("a\n") << QStringList();
+    QTest::newRow("width 0") << QStringLiteral("%00n.png") << QByteArray("a\n") << QStringList();
+    QTest::newRow("padded data") << QStringLiteral("%04s.png") << QByteArray("a\n")
+                                 << QStringList();
+}
+
+// The output names of --batch: padded line numbers, and data that cannot make a name taken for
+// an option.
+void TestZolvarData::batchNames()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TestUtil::ProgramRun run = TestUtil::runProgram(
+        QStringLiteral(ZOLVAR_TOOL),
+        {QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--batch"),
+         QStringLiteral("-"), QStringLiteral("-o"), dir.filePath(pattern)},
+        lines);
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.contains("a pattern takes %n (the line number), %0Wn"),
+                 run.errors.constData());
+        QCOMPARE(written, QStringList());
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(written, names);
 }
 
 QTEST_MAIN(TestZolvarData)

@@ -397,8 +397,8 @@ void TestZolvarTool::run_data()
             QStringLiteral("--batch writes one file per line; give --output a pattern with %n "
                            "(the line number) or %s (the data), such as 'label-%n.png'"));
     failure("batch pattern unknown", words("--batch @dir/data.txt -o @dir/out-%d.png"), 2,
-            QStringLiteral("--output '@dir/out-%d.png': a pattern takes %n (the line number), %s "
-                           "(the data) and %% only"));
+            QStringLiteral("--output '@dir/out-%d.png': a pattern takes %n (the line number), "
+                           "%0Wn (the line number in W digits, 1 to 9), %s (the data) and %% only"));
     // What a user of other barcode writers types by habit is an error, not another barcode.
     failure("-b is no type", words("-b CODE128 -o @dir/out.png hello"), 2,
             QStringLiteral("unknown option '-b'; put -- before text that begins with -") + seeHelp);

@@ -1,4 +1,5 @@
 // Writes a barcode of any symbology as a raster image, SVG, PDF or terminal text.
+#include "batchpattern_p.h"
 #include "boundedread_p.h"
 #include "commandline_p.h"
 #include "printable_p.h"
@@ -33,7 +34,6 @@ namespace {
 
 enum {
     LargestBatchFile = 64 * 1024 * 1024, // bytes
-    LargestSafeName = 64, // characters of %s
 };
 
 struct Prepared
@@ -209,42 +209,6 @@ int runOne(const Options &options, const Reporter &reporter)
     return failure.isEmpty() ? Success : reporter.fail(DataFailure, failure);
 }
 
-// %s of a batch pattern: the data's letters, digits, '.', '-' and '_', every other byte as '_'.
-QString safeName(const QByteArray &line)
-{
-    QString name;
-    for (const char c : line.left(LargestSafeName)) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '.' || c == '-' || c == '_';
-        name += safe ? QLatin1Char(c) : QLatin1Char('_');
-    }
-    // A name of dots alone would be this directory or its parent.
-    if (name.startsWith(QLatin1Char('.'))) {
-        name[0] = QLatin1Char('_');
-    }
-    return name;
-}
-
-QString outputName(const QString &pattern, int lineNumber, const QByteArray &line)
-{
-    QString name;
-    for (int i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) != QLatin1Char('%') || i + 1 >= pattern.size()) {
-            name += pattern.at(i);
-            continue;
-        }
-        const QChar next = pattern.at(++i);
-        if (next == QLatin1Char('n')) {
-            name += QString::number(lineNumber);
-        } else if (next == QLatin1Char('s')) {
-            name += safeName(line);
-        } else {
-            name += next;
-        }
-    }
-    return name;
-}
-
 // One barcode per line, on every core; one error line per bad line, in line order.
 int runBatch(const Options &options, const Reporter &reporter)
 {
@@ -280,7 +244,7 @@ int runBatch(const Options &options, const Reporter &reporter)
         if (job.line.endsWith('\r')) {
             job.line.chop(1);
         }
-        job.path = outputName(options.output, i + 1, job.line);
+        job.path = BatchPattern::outputName(options.output, i + 1, job.line);
         const auto earlier = firstLineOf.constFind(job.path);
         if (earlier != firstLineOf.constEnd()) {
             job.error = QStringLiteral("%1 is the output of line %2 already; put %n in the pattern")

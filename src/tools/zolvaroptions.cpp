@@ -1,10 +1,10 @@
 #include "zolvaroptions_p.h"
 
+#include "batchpattern_p.h"
 #include "commandline_p.h"
 #include "printable_p.h"
 
 #include <QFile>
-
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -186,31 +186,6 @@ QString formatList()
     return names.join(QStringLiteral(", "));
 }
 
-// An output pattern of --batch: %n, %s and %% only, and at least one of the first two.
-QString patternError(const QString &pattern)
-{
-    bool varies = false;
-    for (int i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) != QLatin1Char('%')) {
-            continue;
-        }
-        const QChar next = i + 1 < pattern.size() ? pattern.at(i + 1) : QChar();
-        if (next == QLatin1Char('n') || next == QLatin1Char('s')) {
-            varies = true;
-        } else if (next != QLatin1Char('%')) {
-            return QStringLiteral("--output %1: a pattern takes %n (the line number), %s (the "
-                                  "data) and %% only")
-                .arg(quoted(pattern));
-        }
-        ++i;
-    }
-    if (!varies) {
-        return QStringLiteral("--batch writes one file per line; give --output a pattern with "
-                              "%n (the line number) or %s (the data), such as 'label-%n.png'");
-    }
-    return QString();
-}
-
 bool isLinear(Zolvar::BarcodeType type)
 {
     const std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(type));
@@ -275,7 +250,7 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
         return QStringLiteral("give the data in one way: as TEXT, with --input or with --batch");
     }
     if (!options.batch.isEmpty()) {
-        return patternError(options.output);
+        return BatchPattern::problem(options.output);
     }
     return QString();
 }
@@ -681,8 +656,9 @@ QString ZolvarTools::helpText()
                "      --lossy            encode data that the symbology would change (drop, fold\n"
                "                         or replace characters); refused otherwise\n"
                "      --batch FILE       one barcode per line of FILE (- for standard input),\n"
-               "                         named by the --output pattern: %n the line number, %s\n"
-               "                         the data in a safe form, %% a percent sign\n"
+               "                         named by the --output pattern: %n the line number\n"
+               "                         (%04n in four digits), %s the data in a safe form, %%\n"
+               "                         a percent sign\n"
                "\n"
                "Symbology options (refused for a type that lacks them):\n"
                "      --ecc VALUE        error correction: qrcode L, M, Q or H (by default Q, M\n"
