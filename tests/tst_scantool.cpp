@@ -881,6 +881,18 @@ void TestScanTool::run_data()
     QTest::newRow("--version") << QStringList {QStringLiteral("--version")} << QString() << false
                                << QStringList {QStringLiteral("zolvar-scan " ZOLVAR_VERSION_STRING)}
                                << int(Exactly) << none << 0;
+    QTest::newRow("-V") << QStringList {QStringLiteral("-V")} << QString() << false
+                        << QStringList {QStringLiteral("zolvar-scan " ZOLVAR_VERSION_STRING)}
+                        << int(Exactly) << none << 0;
+    // Quiet: the codes as ever, no line for the file that cannot be read, and its status.
+    QTest::newRow("-q, missing file among good ones")
+        << QStringList {QStringLiteral("-q"), missing, d + QLatin1String("qrcode.png")} << QString()
+        << false
+        << QStringList {found(QStringLiteral("qrcode.png"), "QRCode", QStringLiteral("QR TEXT"))}
+        << int(Exactly) << none << 2;
+    QTest::newRow("--quiet, text file")
+        << QStringList {QStringLiteral("--quiet"), d + QLatin1String("text.png")} << QString()
+        << false << none << int(Exactly) << none << 2;
     QTest::newRow("no file") << QStringList() << QString() << false << none << int(Exactly)
                              << QStringList {QStringLiteral("zolvar-scan: no FILE given"), tryHelp}
                              << 2;

@@ -127,8 +127,10 @@ QString scanHelpText()
                "                  give up on a file that takes longer (default: 30 for an\n"
                "                  image, 600 for a video, which plays in real time); 0: no\n"
                "                  limit\n"
+               "  -q, --quiet     print no line for a file that cannot be read (the exit\n"
+               "                  status still says so)\n"
                "  -h, --help      show this help\n"
-               "  --version       show the version\n"
+               "  -V, --version   show the version\n"
                "\n"
                "Exit status: 0 when every file held a code, 1 when some file held none, 2 for\n"
                "an unreadable or refused file (also one whose reader crashed or took too\n"
@@ -173,6 +175,7 @@ enum OptionId {
     DpiOption,
     RecursiveOption,
     TimeoutOption,
+    QuietOption,
 };
 
 // clang-format off
@@ -180,7 +183,7 @@ const QVector<OptionDeclaration> &declaredOptions()
 {
     static const QVector<OptionDeclaration> declarations {
         {HelpOption,           {"-h", "--help"},          false},
-        {VersionOption,        {"--version"},             false},
+        {VersionOption,        {"-V", "--version"},       false},
         {FormatsOption,        {"--formats"},             true},
         {FirstOption,          {"--first"},               false},
         {RawOption,            {"--raw"},                 false},
@@ -193,6 +196,7 @@ const QVector<OptionDeclaration> &declaredOptions()
         {DpiOption,            {"--dpi"},                 true},
         {RecursiveOption,      {"-r", "--recursive"},     false},
         {TimeoutOption,        {"--timeout"},             true},
+        {QuietOption,          {"-q", "--quiet"},         false},
     };
     return declarations;
 }
@@ -323,6 +327,7 @@ ScanArguments parseLine(const QList<QByteArray> &arguments)
     result.code39Extended = isSet(Code39ExtendedOption);
     result.thorough = isSet(ThoroughOption);
     result.recursive = isSet(RecursiveOption);
+    result.quiet = isSet(QuietOption);
     result.output = isSet(RawOption) ? ScanArguments::Raw
         : isSet(JsonOption)          ? ScanArguments::Json
                                      : ScanArguments::Lines;

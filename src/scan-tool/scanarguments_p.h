@@ -44,6 +44,7 @@ struct ScanArguments
     int timeout = -1; // seconds a file may take; 0: no limit; -1: the defaults above
     int dpi = DefaultDpi; // a PDF page is rendered at this resolution
     bool recursive = false; // a directory FILE stands for the files under it
+    bool quiet = false; // no line for a file that cannot be read
     QString error; // for UsageError: what was wrong, in one line
 };
 

@@ -469,10 +469,11 @@ private:
                 Q_FALLTHROUGH();
             case ScanOutcome::Unreadable:
             case ScanOutcome::Video:
-                m_status = std::max(m_status,
-                                    ScanStatus(m_reporter.fail(SomeUnreadable,
-                                                               shown(file) + QLatin1String(": ")
-                                                                   + shown(job.outcome.error))));
+                if (!m_arguments.quiet) {
+                    m_reporter.fail(SomeUnreadable,
+                                    shown(file) + QLatin1String(": ") + shown(job.outcome.error));
+                }
+                m_status = std::max(m_status, SomeUnreadable);
                 break;
             }
         }
