@@ -34,6 +34,25 @@ if(NOT "$CACHE{CMAKE_INSTALL_DOCDIR}")
 endif()
 include(GNUInstallDirs)
 
+# Each generation's headers keep the same include forms, <Zolvar/zolvar.h> and <zolvar.h>, as
+# Qt's own <QtCore/QString> does under a directory per generation: Qt 5's are include/Zolvar/ and
+# include/ZolvarScanner/, Qt 6's the same two under include/ZolvarQt6/. A Qt 6 program's search
+# path then names no directory of Qt 5's, also where both are installed into one prefix.
+if(ZOLVAR_NAME_SUFFIX)
+    set(ZOLVAR_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/Zolvar${ZOLVAR_NAME_SUFFIX}")
+else()
+    set(ZOLVAR_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+# The other generation's package, which the headers and the CMake package name to a program
+# built with the other Qt.
+if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
+    set(ZOLVAR_OTHER_QT_MAJOR_VERSION 6)
+    set(ZOLVAR_OTHER_PACKAGE VamoZolvarQt6)
+else()
+    set(ZOLVAR_OTHER_QT_MAJOR_VERSION 5)
+    set(ZOLVAR_OTHER_PACKAGE VamoZolvar)
+endif()
+
 zolvar_qt_relative_dir(QT_INSTALL_QML "${CMAKE_INSTALL_LIBDIR}/qt${ZOLVAR_QT_MAJOR_VERSION}/qml"
     zolvar_default_qmldir)
 set(ZOLVAR_INSTALL_QMLDIR "${zolvar_default_qmldir}" CACHE STRING

@@ -2,12 +2,6 @@
 # that `cpack -G DEB` makes from the build directory.
 include(CMakePackageConfigHelpers)
 
-# The generation built against: ZXing's major versions are not compatible with each other.
-if(ZXing_VERSION VERSION_LESS 2)
-    set(ZOLVAR_ZXING_MINIMUM 1.4)
-else()
-    set(ZOLVAR_ZXING_MINIMUM ${ZXing_VERSION_MAJOR}.${ZXing_VERSION_MINOR})
-endif()
 set(zolvar_cmake_dir "${CMAKE_INSTALL_LIBDIR}/cmake/${ZOLVAR_PACKAGE}")
 
 # One package, one export set per library, so that the component Scanner loads its own targets.
@@ -71,8 +65,8 @@ if(ZOLVAR_QT_MAJOR_VERSION STREQUAL "5")
     VamoZolvarScanner, their QML modules, zolvar, zolvar-datamatrix,
     zolvar-scan and zolvar-gallery.")
     # What building against the package needs besides a compiler; not needed to run anything.
-    set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-        "qtbase5-dev, qtmultimedia5-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, libfreetype-dev, libfontconfig-dev, cmake | pkg-config")
+    # Qt is all the public headers use; the libraries link everything else privately.
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qtbase5-dev, qtmultimedia5-dev, cmake | pkg-config")
     # Video is decoded by Qt Multimedia's GStreamer service: without its plugin every QMediaPlayer
     # says "the QMediaPlayer object does not have a valid service", and without GStreamer's good
     # plugins (Matroska and WebM, VP8, MP4 demuxing and more) it plays nothing. The libraries that
@@ -99,8 +93,7 @@ else()
         "${zolvar_programs_line}")
     set(ZOLVAR_DEB_CHANGELOG_ENTRY "First release for Qt ${ZOLVAR_QT_MAJOR_VERSION}: the barcode library VamoZolvar${ZOLVAR_NAME_SUFFIX}, the
     scanner library VamoZolvarScanner${ZOLVAR_NAME_SUFFIX} and their QML modules.")
-    set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-        "qt6-base-dev, qt6-multimedia-dev, libzxing-dev, libqrencode-dev, libdmtx-dev, libzbar-dev, libfreetype-dev, libfontconfig-dev, cmake | pkg-config")
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-base-dev, qt6-multimedia-dev, cmake | pkg-config")
     # Qt 6's media backends are plugins of libqt6multimedia6 itself; its GStreamer backend plays
     # nothing without GStreamer's base and good plugins (it crashes with the core plugins only).
     if(TARGET VamoZolvarScanner)
@@ -110,6 +103,12 @@ else()
     if(TARGET zolvar-scan AND ZOLVAR_INSTALL_PROGRAMS)
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-image-formats-plugins")
     endif()
+endif()
+# H.264 (most MP4 files) is decoded by GStreamer's libav plugin, which GStreamer's good plugins
+# do not hold. Recommended, not required: WebM, Matroska and Ogg play without it, and apt
+# installs recommendations by default.
+if(TARGET VamoZolvarScanner)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-libav")
 endif()
 # What Debian asks of a package beyond `cmake --install` (cmake/debian): compressed manual pages,
 # a changelog, the ldconfig trigger in place of CPack's ldconfig scripts, lintian overrides.

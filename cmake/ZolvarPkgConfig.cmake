@@ -1,13 +1,15 @@
-# zolvar_install_pkg_config(<library> DESCRIPTION <text> INCLUDE_SUBDIR <dir>
-#                           [REQUIRES <module>...] [REQUIRES_PRIVATE <module>...])
+# zolvar_install_pkg_config(<library> DESCRIPTION <text> INCLUDE_SUBDIR <dir> [REQUIRES <module>...])
 # Installs <libdir>/pkgconfig/<library>.pc. Its prefix is the one installed into, which is
 # known only when installing (`cmake --install --prefix` and CPack choose it then), so the file
 # is finished by the install step.
+#
+# REQUIRES are the modules the public headers use (Qt's). There is no Requires.private: the
+# libraries are shared, and pkg-config reads Requires.private for --cflags as well, so every
+# library linked privately would be a development package each application must install.
 function(zolvar_install_pkg_config library)
-    cmake_parse_arguments(pc "" "DESCRIPTION;INCLUDE_SUBDIR" "REQUIRES;REQUIRES_PRIVATE" ${ARGN})
+    cmake_parse_arguments(pc "" "DESCRIPTION;INCLUDE_SUBDIR" "REQUIRES" ${ARGN})
     set(pc_name ${library})
     string(REPLACE ";" " " pc_requires "${pc_REQUIRES}")
-    string(REPLACE ";" " " pc_requires_private "${pc_REQUIRES_PRIVATE}")
     set(pc_include_subdir ${pc_INCLUDE_SUBDIR})
     set(pc_description ${pc_DESCRIPTION})
     # Qt built with -reduce-relocations asks this of its users through CMake, but Qt's own .pc
@@ -19,12 +21,17 @@ function(zolvar_install_pkg_config library)
     endif()
     # Left for the install step to fill in.
     set(pc_prefix "@pc_prefix@")
-    foreach(kind LIBDIR INCLUDEDIR)
-        string(TOLOWER ${kind} lower)
-        if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
-            set(pc_${lower} "${CMAKE_INSTALL_${kind}}")
+    # includedir is the generation's header directory, as in Qt's own .pc files.
+    foreach(kind libdir includedir)
+        if(kind STREQUAL "libdir")
+            set(dir "${CMAKE_INSTALL_LIBDIR}")
         else()
-            set(pc_${lower} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+            set(dir "${ZOLVAR_INSTALL_INCLUDEDIR}")
+        endif()
+        if(IS_ABSOLUTE "${dir}")
+            set(pc_${kind} "${dir}")
+        else()
+            set(pc_${kind} "\${prefix}/${dir}")
         endif()
     endforeach()
     set(template "${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc.in")

@@ -1,8 +1,8 @@
 // zolvar-consumer [OUTPUT_DIR]: draws every barcode type to a PNG in OUTPUT_DIR (the current
 // directory by default), then reads the QR Code back from its image with the scanner library,
 // as a video frame handed to a VideoScanner.
-// The short include forms work with both Qt generations' packages (the namespaced ones are
-// <Zolvar/zolvar.h> for Qt 5 and <ZolvarQt6/zolvar.h> for Qt 6).
+// Both include forms, short (<zolvar.h>) and namespaced (<Zolvar/zolvar.h>), are the same for
+// both Qt generations' packages.
 #include <videoscanner.h>
 #include <zolvar.h>
 

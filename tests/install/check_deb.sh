@@ -38,6 +38,18 @@ done
 if grep -qE -- '-dev\b|\b(g\+\+|gcc|cmake|pkg-config|pkgconf)\b' <<<"$depends"; then
     fail "Depends names build packages: $depends"
 fi
+# What some files need and apt installs by default (RECOMMENDED_PACKAGES): GStreamer's libav
+# plugin for H.264 in MP4.
+recommends=$(field Recommends)
+for package in ${RECOMMENDED_PACKAGES:-}; do
+    [[ "$recommends" =~ (^|, )$package( |,|$) ]] || fail "Recommends lacks $package: $recommends"
+done
+# Building against the package needs Qt's development packages alone: the libraries link the
+# others privately.
+suggests=$(field Suggests)
+if grep -qE -- '\blib[a-z0-9.+-]*-dev\b' <<<"$suggests"; then
+    fail "Suggests names development packages beyond Qt's: $suggests"
+fi
 
 # Debian's own rules: ldconfig runs by trigger, not by maintainer scripts; manual pages and the
 # changelog are compressed; lintian finds no error (its overrides in the package say why).

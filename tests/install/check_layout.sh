@@ -6,6 +6,8 @@
 #   VERSION           the project's version, MAJOR.MINOR.PATCH
 #   LIBRARIES         the shared libraries, such as "VamoZolvar VamoZolvarScanner"
 #   HEADERS           per library, "Zolvar:zolvar.h,abstractbarcode.h ZolvarScanner:..."
+#                     (relative to include/: ZolvarQt6/Zolvar for Qt 6)
+#   NAME_SUFFIX       the generation's suffix of names, Qt6 for Qt 6 and empty for Qt 5
 #   PROGRAMS          the programs expected in bin/
 #   QML_MODULES       the QML modules, such as "org/orvane/zolvar"
 #   FOREIGN_PATHS     directories of the build machine no installed file may name
@@ -70,6 +72,13 @@ done
 while read -r private; do
     fail "private header installed: $private"
 done < <(find "$prefix/include" -name '*_p.h')
+# Qt 6's headers are all under include/ZolvarQt6, in the same directories as Qt 5's at the top, so
+# that one include form serves both and a shared prefix keeps them apart.
+if [ -n "${NAME_SUFFIX:-}" ]; then
+    while read -r outside; do
+        fail "installed outside include/Zolvar$NAME_SUFFIX: ${outside#"$prefix"/}"
+    done < <(find "$prefix/include" -mindepth 1 -maxdepth 1 ! -name "Zolvar$NAME_SUFFIX")
+fi
 
 for program in $PROGRAMS; do
     [ -x "$prefix/bin/$program" ] || fail "program bin/$program is not installed"

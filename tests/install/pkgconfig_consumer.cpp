@@ -1,11 +1,8 @@
 // A program built with `c++ pkgconfig_consumer.cpp $(pkg-config --cflags --libs VamoZolvar)`
-// and nothing else: the namespaced and the short include form, the version macros, a barcode.
-// NAMESPACED_HEADER is the namespaced form of the generation built against
-// (<ZolvarQt6/zolvar.h> for Qt 6).
-#ifndef NAMESPACED_HEADER
-#define NAMESPACED_HEADER <Zolvar/zolvar.h>
-#endif
-#include NAMESPACED_HEADER
+// (VamoZolvarQt6 for Qt 6) and nothing else: the namespaced and the short include form, the
+// same in both generations, the version macros, a barcode.
+#include <Zolvar/zolvar.h>
+#include <Zolvar/zolvar_version.h>
 #include <zolvar.h>
 #include <zolvar_version.h>
 
@@ -13,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+static_assert(ZOLVAR_QT_MAJOR_VERSION == QT_VERSION_MAJOR, "the headers of this program's Qt");
 static_assert(ZOLVAR_VERSION
                   == ZOLVAR_VERSION_CHECK(ZOLVAR_VERSION_MAJOR, ZOLVAR_VERSION_MINOR,
                                           ZOLVAR_VERSION_PATCH),

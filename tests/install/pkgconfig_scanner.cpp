@@ -1,11 +1,10 @@
 // A program built with `c++ pkgconfig_scanner.cpp $(pkg-config --cflags --libs
-// VamoZolvarScanner)` alone: both include forms of the scanner's headers, and a scanner.
-// NAMESPACED_HEADER: <ZolvarScannerQt6/videoscanner.h> for Qt 6.
-#ifndef NAMESPACED_HEADER
-#define NAMESPACED_HEADER <ZolvarScanner/videoscanner.h>
-#endif
-#include NAMESPACED_HEADER
+// VamoZolvarScanner)` (VamoZolvarScannerQt6 for Qt 6) alone: both include forms of the scanner's
+// headers, the same in both generations, and a scanner.
+#include <ZolvarScanner/scanresult.h>
+#include <ZolvarScanner/videoscanner.h>
 #include <scanresult.h>
+#include <videoscanner.h>
 
 #include <QCoreApplication>
 #if QT_VERSION_MAJOR >= 6
@@ -14,6 +13,8 @@
 
 #include <cstdio>
 #include <memory>
+
+static_assert(ZOLVAR_QT_MAJOR_VERSION == QT_VERSION_MAJOR, "the headers of this program's Qt");
 
 int main(int argc, char *argv[])
 {

@@ -4,7 +4,9 @@
 # /usr, and checks that they do not clash: no file is installed by both (nor is in both Debian
 # packages made from the two trees), and a consumer of each
 # generation, through its CMake package and through its pkg-config file, builds against the
-# shared prefix, runs, and loads its own generation of Qt and of the library only.
+# shared prefix with the same include forms (<Zolvar/zolvar.h>, <zolvar.h>), takes its own
+# generation's headers, runs, and loads its own generation of Qt and of the library only; the
+# other Qt given a generation's flags is told which package is its own.
 set -uo pipefail
 qt5_build=$1 qt6_build=$2 prefix=$3 work=$4 source_dir=$5 libdir=$6 cxx=${7:-c++}
 failures=0
@@ -97,14 +99,25 @@ for generation in 5 6; do
     # Word splitting of pkg-config's output is what the README's command line does too.
     # shellcheck disable=SC2086
     if ! "$cxx" -std=c++17 -o "$work/pkgconfig-$generation" \
-        "$source_dir/tests/install/pkgconfig_consumer.cpp" "-DNAMESPACED_HEADER=<Zolvar$suffix/zolvar.h>" \
-        $flags >"$work/pkgconfig-$generation.log" 2>&1; then
+        "$source_dir/tests/install/pkgconfig_consumer.cpp" $flags >"$work/pkgconfig-$generation.log" 2>&1; then
         fail "the pkg-config consumer of VamoZolvar$suffix did not build: $(head -n 20 "$work/pkgconfig-$generation.log")"
         continue
     fi
     version=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --modversion "VamoZolvar$suffix")
     check_generation "the pkg-config consumer of VamoZolvar$suffix" $generation $other \
         "$work/pkgconfig-$generation" "$version"
+
+    # A program of the other Qt given this generation's flags stops at the headers, with a
+    # message that names the package of its Qt.
+    other_package=VamoZolvarQt6
+    [ "$generation" = 6 ] && other_package=VamoZolvar
+    # shellcheck disable=SC2046,SC2086
+    if "$cxx" -std=c++17 -fsyntax-only $(pkg-config --cflags "Qt${other}Core") $flags \
+        "$source_dir/tests/install/pkgconfig_consumer.cpp" >"$work/mixed-$generation.log" 2>&1; then
+        fail "Qt $other's headers with VamoZolvar$suffix's compiled"
+    elif ! grep -qF "a program built with Qt $other takes $other_package" "$work/mixed-$generation.log"; then
+        fail "Qt $other's headers with VamoZolvar$suffix's: no message naming $other_package: $(head -n 5 "$work/mixed-$generation.log")"
+    fi
 done
 
 if ((failures)); then
