@@ -637,7 +637,7 @@ void TestScanHostile::byteOrderMarkInName()
     QCOMPARE(name.size(), length);
     QVERIFY(name.contains(QChar(0xfeff)));
     QCOMPARE(encodeArgument(name), bytes);
-    QVERIFY(printable(bytes).contains(QChar(0xfeff)));
+    QVERIFY(printable(bytes).contains(QLatin1String("\\ufeff")));
     QVERIFY(shownBytes(bytes).contains(QLatin1String("\\ufeff")));
 }
 

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void fifo();
     void batchNames_data();
     void batchNames();
+    void messagesShowNoReordering_data();
+    void messagesShowNoReordering();
 
 private:
     QTemporaryDir m_dir;
@@ -221,6 +223,34 @@ void TestZolvarData::batchNames()
     }
     QVERIFY2(run.exitCode == 0, run.errors.constData());
     QCOMPARE(written, names);
+}
+
+void TestZolvarData::messagesShowNoReordering_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line separator") << QStringLiteral("\u2028") << QStringLiteral("\\u2028");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("\u202e") << QStringLiteral("\\u202e");
+    QTest::newRow("isolate") << QStringLiteral("\u2067") << QStringLiteral("\\u2067");
+    QTest::newRow("byte order mark") << QStringLiteral("\ufeff") << QStringLiteral("\\ufeff");
+    QTest::newRow("escape") << QStringLiteral("\x1b") << QStringLiteral("\\x1b");
+}
+
+// A message that names a character of the data shows those that would move, reorder or hide
+// the text after them on a terminal as escapes.
+void TestZolvarData::messagesShowNoReordering()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, shown);
+    const TestUtil::ProgramRun run = TestUtil::runProgram(
+        QStringLiteral(ZOLVAR_TOOL),
+        {QStringLiteral("-t"), QStringLiteral("ean13"), QStringLiteral("12") + character});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(
+        QString::fromUtf8(run.errors),
+        QStringLiteral("zolvar: EAN-13 cannot encode '%1' (character 3); it takes digits only\n")
+            .arg(shown));
 }
 
 QTEST_MAIN(TestZolvarData)

@@ -7,12 +7,8 @@ namespace ZolvarTools {
 
 bool escapedForTerminal(char16_t c)
 {
-    // Controls a terminal acts on; then characters that move or reorder what it shows after
-    // them (the line and paragraph separators, the controls of bidirectional text: embeddings,
-    // overrides, isolates, marks) or that show as nothing (U+FEFF), which can make a name or a
-    // code read as another.
-    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x061c || c == 0x200e || c == 0x200f
-        || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+    // Controls a terminal acts on, and what moves, reorders or hides the text after it.
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || movesOrHides(c);
 }
 
 QString shown(const QString &text)

@@ -45,6 +45,12 @@ QString ZolvarTools::utf8Character(const QByteArray &bytes, int i, int length)
     return QString(pair, 2);
 }
 
+bool ZolvarTools::movesOrHides(char16_t c)
+{
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x2028 && c <= 0x202e)
+        || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+}
+
 QString ZolvarTools::printable(const QString &text)
 {
     QString shown;
@@ -63,6 +69,8 @@ QString ZolvarTools::printable(const QString &text)
             // C1 controls too: a terminal takes some of them as escape sequences.
             if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0)) {
                 shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            } else if (movesOrHides(c.unicode())) {
+                shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             } else {
                 shown += c;
             }

@@ -8,9 +8,17 @@ namespace ZolvarTools {
 
 /**
  * @p text with its control characters shown as escapes (\n, \t, \r, \x1b), so that a message
- * naming an argument or a path stays one line on a terminal.
+ * naming an argument or a path stays one line on a terminal; so are the characters of
+ * movesOrHides() (\u2028, \u202e, \ufeff).
  */
 QString printable(const QString &text);
+
+/**
+ * Whether @p c moves or reorders what a terminal shows after it (the line and paragraph
+ * separators, the controls of bidirectional text: embeddings, overrides, isolates, marks) or
+ * shows as nothing (U+FEFF), which can make a name or a code read as another.
+ */
+bool movesOrHides(char16_t c);
 
 /** Bytes as printable(): valid UTF-8 as text, every other byte as \xNN. */
 QString printable(const QByteArray &bytes);
