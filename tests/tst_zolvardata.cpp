@@ -31,6 +31,8 @@ private Q_SLOTS:
     void batchNames();
     void messagesShowNoReordering_data();
     void messagesShowNoReordering();
+    void byteOrderMarkInOutputName_data();
+    void byteOrderMarkInOutputName();
 
 private:
     QTemporaryDir m_dir;
@@ -251,6 +253,37 @@ void TestZolvarData::messagesShowNoReordering()
         QString::fromUtf8(run.errors),
         QStringLiteral("zolvar: EAN-13 cannot encode '%1' (character 3); it takes digits only\n")
             .arg(shown));
+}
+
+void TestZolvarData::byteOrderMarkInOutputName_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // the output name follows
+    QTest::newRow("zolvar") << QStringLiteral(ZOLVAR_TOOL)
+                            << QStringList {QStringLiteral("-f"), QStringLiteral("png"),
+                                            QStringLiteral("-o")};
+    QTest::newRow("zolvar-datamatrix")
+        << QStringLiteral(ZOLVAR_DATAMATRIX_TOOL)
+        << QStringList {QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-o")};
+}
+
+// A name is its bytes: one that begins with U+FEFF (which Qt's decoding of a name drops) is
+// written under that name.
+void TestZolvarData::byteOrderMarkInOutputName()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("\ufeffcode.png");
+    arguments << dir.filePath(name) << QStringLiteral("hello");
+    const TestUtil::ProgramRun run = TestUtil::runProgram(program, arguments);
+    QVERIFY2(run.exitCode == 0, (run.errors + run.output).constData());
+    const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(written, QStringList {name});
+    QCOMPARE(QFile::encodeName(written.first()),
+             QByteArray("\xef\xbb\xbf"
+                        "code.png"));
 }
 
 QTEST_MAIN(TestZolvarData)

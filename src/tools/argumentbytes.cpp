@@ -2,6 +2,7 @@
 
 #include "printable_p.h"
 
+#include <QFile>
 #include <QStringView>
 
 namespace ZolvarTools {
@@ -55,3 +56,9 @@ QByteArray encodeArgument(const QString &argument)
 }
 
 } // namespace ZolvarTools
+
+bool ZolvarTools::qtFileName(const QByteArray &bytes, QString *name)
+{
+    *name = decodeArgument(bytes);
+    return QFile::encodeName(*name) == bytes;
+}

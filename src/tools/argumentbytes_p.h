@@ -17,6 +17,13 @@ QString decodeArgument(const QByteArray &bytes);
 QByteArray encodeArgument(const QString &argument);
 
 /**
+ * @p bytes as a file name that Qt opens by those bytes (QFile::encodeName()), a U+FEFF at its
+ * start too, which QFile::decodeName() drops; false where Qt would open another name (bytes that
+ * are not UTF-8).
+ */
+bool qtFileName(const QByteArray &bytes, QString *name);
+
+/**
  * The byte that the character at @p i of @p text stands for, or -1 when it is an ordinary
  * character. The second half of a character beyond U+FFFF may have the same value as an escape
  * (U+1F4A9 ends in U+DCA9), and is none.

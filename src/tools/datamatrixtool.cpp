@@ -1,5 +1,6 @@
 #include "datamatrixtool_p.h"
 
+#include "argumentbytes_p.h"
 #include "commandline_p.h"
 #include "report_p.h"
 #include "safewrite_p.h"
@@ -146,8 +147,8 @@ int ZolvarTools::runDataMatrixTool(const QList<QByteArray> &arguments, QTextStre
 
     // Qt opens a file by a name in the locale's encoding; a name that would come back as
     // another is not written under that other name.
-    const QString path = QFile::decodeName(outputfile);
-    if (QFile::encodeName(path) != outputfile) {
+    QString path;
+    if (!qtFileName(outputfile, &path)) {
         return error(reporter, QStringLiteral("writing failed"),
                      QStringLiteral("the file name is not valid in the locale's encoding"));
     }

@@ -1,5 +1,6 @@
 #include "zolvaroptions_p.h"
 
+#include "argumentbytes_p.h"
 #include "batchpattern_p.h"
 #include "commandline_p.h"
 #include "printable_p.h"
@@ -271,8 +272,7 @@ namespace {
 // A file name as Qt opens it; false when the bytes would come back as another name.
 bool fileName(const QByteArray &bytes, QString *name)
 {
-    *name = QFile::decodeName(bytes);
-    return QFile::encodeName(*name) == bytes;
+    return qtFileName(bytes, name);
 }
 
 QString fileNameError(const QByteArray &name, const QByteArray &bytes)
