@@ -1,6 +1,9 @@
 // The scanner on arbitrary frames, handed over as a video output hands them (Qt 5: to the
-// filter's runnable; Qt 6: shown in a video sink the scanner watches), this thread playing the
-// render thread and the scanner's thread, and decoded by the worker on its thread. The input:
+// filter's runnable; Qt 6: as the video sink the scanner watches announces them, with their line
+// order), this thread playing the render thread and the scanner's thread, and decoded by the
+// worker on its thread. (A real sink would connect Qt 6 Multimedia to PulseAudio, whose
+// per-process allocations LeakSanitizer names only from full stacks, too slow to fuzz with.) The
+// input:
 //   byte 0        pixel format (Qt 5: every QVideoFrame::PixelFormat, the last value Format_User;
 //                 Qt 6: every QVideoFrameFormat::PixelFormat)
 //   byte 1        bit 0: the buffer claims a GL texture (the frame is copied or converted on the
@@ -27,7 +30,6 @@
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 #include <QVideoFrameFormat>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <cstring>
@@ -134,23 +136,19 @@ bool cannotHoldCode(const Input &input)
     return input.pixelBytes == 0 || !isReadable(pixelFormat(input));
 }
 
-QVideoSink *sink = nullptr;
+VideoScannerPrivate *scannerState = nullptr;
 
-// Shows @p frame in the sink; returns whether the scanner was handed a frame.
-bool handOver(const QVideoFrame &frame, const std::uint8_t *data, std::size_t size)
+// Hands @p frame over as the sink's announcement does; returns whether it was a frame to take.
+bool handOver(const QVideoFrame &frame, const std::uint8_t *, std::size_t)
 {
-    sink->setVideoFrame(frame);
-    if (!(sink->videoFrame() == frame)) {
-        fail("the sink changed the frame", data, size);
-    }
+    scannerState->newFrame(
+        frame, frame.surfaceFormat().scanLineDirection() == QVideoFrameFormat::BottomToTop);
     return frame.isValid();
 }
 
 void setUpFeed(VideoScanner &scanner)
 {
-    static QVideoSink theSink;
-    sink = &theSink;
-    scanner.setVideoSink(sink);
+    scannerState = VideoScannerPrivate::get(&scanner);
 }
 #else
 // Maps the fuzzer's own bytes: exactly as many as there are, so ASan sees any read past them.
