@@ -158,11 +158,11 @@ void TestScannerStress::twoRenderThreads()
             }
         });
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     std::vector<std::vector<Input>> perThread;
     for (int t = 0; t < threadCount; ++t) {
         perThread.push_back(inputs());
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     // Every frame taken into flight is handed to the worker on the thread it arrived on.
     std::atomic<int> taken {0};
     QObject::connect(
@@ -196,10 +196,6 @@ void TestScannerStress::twoRenderThreads()
         });
     }
 #else
-    std::vector<std::vector<Input>> perThread;
-    for (int t = 0; t < threadCount; ++t) {
-        perThread.push_back(inputs());
-    }
     std::atomic<int> running {threadCount};
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
