@@ -5,12 +5,14 @@
 // frames handed on, texture frames copied) against a plain memcpy of the frame's bytes. The
 // second reader (zbar) on empty frames, against the worker without it; and scanImage() with
 // SecondReader against scanImage() without, on a picture without a code and on a photo-like one
-// that ZXing misses and zbar reads.
+// that ZXing misses and zbar reads. On Qt 6 the frames are Qt's own memory frames (its public API
+// makes no texture frames), so the render thread's share is measured for memory frames only.
 #include "photolike.h"
-#include "videoframes.h"
+#include "testframes.h"
 
 #include <imagescan.h>
 
+#include <videoframecompat_p.h>
 #include <videoscanner_p.h>
 #include <videoscannerworker_p.h>
 #include <zolvar.h>
@@ -30,6 +32,15 @@
 namespace {
 
 using namespace Zolvar;
+namespace Common = VideoFrames::Common;
+namespace Compat = VideoFrameCompat;
+
+// Texture frames (copied on the render thread) exist in the tests' frames on Qt 5 only.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+constexpr int FrameKinds = 1;
+#else
+constexpr int FrameKinds = 2;
+#endif
 
 enum Content { WithCode, Blank, Noisy, LightOnDark };
 const char *const content_names[] = {"code", "blank", "noisy", "light-on-dark"};
@@ -64,9 +75,9 @@ QImage picture(int width, int height, Content content)
     return image;
 }
 
-QVideoFrame::PixelFormat pixelFormat(int64_t index)
+Common::PixelFormat pixelFormat(int64_t index)
 {
-    return index == 0 ? QVideoFrame::Format_NV12 : QVideoFrame::Format_RGB32;
+    return index == 0 ? Common::NV12 : Common::RGB32;
 }
 
 void label(benchmark::State &state)
@@ -75,21 +86,28 @@ void label(benchmark::State &state)
                    + content_names[state.range(3)]);
 }
 
-QVideoFrame benchFrame(const benchmark::State &state,
-                       QAbstractVideoBuffer::HandleType handle = QAbstractVideoBuffer::NoHandle)
+// A frame of the benchmark's picture in memory, or (Qt 5) in a buffer that claims a GL texture.
+QVideoFrame benchFrame(const benchmark::State &state, bool texture = false)
 {
     const QImage image = picture(int(state.range(0)), int(state.range(1)), Content(state.range(3)));
-    return VideoFrames::frame(image, pixelFormat(state.range(2)), 0, handle);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    Q_UNUSED(texture)
+    return Common::frame(image, pixelFormat(state.range(2)));
+#else
+    return VideoFrames::frame(image, pixelFormat(state.range(2)), 0,
+                              texture ? QAbstractVideoBuffer::GLTextureHandle
+                                      : QAbstractVideoBuffer::NoHandle);
+#endif
 }
 
 // The view the worker builds for such a frame, over the frame's own mapped bytes.
 ZXing::ImageView bareView(QVideoFrame &frame)
 {
-    frame.map(QAbstractVideoBuffer::ReadOnly);
-    const bool nv12 = frame.pixelFormat() == QVideoFrame::Format_NV12;
-    return ZXing::ImageView(frame.bits(), frame.width(), frame.height(),
+    Compat::mapReadOnly(frame);
+    const bool nv12 = frame.pixelFormat() == Common::NV12;
+    return ZXing::ImageView(Compat::bits(frame), frame.width(), frame.height(),
                             nv12 ? ZXing::ImageFormat::Lum : ZXingCompat::ImageFormat::BGRX,
-                            frame.bytesPerLine());
+                            Compat::bytesPerLine(frame));
 }
 
 void BM_Worker_Baseline(benchmark::State &state)
@@ -228,10 +246,10 @@ void BM_InvertedRetry(benchmark::State &state)
 void BM_RenderThread_Baseline(benchmark::State &state)
 {
     QVideoFrame frame = benchFrame(state);
-    frame.map(QAbstractVideoBuffer::ReadOnly);
-    QByteArray buffer(frame.mappedBytes(), Qt::Uninitialized);
+    Compat::mapReadOnly(frame);
+    QByteArray buffer(Compat::mappedBytes(frame), Qt::Uninitialized);
     for (auto _ : state) {
-        std::memcpy(buffer.data(), frame.bits(), size_t(buffer.size()));
+        std::memcpy(buffer.data(), Compat::bits(frame), size_t(buffer.size()));
         benchmark::ClobberMemory();
     }
     state.SetLabel(state.range(4) ? "texture" : "memory");
@@ -243,9 +261,7 @@ void BM_RenderThread(benchmark::State &state)
     static char name[] = "bench_scanner";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    const QVideoFrame frame = benchFrame(state,
-                                         state.range(4) ? QAbstractVideoBuffer::GLTextureHandle
-                                                        : QAbstractVideoBuffer::NoHandle);
+    const QVideoFrame frame = benchFrame(state, state.range(4) != 0);
     // The worker is not started: every frame is accepted, and its request is discarded.
     VideoScannerPrivate d;
     for (auto _ : state) {
@@ -297,7 +313,7 @@ void renderArgs(benchmark::internal::Benchmark *benchmark)
 {
     for (const auto &size : {std::pair<int, int> {640, 480}, {1280, 720}}) {
         for (int format = 0; format < 2; ++format) {
-            for (int texture = 0; texture < 2; ++texture) {
+            for (int texture = 0; texture < FrameKinds; ++texture) {
                 benchmark->Args({size.first, size.second, format, Blank, texture});
             }
         }

@@ -1,19 +1,27 @@
-// The video filter: which frames it hands to the worker, and the emitted it emits for the results,
-// driven the way a video output drives it (the test thread plays the render thread).
-#include "videoframes.h"
+// The scanner: which frames it hands to the worker, and the signals it emits for the results,
+// driven the way a video output drives it (Qt 5: its filter's runnable, the test thread playing
+// the render thread; Qt 6: a video sink it watches).
+#include "filterrun.h"
+#include "testframes.h"
 
 #include <videoscanner_p.h>
 #include <zolvar.h>
 
 #include <QSignalSpy>
-#include <QVideoSurfaceFormat>
 #include <QtTest>
 
 #include <memory>
 #include <thread>
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <QRandomGenerator>
+#include <QVideoSink>
+#else
+#include <QVideoSurfaceFormat>
+#endif
+
 using namespace Zolvar;
-using VideoFrames::TestBuffer;
+namespace Common = VideoFrames::Common;
 
 namespace {
 
@@ -22,45 +30,37 @@ const QSize FrameSize(640, 360);
 QVideoFrame codeFrame(int type, const QString &text, const QPoint &at)
 {
     const bool linear = type == Code128 || type == Code39;
-    return VideoFrames::frame(
+    return Common::frame(
         VideoFrames::picture(FrameSize, VideoFrames::code(type, text, linear ? 2 : 4), at),
-        QVideoFrame::Format_NV12);
+        Common::NV12);
 }
 
 QVideoFrame blankFrame()
 {
-    return VideoFrames::frame(VideoFrames::picture(FrameSize, {}, {}), QVideoFrame::Format_NV12);
+    return Common::frame(VideoFrames::picture(FrameSize, {}, {}), Common::NV12);
 }
 
-// A scanner with its runnable, counting the worker's results as the filter's thread sees them.
+// A scanner fed as a video output feeds it, counting the worker's results as the scanner's
+// thread sees them.
 struct Fixture
 {
     VideoScanner scanner;
-    std::unique_ptr<QVideoFilterRunnable> runnable {scanner.createFilterRunnable()};
+    // Its connection to the worker follows the scanner's own: the scanner has handled each
+    // result before it is counted.
+    VideoFrames::FilterRun filter {scanner};
     QSignalSpy changed {&scanner, &VideoScanner::resultChanged};
     QSignalSpy contentChanged {&scanner, &VideoScanner::resultContentChanged};
-    QObject context;
-    int delivered = 0;
 
-    Fixture()
-    {
-        // Queued after the filter's own connection, so the filter has handled each result first.
-        QObject::connect(&VideoScannerPrivate::get(&scanner)->m_worker, &VideoScannerWorker::result,
-                         &context, [this] { ++delivered; });
-    }
+    int delivered() const { return int(filter.results().size()); }
 
-    QVideoFrame run(QVideoFrame frame)
-    {
-        const QVideoSurfaceFormat surface(frame.size(), frame.pixelFormat());
-        return runnable->run(&frame, surface, {});
-    }
+    QVideoFrame run(const QVideoFrame &frame) { return filter.run(frame); }
 
     // Runs @p frame and waits for its result.
     bool scan(const QVideoFrame &frame)
     {
-        const int before = delivered;
+        const int before = delivered();
         run(frame);
-        return QTest::qWaitFor([&] { return delivered > before; });
+        return filter.waitForResults(before + 1);
     }
 
     static QStringList texts(const QSignalSpy &spy)
@@ -99,9 +99,13 @@ void TestVideoScanner::initialState()
     VideoScanner scanner;
     QCOMPARE(scanner.result(), ScanResult());
     QCOMPARE(scanner.formats(), Format::BarcodeFormats());
-    QCOMPARE(
-        scanner.metaObject()->property(scanner.metaObject()->indexOfProperty("formats")).typeName(),
-        "Zolvar::Format::BarcodeFormats");
+    const QMetaProperty formats =
+        scanner.metaObject()->property(scanner.metaObject()->indexOfProperty("formats"));
+    // The property is of the registered flags type (Qt 6 names it by its template).
+    QCOMPARE(formats.userType(), qMetaTypeId<Format::BarcodeFormats>());
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QCOMPARE(formats.typeName(), "Zolvar::Format::BarcodeFormats");
+#endif
 }
 
 // Blank start, a code appears, moves, leaves, comes back.
@@ -167,10 +171,10 @@ void TestVideoScanner::secondFrameDropped()
     // No event loop runs between the two: the first result cannot have arrived.
     QVERIFY(f.run(first) == first);
     QVERIFY(f.run(second) == second);
-    QVERIFY(QTest::qWaitFor([&] { return f.delivered == 1; }));
+    QVERIFY(QTest::qWaitFor([&] { return f.delivered() == 1; }));
     // A blank frame is accepted after the result; had the second been queued, it would come first.
     QVERIFY(f.scan(blankFrame()));
-    QCOMPARE(f.delivered, 2);
+    QCOMPARE(f.delivered(), 2);
     QCOMPARE(Fixture::texts(f.contentChanged), (QStringList {QStringLiteral("FIRST"), QString()}));
     // Accepted again after that result.
     QVERIFY(f.scan(second));
@@ -184,7 +188,7 @@ void TestVideoScanner::invalidFrameNotInFlight()
     QVERIFY(f.run(invalid) == invalid);
     // Not counted as in flight: the next frame is accepted at once.
     QVERIFY(f.scan(codeFrame(QRCode, QStringLiteral("AFTER"), QPoint(40, 40))));
-    QCOMPARE(f.delivered, 1);
+    QCOMPARE(f.delivered(), 1);
     QCOMPARE(f.scanner.result().text(), QStringLiteral("AFTER"));
 }
 
@@ -298,16 +302,49 @@ void TestVideoScanner::readerSettingsReachWorker()
     Fixture f;
     f.scanner.setCode39Extended(code39Extended);
     f.scanner.setEanAddOn(VideoScanner::EanAddOn(eanAddOn));
-    QVERIFY(f.scan(VideoFrames::frame(VideoFrames::picture(FrameSize, code, {30, 40}),
-                                      QVideoFrame::Format_NV12)));
+    QVERIFY(f.scan(Common::frame(VideoFrames::picture(FrameSize, code, {30, 40}), Common::NV12)));
     QCOMPARE(f.scanner.result().text(), expected);
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+// The destructor returns only when the frame being decoded is done, and no signal follows. Qt 6's
+// frames cannot hold the worker in map(): a frame of noise at a size that keeps the reader busy
+// for a while is being decoded when the scanner goes.
+void TestVideoScanner::destructorWaitsForDecoding()
+{
+    QImage noise(2400, 1800, QImage::Format_Grayscale8);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        uchar *line = noise.scanLine(y);
+        for (int x = 0; x < noise.width(); ++x) {
+            line[x] = uchar(random.bounded(256));
+        }
+    }
+    const QVideoFrame frame = Common::frame(noise, Common::Y8);
+
+    int emitted = 0;
+    QObject context;
+    QVideoSink sink;
+    auto scanner = std::make_unique<VideoScanner>();
+    connect(scanner.get(), &VideoScanner::resultChanged, &context, [&] { ++emitted; });
+    connect(scanner.get(), &VideoScanner::resultContentChanged, &context, [&] { ++emitted; });
+    scanner->setVideoSink(&sink);
+    sink.setVideoFrame(frame);
+    QVERIFY(VideoScannerPrivate::get(scanner.get())->m_workerBusy.load());
+    scanner.reset();
+    // The worker let go of the frame before the destructor returned.
+    QVERIFY(!frame.isMapped());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(emitted, 0);
+}
+
+#else
 // The destructor returns only when the frame being decoded is done, and no signal follows.
 void TestVideoScanner::destructorWaitsForDecoding()
 {
     QSemaphore entered, release;
-    TestBuffer *buffer = nullptr;
+    VideoFrames::TestBuffer *buffer = nullptr;
     const QVideoFrame frame = VideoFrames::frame(
         VideoFrames::picture(FrameSize, VideoFrames::code(QRCode, QStringLiteral("LATE")),
                              {40, 40}),
@@ -336,6 +373,8 @@ void TestVideoScanner::destructorWaitsForDecoding()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(emitted, 0);
 }
+
+#endif
 
 void TestVideoScanner::workerThreadName()
 {

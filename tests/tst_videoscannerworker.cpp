@@ -1,8 +1,10 @@
 // The decoding worker over real QVideoFrames of every pixel format, each holding a code drawn by
-// the library, in memory and in buffers that claim a GL texture (so the filter copies them on the
-// render thread first), and over frames that lie about their bytes.
+// the library, and over frames that cannot be read. On Qt 5 the frames are in memory or in
+// buffers that claim a GL texture (so the filter copies them on the render thread first), and some
+// lie about their bytes; on Qt 6 they are frames Qt allocates (its public API takes no buffer of
+// the caller's and makes no texture frame), their lines padded as Qt pads them.
 #include "filterrun.h"
-#include "videoframes.h"
+#include "testframes.h"
 
 #include <videoscanner.h>
 #include <videoscannerworker_p.h>
@@ -13,12 +15,21 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <pixelformat_p.h>
+#endif
+
 #include <ZXing/ReadBarcode.h>
 
 #include <memory>
 
 using namespace Zolvar;
+namespace Common = VideoFrames::Common;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using F = QVideoFrameFormat;
+#else
 using VideoFrames::TestBuffer;
+#endif
 
 namespace {
 
@@ -92,12 +103,53 @@ private Q_SLOTS:
     void lightOnDark();
     void malformedFrames_data();
     void malformedFrames();
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     void textureFrameFailingToMap_data();
     void textureFrameFailingToMap();
+#endif
     void tooFewLinesToMap_data();
     void tooFewLinesToMap();
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+// Every pixel format the worker reads, as Qt lays it out: the odd width pads each line.
+void TestVideoScannerWorker::pixelFormats_data()
+{
+    QTest::addColumn<F::PixelFormat>("format");
+    for (const PixelFormat::Format format : PixelFormat::listed()) {
+        if (PixelFormat::describe(format).reading != PixelFormat::Reading::Unusable) {
+            QTest::newRow(VideoFrames::formatName(format).constData()) << format;
+        }
+    }
+}
+
+void TestVideoScannerWorker::pixelFormats()
+{
+    QFETCH(F::PixelFormat, format);
+    const QVideoFrame frame = VideoFrames::sinkFrame(qrPicture(), format);
+    if (!frame.isValid() && format == F::Format_YUV420P10) {
+        QSKIP("Qt 6.4 allocates a byte per sample of this format: no picture fits (its empty "
+              "result is checked in malformedFrames)");
+    }
+    QVERIFY(frame.isValid());
+    const ScanResult result = scanThroughFilter(frame);
+
+    QCOMPARE(result.text(), Text);
+    QCOMPARE(result.format(), Format::QRCode);
+    // The code's corners lie within the code's image, whatever the format.
+    const QRect code(CodeAt, VideoFrames::code(QRCode, Text).size());
+    QVERIFY2(code.contains(result.boundingRect()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(result.boundingRect().x())
+                            .arg(result.boundingRect().y())
+                            .arg(result.boundingRect().width())
+                            .arg(result.boundingRect().height())));
+    QVERIFY(result.boundingRect().width() > code.width() / 2);
+    // The worker let go of the frame.
+    QVERIFY(!frame.isMapped());
+}
+
+#else
 // Every pixel format the worker reads, unpadded and with padded lines, in memory and in a texture.
 void TestVideoScannerWorker::pixelFormats_data()
 {
@@ -185,22 +237,33 @@ void TestVideoScannerWorker::pixelFormats()
     QCOMPARE(onRenderThread, handle == QAbstractVideoBuffer::GLTextureHandle);
 }
 
+#endif
+
 // Colours whose luminance differs only when each byte is read as the channel it holds: with red
 // and green swapped both have the same grey.
 void TestVideoScannerWorker::colourOrder_data()
 {
-    QTest::addColumn<QVideoFrame::PixelFormat>("format");
-    for (const QVideoFrame::PixelFormat format :
-         {QVideoFrame::Format_ARGB32, QVideoFrame::Format_RGB32, QVideoFrame::Format_BGRA32,
-          QVideoFrame::Format_BGR32, QVideoFrame::Format_ABGR32, QVideoFrame::Format_RGB24,
-          QVideoFrame::Format_BGR24}) {
+    QTest::addColumn<Common::PixelFormat>("format");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const Common::PixelFormat formats[] = {
+        F::Format_ARGB8888, F::Format_BGRA8888, F::Format_ABGR8888, F::Format_RGBA8888,
+        F::Format_XRGB8888, F::Format_BGRX8888, F::Format_XBGR8888, F::Format_RGBX8888,
+    };
+#else
+    const Common::PixelFormat formats[] = {
+        QVideoFrame::Format_ARGB32, QVideoFrame::Format_RGB32,  QVideoFrame::Format_BGRA32,
+        QVideoFrame::Format_BGR32,  QVideoFrame::Format_ABGR32, QVideoFrame::Format_RGB24,
+        QVideoFrame::Format_BGR24,
+    };
+#endif
+    for (const Common::PixelFormat format : formats) {
         QTest::newRow(VideoFrames::formatName(format).constData()) << format;
     }
 }
 
 void TestVideoScannerWorker::colourOrder()
 {
-    QFETCH(QVideoFrame::PixelFormat, format);
+    QFETCH(Common::PixelFormat, format);
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
     barcode->setData(Text);
     barcode->setForegroundColor(QColor(150, 30, 0));
@@ -212,7 +275,7 @@ void TestVideoScannerWorker::colourOrder()
     QCOMPARE(qGray(qRgb(150, 30, 0)) + 100 < qGray(qRgb(50, 226, 255)), true);
 
     VideoScannerWorker worker;
-    const VideoScannerFrame frame(VideoFrames::frame(picture, format), false, {});
+    const VideoScannerFrame frame(Common::frame(picture, format), false, {});
     // Two frames: the second may be the one read inverted, which must not be what finds it.
     QCOMPARE(scanDirect(worker, frame).text(), Text);
 }
@@ -236,16 +299,25 @@ void TestVideoScannerWorker::boundingRect()
 // the rectangle is mirrored back into the picture the viewer sees.
 void TestVideoScannerWorker::flippedSurface_data()
 {
-    QTest::addColumn<QAbstractVideoBuffer::HandleType>("handle");
-    QTest::newRow("memory") << QAbstractVideoBuffer::NoHandle;
-    QTest::newRow("texture") << QAbstractVideoBuffer::GLTextureHandle;
+    QTest::addColumn<bool>("texture");
+    QTest::newRow("memory") << false;
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QTest::newRow("texture") << true;
+#endif
 }
 
 void TestVideoScannerWorker::flippedSurface()
 {
-    QFETCH(QAbstractVideoBuffer::HandleType, handle);
+    QFETCH(bool, texture);
     const QImage picture = qrPicture();
-    const QVideoFrame frame = VideoFrames::frame(picture, QVideoFrame::Format_NV12, 0, handle);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QVERIFY(!texture);
+    const QVideoFrame frame = Common::frame(picture, Common::NV12);
+#else
+    const QVideoFrame frame = VideoFrames::frame(picture, Common::NV12, 0,
+                                                 texture ? QAbstractVideoBuffer::GLTextureHandle
+                                                         : QAbstractVideoBuffer::NoHandle);
+#endif
     const ScanResult upright = scanThroughFilter(frame, false);
     const ScanResult flipped = scanThroughFilter(frame, true);
     QCOMPARE(upright.text(), Text);
@@ -259,7 +331,7 @@ void TestVideoScannerWorker::flippedSurface()
 
 void TestVideoScannerWorker::contentTypes()
 {
-    const ScanResult text = scanDirect(VideoFrames::frame(qrPicture(), QVideoFrame::Format_RGB32));
+    const ScanResult text = scanDirect(Common::frame(qrPicture(), Common::RGB32));
     QVERIFY(text.hasText());
     QVERIFY(!text.hasBinaryData());
 
@@ -268,8 +340,8 @@ void TestVideoScannerWorker::contentTypes()
     std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
     barcode->setData(bytes);
     const QImage code = barcode->toImage(barcode->trueMinimumSize() * 3);
-    const ScanResult binary = scanDirect(
-        VideoFrames::frame(VideoFrames::picture(FrameSize, code, CodeAt), QVideoFrame::Format_Y8));
+    const ScanResult binary =
+        scanDirect(Common::frame(VideoFrames::picture(FrameSize, code, CodeAt), Common::Y8));
     QVERIFY(binary.hasBinaryData());
     QVERIFY(!binary.hasText());
     QCOMPARE(binary.binaryData(), bytes);
@@ -305,7 +377,7 @@ void TestVideoScannerWorker::readerOptions()
     QFETCH(int, options);
     QFETCH(QString, expected);
     const QImage picture = VideoFrames::picture(code.size() + QSize(80, 80), code, {40, 40});
-    const VideoScannerFrame frame(VideoFrames::frame(picture, QVideoFrame::Format_NV12), false, {},
+    const VideoScannerFrame frame(Common::frame(picture, Common::NV12), false, {},
                                   ImageScanOptions(options));
     QCOMPARE(frame.options(), ImageScanOptions(options));
     VideoScannerWorker worker;
@@ -322,8 +394,8 @@ void TestVideoScannerWorker::decodedText()
     const QByteArray tail("z\x00", 2);
     const QImage code = VideoFrames::qrSegments({{QR_MODE_KANJI, shiftJis}, {QR_MODE_8, tail}}, 3);
     QVERIFY(!code.isNull());
-    const ScanResult result = scanDirect(
-        VideoFrames::frame(VideoFrames::picture(FrameSize, code, CodeAt), QVideoFrame::Format_Y8));
+    const ScanResult result =
+        scanDirect(Common::frame(VideoFrames::picture(FrameSize, code, CodeAt), Common::Y8));
     QVERIFY(result.hasBinaryData());
     QCOMPARE(result.binaryData(), shiftJis + tail);
     QCOMPARE(result.decodedText(),
@@ -365,8 +437,7 @@ void TestVideoScannerWorker::formats()
         VideoFrames::picture(QSize(640, 400), VideoFrames::code(type, Text, linear ? 2 : 6),
                              linear ? QPoint(37, 100) : QPoint(200, 100));
     VideoScannerWorker worker;
-    const VideoScannerFrame frame(VideoFrames::frame(picture, QVideoFrame::Format_YUV420P), false,
-                                  formats);
+    const VideoScannerFrame frame(Common::frame(picture, Common::YUV420P), false, formats);
     const ScanResult result = scanDirect(worker, frame);
     QCOMPARE(result.format(), found);
     QCOMPARE(result.text(), found == Format::NoFormat ? QString() : Text);
@@ -393,15 +464,21 @@ void TestVideoScannerWorker::lightOnDark()
                  ZXingReader::readInverted(view, ZXingReader::decodeHints({})).text()),
              Text);
 
-    for (const QVideoFrame::PixelFormat format :
-         {QVideoFrame::Format_RGB32, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB565}) {
+    // Read in place, from the luminance plane, and converted to grey first (Qt 6 converts JPEG
+    // only).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const Common::PixelFormat converted = Common::Jpeg;
+#else
+    const Common::PixelFormat converted = QVideoFrame::Format_RGB565;
+#endif
+    for (const Common::PixelFormat format : {Common::RGB32, Common::NV12, converted}) {
         VideoScannerWorker worker;
         // A blank frame first, so that the light-on-dark frames meet the retry in either phase.
-        scanDirect(worker,
-                   VideoScannerFrame(
-                       VideoFrames::frame(VideoFrames::picture(FrameSize * 2, {}, {}), format),
-                       false, {}));
-        const VideoScannerFrame frame(VideoFrames::frame(picture, format), false, {});
+        scanDirect(
+            worker,
+            VideoScannerFrame(Common::frame(VideoFrames::picture(FrameSize * 2, {}, {}), format),
+                              false, {}));
+        const VideoScannerFrame frame(Common::frame(picture, format), false, {});
         const ScanResult first = scanDirect(worker, frame);
         const ScanResult second = scanDirect(worker, frame);
         QVERIFY2(first.text() == Text || second.text() == Text,
@@ -409,6 +486,41 @@ void TestVideoScannerWorker::lightOnDark()
     }
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+// Frames that cannot hold what they claim: one empty result each, no read past the bytes (the
+// sanitizer build checks that), no crash. Qt 6 lays out the bytes of the frames it allocates
+// itself; frames that misstate them are Qt 5's alone.
+void TestVideoScannerWorker::malformedFrames_data()
+{
+    QTest::addColumn<QVideoFrame>("frame");
+    QTest::newRow("no buffer") << QVideoFrame();
+    QTest::newRow("zero size") << QVideoFrame(QVideoFrameFormat(QSize(0, 0), F::Format_BGRX8888));
+    QTest::newRow("negative size")
+        << QVideoFrame(QVideoFrameFormat(QSize(-301, -221), F::Format_BGRX8888));
+    QTest::newRow("invalid format") << QVideoFrame(QVideoFrameFormat(FrameSize, F::Format_Invalid));
+    QTest::newRow("texture-only format")
+        << QVideoFrame(QVideoFrameFormat(FrameSize, F::Format_SamplerExternalOES));
+    // Qt 6.4 allocates a byte per 16-bit sample: the plane is half what the format takes.
+    QTest::newRow("YUV420P10 as Qt allocates it")
+        << QVideoFrame(QVideoFrameFormat(FrameSize, F::Format_YUV420P10));
+    const QVideoFrame garbage =
+        VideoFrames::rawFrame(F::Format_Jpeg, FrameSize, QByteArray(1204 * 221, 'j'), 1204);
+    QVERIFY(garbage.isValid());
+    QTest::newRow("JPEG of garbage") << garbage;
+    // Found by fuzz_scanner: ZXing 1.4's Aztec detector throws std::out_of_range on this frame.
+    QByteArray stripes;
+    for (const char *line : {".#.#.#.#", ".#.#.#.#", ".#.#.#.#", ".#.#.#.#", "#.......", "....##..",
+                             "......#.", "........"}) {
+        for (const char *c = line; *c; ++c) {
+            stripes.append(*c == '#' ? char(0xff) : char(0));
+        }
+    }
+    const QVideoFrame throwing = VideoFrames::rawFrame(F::Format_Y8, QSize(8, 8), stripes, 8);
+    QVERIFY(throwing.isValid());
+    QTest::newRow("8 x 8 that makes ZXing throw") << throwing;
+}
+
+#else
 // Frames whose bytes do not match what they claim: one empty result each, no read past the bytes
 // (the sanitizer build checks that), no crash.
 void TestVideoScannerWorker::malformedFrames_data()
@@ -480,6 +592,8 @@ void TestVideoScannerWorker::malformedFrames_data()
         << withBuffer(rgb.left(602 * 100), 602, QSize(301, 221), QVideoFrame::Format_RGB565);
 }
 
+#endif
+
 void TestVideoScannerWorker::malformedFrames()
 {
     QFETCH(QVideoFrame, frame);
@@ -489,6 +603,7 @@ void TestVideoScannerWorker::malformedFrames()
     QCOMPARE(result.format(), Format::NoFormat);
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 // A texture frame that cannot be read on the render thread: nothing is copied, the worker never
 // maps it on its own thread (no GL context there), and one empty result still comes back.
 void TestVideoScannerWorker::textureFrameFailingToMap_data()
@@ -516,6 +631,30 @@ void TestVideoScannerWorker::textureFrameFailingToMap()
     QCOMPARE(buffer->mappedOn.loadAcquire(), QThread::currentThread());
 }
 
+#endif
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+// Qt divides by the height of the chroma planes when it maps a planar frame: frames with too few
+// lines for them are never mapped (found by fuzz_scanner) and give one empty result. (Qt 6 makes
+// no frame without lines.)
+void TestVideoScannerWorker::tooFewLinesToMap_data()
+{
+    QTest::addColumn<F::PixelFormat>("format");
+    for (const F::PixelFormat format : {F::Format_YUV420P, F::Format_YV12, F::Format_NV12,
+                                        F::Format_NV21, F::Format_P010, F::Format_IMC1}) {
+        QTest::addRow("%s one line", VideoFrames::formatName(format).constData()) << format;
+    }
+}
+
+void TestVideoScannerWorker::tooFewLinesToMap()
+{
+    QFETCH(F::PixelFormat, format);
+    const QVideoFrame frame {QVideoFrameFormat(QSize(320, 1), format)};
+    QVERIFY(frame.isValid());
+    QCOMPARE(scanThroughFilter(frame), ScanResult());
+}
+
+#else
 // Qt divides by the height of the chroma planes when it maps a planar frame: frames with too few
 // lines for them are never mapped (found by fuzz_scanner), in memory or in a texture, and give
 // one empty result.
@@ -545,6 +684,8 @@ void TestVideoScannerWorker::tooFewLinesToMap()
     QCOMPARE(scanThroughFilter(frame), ScanResult());
     QCOMPARE(buffer->mapCalls.loadAcquire(), 0);
 }
+
+#endif
 
 QTEST_MAIN(TestVideoScannerWorker)
 

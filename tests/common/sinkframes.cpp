@@ -159,6 +159,28 @@ QVideoFrame sinkFrame(const QImage &picture, QVideoFrameFormat::PixelFormat form
     return written ? frame : QVideoFrame();
 }
 
+QVideoFrame rawFrame(QVideoFrameFormat::PixelFormat format, const QSize &size,
+                     const QByteArray &lines, int lineBytes)
+{
+    QVideoFrame frame {QVideoFrameFormat(size, format)};
+    if (!frame.isValid() || lineBytes <= 0 || !frame.map(QVideoFrame::WriteOnly)) {
+        return QVideoFrame();
+    }
+    const bool fits = frame.bytesPerLine(0) >= lineBytes;
+    for (int plane = 0; fits && plane < frame.planeCount(); ++plane) {
+        std::memset(frame.bits(plane), 0, size_t(frame.mappedBytes(plane)));
+    }
+    const qsizetype stride = frame.bytesPerLine(0);
+    for (qsizetype y = 0; fits && (y + 1) * lineBytes <= lines.size()
+         && y * stride + lineBytes <= frame.mappedBytes(0);
+         ++y) {
+        std::memcpy(frame.bits(0) + y * stride, lines.constData() + y * lineBytes,
+                    size_t(lineBytes));
+    }
+    frame.unmap();
+    return fits ? frame : QVideoFrame();
+}
+
 QByteArray formatName(QVideoFrameFormat::PixelFormat format)
 {
     return QVideoFrameFormat::pixelFormatToString(format).toLatin1();

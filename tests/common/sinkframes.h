@@ -22,6 +22,14 @@ namespace VideoFrames {
 QVideoFrame sinkFrame(const QImage &picture, QVideoFrameFormat::PixelFormat format,
                       bool bottomToTop = false);
 
+/**
+ * A frame of @p size in @p format whose first plane holds @p lines, @p lineBytes of them to each
+ * line (as many lines as they fill), zeros after them and in the other planes: bytes that need
+ * not be a picture. Invalid when Qt allocates no frame or its lines are shorter than @p lineBytes.
+ */
+QVideoFrame rawFrame(QVideoFrameFormat::PixelFormat format, const QSize &size,
+                     const QByteArray &lines, int lineBytes);
+
 /** "Format_NV12" and so on, for test row names. */
 QByteArray formatName(QVideoFrameFormat::PixelFormat format);
 

@@ -26,6 +26,10 @@ constexpr PixelFormat NV12 = QVideoFrameFormat::Format_NV12;
 constexpr PixelFormat UYVY = QVideoFrameFormat::Format_UYVY;
 constexpr PixelFormat YUV420P = QVideoFrameFormat::Format_YUV420P;
 constexpr PixelFormat Y8 = QVideoFrameFormat::Format_Y8;
+constexpr PixelFormat YV12 = QVideoFrameFormat::Format_YV12;
+constexpr PixelFormat YUV422P = QVideoFrameFormat::Format_YUV422P;
+// Converted to grey before it is read, on both generations.
+constexpr PixelFormat Jpeg = QVideoFrameFormat::Format_Jpeg;
 
 inline QVideoFrame frame(const QImage &picture, PixelFormat format)
 {
@@ -38,6 +42,9 @@ constexpr PixelFormat NV12 = QVideoFrame::Format_NV12;
 constexpr PixelFormat UYVY = QVideoFrame::Format_UYVY;
 constexpr PixelFormat YUV420P = QVideoFrame::Format_YUV420P;
 constexpr PixelFormat Y8 = QVideoFrame::Format_Y8;
+constexpr PixelFormat YV12 = QVideoFrame::Format_YV12;
+constexpr PixelFormat YUV422P = QVideoFrame::Format_YUV422P;
+constexpr PixelFormat Jpeg = QVideoFrame::Format_Jpeg;
 
 inline QVideoFrame frame(const QImage &picture, PixelFormat format)
 {
