@@ -10,8 +10,6 @@ namespace {
 using Image = ZXingCompat::ImageFormat;
 using Layout = ZXingReader::PixelLayout;
 
-constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
-
 constexpr Layout NoLayout {0, Image::None, 0};
 constexpr Layout Grey {0, Image::Lum, 1};
 
@@ -28,11 +26,6 @@ constexpr Description lumaPlane(Format format, int minimumHeight = 1, bool offer
 constexpr Description converted(Format format, int pixelBytes)
 {
     return {format, Reading::Converted, NoLayout, pixelBytes, 0, false, 1, false};
-}
-
-constexpr Description unconvertible(Format format)
-{
-    return {format, Reading::Unconvertible, NoLayout, 0, 0, false, 1, false};
 }
 
 constexpr Description unusable(Format format)
@@ -91,6 +84,13 @@ const Description pixel_formats[] = {
     unusable(F::Format_Invalid),
 };
 #else
+constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+
+constexpr Description unconvertible(Format format)
+{
+    return {format, Reading::Unconvertible, NoLayout, 0, 0, false, 1, false};
+}
+
 using F = QVideoFrame;
 
 // Qt 5's video pixel formats. Qt names the 32-bit formats by the pixel as a native 32-bit word
