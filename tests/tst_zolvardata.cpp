@@ -3,13 +3,18 @@
 #include "testutil.h"
 
 #include <imagescan.h>
+#include <zolvar.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -33,6 +38,8 @@ private Q_SLOTS:
     void messagesShowNoReordering();
     void byteOrderMarkInOutputName_data();
     void byteOrderMarkInOutputName();
+    void pdfPageHoldsTheSymbol_data();
+    void pdfPageHoldsTheSymbol();
 
 private:
     QTemporaryDir m_dir;
@@ -284,6 +291,81 @@ void TestZolvarData::byteOrderMarkInOutputName()
     QCOMPARE(QFile::encodeName(written.first()),
              QByteArray("\xef\xbb\xbf"
                         "code.png"));
+}
+
+void TestZolvarData::pdfPageHoldsTheSymbol_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<double>("moduleSize");
+    QTest::addColumn<int>("edgeModules"); // the dark run at the left edge, in modules
+    QTest::addColumn<int>("quietZone"); // modules of the natural image around the dark ones
+    // Its bearer bars are the symbol's edge: 54.45 mm wide, each bar 1.65 mm.
+    QTest::newRow("ITF-14 at 0.33 mm")
+        << QStringLiteral("itf14") << QStringLiteral("1234567890123") << 0.33 << 5 << 0;
+    QTest::newRow("Data Matrix at 0.7 mm")
+        << QStringLiteral("datamatrix") << QStringLiteral("page") << 0.7 << 1 << 2;
+}
+
+// A PDF page is a whole number of points: it is rounded up, so that it holds the whole symbol at
+// its exact size, which pdftoppm measures.
+void TestZolvarData::pdfPageHoldsTheSymbol()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, data);
+    QFETCH(double, moduleSize);
+    QFETCH(int, edgeModules);
+    QFETCH(int, quietZone);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        QSKIP("pdftoppm (poppler-utils) is needed: scripts/setup installs it");
+    }
+    const QString pdf = m_dir.filePath(type + QStringLiteral(".pdf"));
+    const TestUtil::ProgramRun run =
+        TestUtil::runProgram(QStringLiteral(ZOLVAR_TOOL),
+                             {QStringLiteral("-t"), type, QStringLiteral("--module-size"),
+                              QString::number(moduleSize), QStringLiteral("-o"), pdf, data});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    enum { Dpi = 1200 };
+    const QString prefix = m_dir.filePath(type + QStringLiteral("-page"));
+    const TestUtil::ProgramRun rendered =
+        TestUtil::runProgram(pdftoppm,
+                             {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-gray"),
+                              QStringLiteral("-singlefile"), pdf, prefix});
+    QVERIFY2(rendered.exitCode == 0, rendered.errors.constData());
+    const QImage page =
+        QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    QVERIFY(!page.isNull());
+
+    QRect dark;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar *line = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x) {
+            if (line[x] < 128) {
+                dark |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    // Nothing cut off at the page's edges.
+    QVERIFY(dark.left() > 0 && dark.top() > 0);
+    QVERIFY(dark.right() < page.width() - 1 && dark.bottom() < page.height() - 1);
+    const auto millimetres = [](int pixels) { return pixels * 25.4 / Dpi; };
+    const double pixel = millimetres(1);
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(
+        type == QLatin1String("itf14") ? BarcodeType::ITF14 : BarcodeType::DataMatrix));
+    barcode->setData(data);
+    const double symbolWidth = (barcode->trueMinimumSize().width() - 2 * quietZone) * moduleSize;
+    QVERIFY2(
+        std::abs(millimetres(dark.width()) - symbolWidth) <= 2 * pixel,
+        qPrintable(
+            QStringLiteral("%1 mm against %2").arg(millimetres(dark.width())).arg(symbolWidth)));
+    int edge = 0;
+    const uchar *middle = page.constScanLine(dark.top() + dark.height() / 3);
+    while (dark.left() + edge < page.width() && middle[dark.left() + edge] < 128) {
+        ++edge;
+    }
+    QVERIFY2(std::abs(millimetres(edge) - edgeModules * moduleSize) <= 2 * pixel,
+             qPrintable(QStringLiteral("edge %1 mm").arg(millimetres(edge))));
 }
 
 QTEST_MAIN(TestZolvarData)

@@ -34,6 +34,7 @@ enum {
 };
 
 constexpr double MillimetresPerInch = 25.4;
+constexpr double PointsPerInch = 72;
 
 } // namespace
 
@@ -405,13 +406,18 @@ Rendered pdf(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
         writer.setCreator(QStringLiteral("zolvar"));
         writer.setTitle(options.typeName);
         writer.setResolution(PdfResolution);
-        // An exact match: close to a standard size the page must not snap to it.
-        writer.setPageSize(QPageSize(QSizeF(layout.width(m), layout.height(m)),
-                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        // Qt's pages are whole points: rounded up, so that the page holds the whole symbol (a
+        // page rounded to the nearest point cuts off up to half a point of it). An exact match:
+        // close to a standard size the page must not snap to it.
+        const auto points = [](double millimetres) {
+            return int(std::ceil(millimetres / MillimetresPerInch * PointsPerInch - 1e-9));
+        };
+        writer.setPageSize(QPageSize(QSize(points(layout.width(m)), points(layout.height(m))),
+                                     QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
         const double unit = PdfResolution / MillimetresPerInch;
-        // The page is a whole number of points; the symbol sits in its middle.
+        // The symbol sits in the middle of the page, at its exact size.
         const QPointF origin((writer.width() - layout.width(m) * unit) / 2,
                              (writer.height() - layout.height(m) * unit) / 2);
         paintVector(painter, barcode, options, m, layout, origin, unit);
