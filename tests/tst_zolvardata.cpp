@@ -40,6 +40,8 @@ private Q_SLOTS:
     void byteOrderMarkInOutputName();
     void pdfPageHoldsTheSymbol_data();
     void pdfPageHoldsTheSymbol();
+    void moduleSizeNote_data();
+    void moduleSizeNote();
 
 private:
     QTemporaryDir m_dir;
@@ -366,6 +368,46 @@ void TestZolvarData::pdfPageHoldsTheSymbol()
     }
     QVERIFY2(std::abs(millimetres(edge) - edgeModules * moduleSize) <= 2 * pixel,
              qPrintable(QStringLiteral("edge %1 mm").arg(millimetres(edge))));
+}
+
+void TestZolvarData::moduleSizeNote_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("note"); // empty: none
+    const auto arguments = [](const char *size, const char *dpi, const char *file) {
+        return QStringList {QStringLiteral("--module-size"),
+                            QLatin1String(size),
+                            QStringLiteral("--dpi"),
+                            QLatin1String(dpi),
+                            QStringLiteral("-o"),
+                            QLatin1String(file)};
+    };
+    QTest::newRow("0.33 mm at 203 dpi") << arguments("0.33", "203", "m.png")
+                                        << QByteArray("zolvar: a module of 0.33 mm at 203 dpi is "
+                                                      "drawn as 3 pixels: 0.375 mm (+14 %); --dpi "
+                                                      "231 makes 3 pixels 0.330 mm, and svg or pdf "
+                                                      "output is exact\n");
+    QTest::newRow("0.33 mm at 96 dpi")
+        << arguments("0.33", "96", "m.png")
+        << QByteArray("zolvar: a module of 0.33 mm at 96 dpi is drawn "
+                      "as 1 pixel: 0.265 mm (-20 %); --dpi 77 makes 1 "
+                      "pixel 0.330 mm, and svg or pdf output is "
+                      "exact\n");
+    // 0.339 mm: within three per cent.
+    QTest::newRow("0.33 mm at 300 dpi") << arguments("0.33", "300", "m.png") << QByteArray();
+    QTest::newRow("vector output") << arguments("0.33", "203", "m.svg") << QByteArray();
+}
+
+// A module size that whole pixels at the resolution cannot draw is said, with the way to it.
+void TestZolvarData::moduleSizeNote()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, note);
+    arguments.last() = m_dir.filePath(arguments.last());
+    arguments << QStringLiteral("-t") << QStringLiteral("ean13") << QStringLiteral("400638133393");
+    const TestUtil::ProgramRun run = TestUtil::runProgram(QStringLiteral(ZOLVAR_TOOL), arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors, note);
 }
 
 QTEST_MAIN(TestZolvarData)

@@ -654,13 +654,17 @@ void TestZolvarTool::run()
         QString problem;
         const QSizeF points = TestUtil::pdfPageSizePoints(path, &problem);
         QVERIFY2(points.isValid(), qPrintable(problem));
-        // A PDF page is a whole number of points; the symbol itself is exact and centred.
+        // A PDF page is a whole number of points, rounded up to hold the whole symbol; the
+        // symbol itself is exact and centred.
         const QSizeF expected = QSizeF(modules) * moduleMm * 72 / 25.4;
-        QVERIFY2(std::abs(points.width() - expected.width()) <= 0.5,
+        const auto holds = [](double page, double symbol) {
+            return page >= symbol - 1e-6 && page < symbol + 1;
+        };
+        QVERIFY2(holds(points.width(), expected.width()),
                  qPrintable(QStringLiteral("%1 pt wide, %2 expected")
                                 .arg(points.width())
                                 .arg(expected.width())));
-        QVERIFY2(std::abs(points.height() - expected.height()) <= 0.5,
+        QVERIFY2(holds(points.height(), expected.height()),
                  qPrintable(QStringLiteral("%1 pt high, %2 expected")
                                 .arg(points.height())
                                 .arg(expected.height())));

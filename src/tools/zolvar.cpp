@@ -330,6 +330,12 @@ int main(int argc, char *argv[])
     }
     const int status =
         options.batch.isEmpty() ? runOne(options, reporter) : runBatch(options, reporter);
+    if (status == Success) {
+        const QString note = moduleSizeNote(options);
+        if (!note.isEmpty()) {
+            reporter.note(note);
+        }
+    }
     // "zolvar TEXT > code.png" writes terminal text, as documented, into a file whose name the
     // program cannot see: it says so where the output went to a file rather than a pipe.
     struct stat target;

@@ -525,3 +525,29 @@ Rendered ZolvarTools::render(Zolvar::AbstractBarcode &barcode, const Options &op
     }
     return {QByteArray(), QStringLiteral("unknown output kind")};
 }
+
+QString ZolvarTools::moduleSizeNote(const Options &options)
+{
+    if (options.kind != OutputKind::Raster || options.moduleSize <= 0) {
+        return QString();
+    }
+    const int dpi = options.dpi > 0 ? options.dpi : int(DefaultRasterDpi);
+    const int pixels = std::max(1, int(std::lround(options.moduleSize * dpi / MillimetresPerInch)));
+    const double drawn = pixels * MillimetresPerInch / dpi;
+    const double change = drawn / options.moduleSize - 1;
+    // Within this, a printer's own tolerance is the larger one.
+    if (std::abs(change) <= 0.03) {
+        return QString();
+    }
+    const int fitting = int(std::lround(pixels * MillimetresPerInch / options.moduleSize));
+    const QString drawnAs =
+        pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels);
+    return QStringLiteral("a module of %1 mm at %2 dpi is drawn as %3: %4 mm (%5%6 %); --dpi %7 "
+                          "makes %3 %8 mm, and svg or pdf output is exact")
+        .arg(QString::number(options.moduleSize, 'g', 6))
+        .arg(dpi)
+        .arg(drawnAs, QString::number(drawn, 'f', 3), change > 0 ? QStringLiteral("+") : QString(),
+             QString::number(change * 100, 'f', 0))
+        .arg(fitting)
+        .arg(QString::number(pixels * MillimetresPerInch / fitting, 'f', 3));
+}

@@ -29,6 +29,13 @@ struct Rendered
  */
 Rendered render(Zolvar::AbstractBarcode &barcode, const Options &options);
 
+/**
+ * What the run's raster modules measure where --module-size asked for another size by more than
+ * a few per cent (whole pixels at the resolution), and how to get the size asked for; empty
+ * otherwise.
+ */
+QString moduleSizeNote(const Options &options);
+
 } // namespace ZolvarTools
 
 #endif
