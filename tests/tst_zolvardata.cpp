@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void pdfPageHoldsTheSymbol();
     void moduleSizeNote_data();
     void moduleSizeNote();
+    void batchMemoryBound();
 
 private:
     QTemporaryDir m_dir;
@@ -408,6 +410,30 @@ void TestZolvarData::moduleSizeNote()
     const TestUtil::ProgramRun run = TestUtil::runProgram(QStringLiteral(ZOLVAR_TOOL), arguments);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errors, note);
+}
+
+// A batch of large images on every core takes the memory of a few at a time: four images of
+// 12000 × 12000 pixels (580 MB each) are made within an address space of 1.8 GB, where all at
+// once would need more than 2.3 GB.
+void TestZolvarData::batchMemoryBound()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer reserves more address space than the limit allows");
+#endif
+    if (QThread::idealThreadCount() < 2) {
+        QSKIP("one processor makes one image at a time anyway");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TestUtil::ProgramRun run =
+        TestUtil::runProgram(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("ulimit -v 1800000 && exec \"$0\" --batch - --size "
+                                             "12000x12000 -o \"$1/big-%n.png\""),
+                              QStringLiteral(ZOLVAR_TOOL), dir.path()},
+                             "one\ntwo\nthree\nfour\n");
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 QTEST_MAIN(TestZolvarData)

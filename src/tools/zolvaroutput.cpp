@@ -1,5 +1,7 @@
 #include "zolvaroutput_p.h"
 
+#include "memoryshare_p.h"
+
 #include <zolvar.h>
 
 #include <QBuffer>
@@ -231,6 +233,9 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
             return {QByteArray(), tooLarge};
         }
     }
+    // The image, its two-colour copy and the file made of it, for as long as they live here.
+    const qint64 pixels = qint64(layout.width(m)) * layout.height(m);
+    const MemoryShare share(pixels * 4 + pixels / 8 + pixels);
     QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
     if (image.isNull()) {
         // A null image measures 0 × 0: the message names the size that was asked for.
