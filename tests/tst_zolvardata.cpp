@@ -44,6 +44,8 @@ private Q_SLOTS:
     void moduleSizeNote_data();
     void moduleSizeNote();
     void batchMemoryBound();
+    void fontFileBounds_data();
+    void fontFileBounds();
 
 private:
     QTemporaryDir m_dir;
@@ -434,6 +436,60 @@ void TestZolvarData::batchMemoryBound()
                              "one\ntwo\nthree\nfour\n");
     QVERIFY2(run.exitCode == 0, run.errors.constData());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+void TestZolvarData::fontFileBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    QTest::newRow("a font of 16 units per em") << QStringLiteral("small em");
+}
+
+// A font file that is no regular file is not opened (FreeType would wait on a FIFO for ever),
+// and glyphs many times their em are left out (a font of 16 units per em made an EAN-13's text
+// take 2.1 GB): the symbol is drawn within an address space of 1.5 GB.
+void TestZolvarData::fontFileBounds()
+{
+    QFETCH(QString, kind);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer reserves more address space than the limit allows");
+#endif
+    const QString font = m_dir.filePath(
+        QStringLiteral("font-") + QString(kind).replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(font).constData(), 0600) == 0);
+    } else {
+        QFile dejavu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+        if (!dejavu.open(QIODevice::ReadOnly)) {
+            QSKIP("DejaVu Sans Mono (fonts-dejavu-core) is needed: scripts/setup installs it");
+        }
+        QByteArray bytes = dejavu.readAll();
+        // The table directory: its 'head' table holds unitsPerEm 18 bytes in.
+        const auto word = [&bytes](int at) {
+            return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16
+                | quint32(uchar(bytes[at + 2])) << 8 | uchar(bytes[at + 3]);
+        };
+        const int tables = int(word(4) >> 16);
+        int head = -1;
+        for (int i = 0; i < tables; ++i) {
+            if (bytes.mid(12 + 16 * i, 4) == "head") {
+                head = int(word(12 + 16 * i + 8));
+            }
+        }
+        QVERIFY(head > 0 && head + 20 < bytes.size());
+        bytes[head + 18] = 0;
+        bytes[head + 19] = 16;
+        QVERIFY(TestUtil::writeFile(font, bytes));
+    }
+    const QString output = m_dir.filePath(QStringLiteral("font.png"));
+    const TestUtil::ProgramRun run = TestUtil::runProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("ulimit -v 1500000 && ZOLVAR_FONT_FILE=\"$1\" exec \"$0\" -t ean13 --text "
+                        "--scale 30 -o \"$2\" 400638133393"),
+         QStringLiteral(ZOLVAR_TOOL), font, output});
+    QVERIFY2(run.exitCode == 0, run.errors.constData());
+    QVERIFY(!QImage(output).isNull());
 }
 
 QTEST_MAIN(TestZolvarData)

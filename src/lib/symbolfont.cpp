@@ -3,6 +3,7 @@
 #include "logging_p.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -25,13 +26,19 @@ namespace {
 
 const char *const family_name = "DejaVu Sans Mono";
 
+// DejaVu Sans Mono is some 340 KB; no monospaced font for digits comes near.
+constexpr qint64 LargestFontFile = 64 * 1024 * 1024;
+
 // ZOLVAR_FONT_FILE when set (a packager's own copy; the tests name a missing one), else
 // Debian's path; fontconfig finds the font where another system keeps it.
 QByteArray fontFile()
 {
     if (qEnvironmentVariableIsSet("ZOLVAR_FONT_FILE")) {
+        // A regular file of a font's size only: FreeType would wait for ever on a FIFO, and read
+        // a device without end.
         const QByteArray chosen = qgetenv("ZOLVAR_FONT_FILE");
-        return QFile::exists(QString::fromLocal8Bit(chosen)) ? chosen : QByteArray();
+        const QFileInfo info(QFile::decodeName(chosen));
+        return info.isFile() && info.size() <= LargestFontFile ? chosen : QByteArray();
     }
     const char *const debian = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     if (QFile::exists(QString::fromLatin1(debian))) {
@@ -129,11 +136,18 @@ public:
         }
         Glyph &glyph = m_glyphs[key];
         setSize(size);
-        if (FT_Load_Char(m_face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)
-            != 0) {
+        if (FT_Load_Char(m_face, c, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
             return glyph;
         }
         const FT_GlyphSlot slot = m_face->glyph;
+        // A glyph far beyond its em (a font made so, whose units per em are few) would take its
+        // size in memory, squared, when rendered: it is left out, as a missing one is.
+        const FT_Pos largest = 4 * size + 16 * 64;
+        if (slot->metrics.width > largest || slot->metrics.height > largest
+            || std::abs(slot->metrics.horiAdvance) > largest
+            || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
+            return glyph;
+        }
         const FT_Bitmap &bitmap = slot->bitmap;
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
