@@ -344,18 +344,17 @@ void TestZolvarTool::run_data()
     };
     const QString seeHelp = QStringLiteral(" (see zolvar --help)");
     failure("unknown option", words("-o @dir/out.png --colour red hi"), 2,
-            QStringLiteral("unknown option '--colour'; put -- before text that begins with -")
-                + seeHelp);
+            QStringLiteral("unknown option '--colour'") + seeHelp);
     // Found by fuzz_zolvar_options: an argument's newline made the message two lines.
     failure("unknown option holding a newline",
             {QStringLiteral("-o"), QStringLiteral("@dir/out.png"), QStringLiteral("--col\nour\x1b"),
              QStringLiteral("hi")},
-            2,
-            QStringLiteral("unknown option '--col\\nour\\x1b'; put -- before text that begins "
-                           "with -")
-                + seeHelp);
+            2, QStringLiteral("unknown option '--col\\nour\\x1b'") + seeHelp);
     failure("dash word without --", words("-o @dir/out.png -x"), 2,
-            QStringLiteral("unknown option '-x'; put -- before text that begins with -") + seeHelp);
+            QStringLiteral("unknown option '-x'") + seeHelp);
+    // Data that begins with a dash is no option.
+    failure("dash and digits", words("-o @dir/out.png -5"), 2,
+            QStringLiteral("unknown option '-5'; put -- before text that begins with -") + seeHelp);
     failure("option without its value", words("hi -o"), 2,
             QStringLiteral("-o needs a value") + seeHelp);
     failure("flag with a value", words("--binary=yes -o @dir/out.png hi"), 2,
@@ -396,14 +395,23 @@ void TestZolvarTool::run_data()
     failure("batch to one file", words("--batch @dir/data.txt -o @dir/out.png"), 2,
             QStringLiteral("--batch writes one file per line; give --output a pattern with %n "
                            "(the line number) or %s (the data), such as 'label-%n.png'"));
-    failure("batch pattern unknown", words("--batch @dir/data.txt -o @dir/out-%d.png"), 2,
-            QStringLiteral("--output '@dir/out-%d.png': a pattern takes %n (the line number), "
-                           "%0Wn (the line number in W digits, 1 to 9), %s (the data) and %% only"));
+    failure(
+        "batch pattern unknown", words("--batch @dir/data.txt -o @dir/out-%d.png"), 2,
+        QStringLiteral("--output '@dir/out-%d.png': a pattern takes %n (the line number), "
+                       "%0Wn (the line number in W digits, 1 to 9), %s (the data) and %% only"));
     // What a user of other barcode writers types by habit is an error, not another barcode.
     failure("-b is no type", words("-b CODE128 -o @dir/out.png hello"), 2,
-            QStringLiteral("unknown option '-b'; put -- before text that begins with -") + seeHelp);
+            QStringLiteral("unknown option '-b'; did you mean --type?") + seeHelp);
+    failure("zint's --notext", words("--notext -o @dir/out.png hello"), 2,
+            QStringLiteral("unknown option '--notext'; did you mean --no-text?") + seeHelp);
+    failure("zint's --fg=", words("--fg=ff0000 -o @dir/out.png hello"), 2,
+            QStringLiteral("unknown option '--fg'; did you mean --foreground?") + seeHelp);
+    failure("qrencode's -l", words("-l H -o @dir/out.png hello"), 2,
+            QStringLiteral("unknown option '-l'; did you mean --ecc?") + seeHelp);
+    failure("misspelt option", words("--modul-size 0.5 -o @dir/out.png hello"), 2,
+            QStringLiteral("unknown option '--modul-size'; did you mean --module-size?") + seeHelp);
     failure("-d is no data", words("-d hello -o @dir/out.png"), 2,
-            QStringLiteral("unknown option '-d'; put -- before text that begins with -") + seeHelp);
+            QStringLiteral("unknown option '-d'") + seeHelp);
     failure("lossy takes no value", words("--lossy=yes -o @dir/out.png hi"), 2,
             QStringLiteral("--lossy takes no value"));
     failure("scale of zero", words("--scale 0 -o @dir/out.png hi"), 2,

@@ -3,6 +3,7 @@
 #include "argumentbytes_p.h"
 #include "batchpattern_p.h"
 #include "commandline_p.h"
+#include "optionhint_p.h"
 #include "printable_p.h"
 
 #include <QFile>
@@ -603,9 +604,19 @@ ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
     switch (line.error) {
     case CommandLine::NoError:
         break;
-    case CommandLine::UnknownOption:
-        return fail(QStringLiteral("unknown option %1; put -- before text that begins with -%2")
-                        .arg(quoted(line.errorArgument), QLatin1String(seeHelp)));
+    case CommandLine::UnknownOption: {
+        const UnknownOption unknown = unknownOption(line.errorArgument, declaredOptions());
+        if (!unknown.plainlyOption) {
+            return fail(QStringLiteral("unknown option %1; put -- before text that begins with -%2")
+                            .arg(quoted(line.errorArgument), QLatin1String(seeHelp)));
+        }
+        return fail(QStringLiteral("unknown option %1%2%3")
+                        .arg(quoted(line.errorArgument),
+                             unknown.nearest.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("; did you mean %1?").arg(unknown.nearest),
+                             QLatin1String(seeHelp)));
+    }
     case CommandLine::MissingValue:
         return fail(QStringLiteral("%1 needs a value%2")
                         .arg(QString::fromLatin1(line.errorArgument), QLatin1String(seeHelp)));
