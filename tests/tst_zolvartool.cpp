@@ -420,8 +420,12 @@ void TestZolvarTool::run_data()
             QStringLiteral("--size needs WIDTHxHEIGHT in pixels (or one number for a square), "
                            "each from 1 to 100000, not 'big'"));
     failure("module size not a number", words("--module-size nan -o @dir/out.pdf hi"), 2,
-            QStringLiteral("--module-size needs millimetres above 0 and up to 1000, such as 0.5, "
-                           "not 'nan'"));
+            QStringLiteral("--module-size needs millimetres from 0.01 to 1000, such as 0.5, not "
+                           "'nan'"));
+    // Found by a hostile-input attack: an SVG 0 mm wide.
+    failure("module size of nothing", words("--module-size 1e-308 -o @dir/out.svg hi"), 2,
+            QStringLiteral("--module-size needs millimetres from 0.01 to 1000, such as 0.5, not "
+                           "'1e-308'"));
     failure("negative margin", words("--margin -1 -o @dir/out.png hi"), 2,
             QStringLiteral("--margin needs a whole number from 0 to 1000, not '-1'"));
     failure("dpi too large", words("--dpi 1000000 -o @dir/out.png hi"), 2,

@@ -44,6 +44,10 @@ static const TypeName type_names[] = {
     {"codabar", Zolvar::Codabar, "Codabar: 0-9 - $ : / . +, start and stop A-D (A when left out)"},
 };
 
+// A hundredth of a millimetre, far below any printer's dot: smaller sizes are no symbol anyone
+// prints, and a vector file of them measures nothing.
+constexpr double SmallestModuleSize = 0.01;
+
 enum {
     LargestScale = 1000,
     LargestSide = 100000,
@@ -350,11 +354,11 @@ QString applyOption(Options &options, const CommandLine::Option &option, QString
     case ModuleSizeOption: {
         bool ok = false;
         const double millimetres = value.toDouble(&ok);
-        if (!ok || !std::isfinite(millimetres) || !(millimetres > 0)
+        if (!ok || !std::isfinite(millimetres) || !(millimetres >= SmallestModuleSize)
             || millimetres > LargestModuleSize) {
-            return QStringLiteral("%1 needs millimetres above 0 and up to %2, such as "
-                                  "0.5, not %3")
+            return QStringLiteral("%1 needs millimetres from %2 to %3, such as 0.5, not %4")
                 .arg(name)
+                .arg(SmallestModuleSize)
                 .arg(int(LargestModuleSize))
                 .arg(quoted(option.value));
         }
