@@ -125,6 +125,7 @@ private slots:
     void quickEnumerationMatches();
     void toolNamesTheFailingOption_data();
     void toolNamesTheFailingOption();
+    void readmeAgrees();
 };
 
 // Every type of the enumeration has one descriptor, found by its type, and the object the
@@ -405,6 +406,92 @@ void TestDescriptors::toolNamesTheFailingOption()
 #else
     QSKIP("built without the tools (ZOLVAR_BUILD_TOOLS=OFF)");
 #endif
+}
+
+// The README's tables of symbologies name what the descriptors have: each row of the options
+// table an option its symbology has, the retail table's types by their enumerators, and the QML
+// example every enumerator in order.
+void TestDescriptors::readmeAgrees()
+{
+    QByteArray bytes;
+    QVERIFY(TestUtil::readFile(QStringLiteral(ZOLVAR_SOURCE_DIR "/README.md"), &bytes));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const auto byName = [](const QString &name) -> const SymbologyDescriptor * {
+        for (auto it = symbologies().begin; it != symbologies().end; ++it) {
+            if (name == QLatin1String((*it)->name) || name == QLatin1String((*it)->enumName)) {
+                return *it;
+            }
+        }
+        return nullptr;
+    };
+    // The options as BarcodeOptions names them: its setters without "set".
+    const QHash<QString, BarcodeOptions::Option> optionNames {
+        {QStringLiteral("errorCorrection"), BarcodeOptions::ErrorCorrection},
+        {QStringLiteral("symbolSize"), BarcodeOptions::SymbolSize},
+        {QStringLiteral("columns"), BarcodeOptions::Columns},
+        {QStringLiteral("encodation"), BarcodeOptions::Encodation},
+        {QStringLiteral("rectangle"), BarcodeOptions::Rectangle},
+        {QStringLiteral("eci"), BarcodeOptions::Eci},
+        {QStringLiteral("checkCharacter"), BarcodeOptions::CheckCharacter},
+        {QStringLiteral("fullAscii"), BarcodeOptions::FullAscii},
+        {QStringLiteral("gs1"), BarcodeOptions::Gs1},
+        {QStringLiteral("humanReadableText"), BarcodeOptions::HumanReadableText},
+    };
+    const auto rowsAfter = [&lines](const QString &header) {
+        QList<QStringList> rows;
+        const int at = int(lines.indexOf(header));
+        for (int i = at + 2;
+             at >= 0 && i < lines.size() && lines.at(i).startsWith(QLatin1Char('|')); ++i) {
+            QStringList cells = lines.at(i).split(QLatin1Char('|'));
+            for (QString &cell : cells) {
+                cell = cell.trimmed().remove(QLatin1Char('`'));
+            }
+            rows.append(cells.mid(1));
+        }
+        return rows;
+    };
+
+    const QList<QStringList> optionRows =
+        rowsAfter(QStringLiteral("| Symbology | Option | Values | Without it |"));
+    QVERIFY(optionRows.size() >= 8);
+    for (const QStringList &row : optionRows) {
+        const SymbologyDescriptor *descriptor = byName(row.at(0));
+        QVERIFY2(descriptor, qPrintable(row.at(0)));
+        QVERIFY2(optionNames.contains(row.at(1)), qPrintable(row.at(1)));
+        QVERIFY2(descriptor->options & optionNames.value(row.at(1)),
+                 qPrintable(row.at(0) + QLatin1Char(' ') + row.at(1)));
+    }
+
+    const QList<QStringList> retailRows =
+        rowsAfter(QStringLiteral("| Type | Takes | Check digit | Quiet zone (each side) |"));
+    QVERIFY(retailRows.size() >= 6);
+    for (const QStringList &row : retailRows) {
+        const SymbologyDescriptor *descriptor = byName(row.at(0));
+        QVERIFY2(descriptor && row.at(0) == QLatin1String(descriptor->enumName),
+                 qPrintable(row.at(0)));
+        QCOMPARE(descriptor->dimensions, AbstractBarcode::OneDimension);
+    }
+
+    QString example;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(QLatin1String("barcodeType: Barcode.QRCode   // also"))) {
+            example = lines.at(i) + lines.value(i + 1);
+        }
+    }
+    QStringList named;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("\\b([A-Z][A-Za-z0-9]+)\\b")).globalMatch(example);
+    while (it.hasNext()) {
+        const QString word = it.next().captured(1);
+        if (word != QLatin1String("Barcode")) {
+            named << word;
+        }
+    }
+    QStringList enumNames;
+    for (auto d = symbologies().begin; d != symbologies().end; ++d) {
+        enumNames << QString::fromLatin1((*d)->enumName);
+    }
+    QCOMPARE(named, enumNames);
 }
 
 QTEST_MAIN(TestDescriptors)
