@@ -148,19 +148,6 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return AztecCode::paintSymbol(layout);
 }
 
-// A rule of the option that @p read reads.
-template<bool (*read)(const BarcodeOptions &, AztecCode::LayoutRequest *, QString *),
-         BarcodeOptions::Option option>
-BarcodeOptions::OptionProblem optionProblem(const BarcodeOptions &options)
-{
-    AztecCode::LayoutRequest request;
-    QString problem;
-    if (!read(options, &request, &problem)) {
-        return unreadableOption(option, problem);
-    }
-    return {};
-}
-
 bool checkData(DataCheck &check)
 {
     const DataUnits &units = check.units;
@@ -181,14 +168,9 @@ bool checkData(DataCheck &check)
 }
 
 const OptionRule option_rules[] = {
-    optionProblem<readPercent, BarcodeOptions::ErrorCorrection>,
-    optionProblem<readSize, BarcodeOptions::SymbolSize>,
+    readerRule<AztecCode::LayoutRequest, readPercent, BarcodeOptions::ErrorCorrection>,
+    readerRule<AztecCode::LayoutRequest, readSize, BarcodeOptions::SymbolSize>,
 };
-
-AbstractBarcode *create()
-{
-    return new AztecBarcode;
-}
 
 } // namespace
 
@@ -210,7 +192,7 @@ const SymbologyDescriptor aztecSymbology {
     "", // lengths
     "characters", // textUnit
     "bytes", // bytesUnit
-    create, // create
+    createOf<AztecBarcode>, // create
     encodeSymbol, // encode
     nullptr, // decorate
     TextDefault::NoText, // text

@@ -28,6 +28,22 @@ BarcodeOptions::OptionProblem unreadableOption(BarcodeOptions::Options options,
                                                const QString &message);
 
 /**
+ * The rule of @p option, whose value @p read reads into a @p Choice: false, with the problem
+ * saying why, when it cannot be read.
+ */
+template<typename Choice, bool (*read)(const BarcodeOptions &, Choice *, QString *),
+         BarcodeOptions::Option option>
+BarcodeOptions::OptionProblem readerRule(const BarcodeOptions &options)
+{
+    Choice choice;
+    QString problem;
+    if (!read(options, &choice, &problem)) {
+        return unreadableOption(option, problem);
+    }
+    return {};
+}
+
+/**
  * An option's value as a message shows it: in quotes, control characters as escapes, and cut
  * short after 32 characters, so that no value can reach a terminal raw or flood it.
  */

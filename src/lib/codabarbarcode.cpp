@@ -150,11 +150,6 @@ bool checkData(DataCheck &check)
     return true;
 }
 
-AbstractBarcode *create()
-{
-    return new CodabarBarcode;
-}
-
 } // namespace
 
 namespace Zolvar {
@@ -175,7 +170,7 @@ const SymbologyDescriptor codabarSymbology {
     "", // lengths
     "characters", // textUnit
     "characters", // bytesUnit
-    create, // create
+    createOf<CodabarBarcode>, // create
     encodeSymbol, // encode
     SymbolTextLayout::addDataText, // decorate
     TextDefault::Hidden, // text

@@ -240,11 +240,6 @@ bool checkData(DataCheck &check)
     return check.asciiOnly(Capacity, true);
 }
 
-AbstractBarcode *create()
-{
-    return new Code128Barcode;
-}
-
 } // namespace
 
 namespace Zolvar {
@@ -265,7 +260,7 @@ const SymbologyDescriptor code128Symbology {
     "", // lengths
     "characters that it encodes", // textUnit
     "characters that it encodes", // bytesUnit
-    create, // create
+    createOf<Code128Barcode>, // create
     encodeSymbol, // encode
     decorate, // decorate
     TextDefault::Hidden, // text

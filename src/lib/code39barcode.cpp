@@ -330,11 +330,6 @@ bool checkData(DataCheck &check)
     return true;
 }
 
-AbstractBarcode *create()
-{
-    return new Code39Barcode;
-}
-
 } // namespace
 
 namespace Zolvar {
@@ -356,7 +351,7 @@ const SymbologyDescriptor code39Symbology {
     "", // lengths
     "characters that it encodes", // textUnit
     "characters that it encodes", // bytesUnit
-    create, // create
+    createOf<Code39Barcode>, // create
     encodeSymbol, // encode
     decorate, // decorate
     TextDefault::Hidden, // text

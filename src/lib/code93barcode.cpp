@@ -238,11 +238,6 @@ bool checkData(DataCheck &check)
     return check.asciiOnly(Capacity, false);
 }
 
-AbstractBarcode *create()
-{
-    return new Code93Barcode;
-}
-
 } // namespace
 
 namespace Zolvar {
@@ -263,7 +258,7 @@ const SymbologyDescriptor code93Symbology {
     "", // lengths
     "characters that it encodes", // textUnit
     "characters that it encodes", // bytesUnit
-    create, // create
+    createOf<Code93Barcode>, // create
     encodeSymbol, // encode
     decorate, // decorate
     TextDefault::Hidden, // text

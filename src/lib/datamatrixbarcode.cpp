@@ -343,14 +343,7 @@ bool checkData(DataCheck &check)
         return true;
     }
     d->capacity = std::min<qint64>(MaxTextLength, symbol);
-    const BarCodeUtil::TextSpan span = BarCodeUtil::trimmedSpan(check.units.text());
-    if (span.first == span.last) {
-        d->problem = EncodeCheck::NoData; // white space alone: nothing is left to encode
-    } else if (span.first > 0) {
-        check.problemAt(EncodeCheck::Trimmed, 0);
-    } else if (span.last < size) {
-        check.problemAt(EncodeCheck::Trimmed, span.last);
-    }
+    const BarCodeUtil::TextSpan span = check.trimmedText();
     d->length = size; // counted before trimming
     // Past the limit of a text, that limit says why.
     if (size <= MaxTextLength) {
@@ -360,11 +353,6 @@ bool checkData(DataCheck &check)
 }
 
 const OptionRule option_rules[] = {encodationProblem, sizeProblem, shapeProblem, eciProblem};
-
-AbstractBarcode *create()
-{
-    return new DataMatrixBarcode;
-}
 
 } // namespace
 
@@ -387,7 +375,7 @@ const SymbologyDescriptor dataMatrixSymbology {
     "", // lengths
     "UTF-16 code units", // textUnit
     "bytes", // bytesUnit
-    create, // create
+    createOf<DataMatrixBarcode>, // create
     encodeSymbol, // encode
     nullptr, // decorate
     TextDefault::NoText, // text

@@ -341,26 +341,6 @@ bool checkUpcE(DataCheck &check)
     return true;
 }
 
-AbstractBarcode *createEan13()
-{
-    return new ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>;
-}
-
-AbstractBarcode *createEan8()
-{
-    return new Ean8Barcode;
-}
-
-AbstractBarcode *createUpcA()
-{
-    return new UpcABarcode;
-}
-
-AbstractBarcode *createUpcE()
-{
-    return new UpcEBarcode;
-}
-
 } // namespace
 
 namespace Zolvar {
@@ -381,7 +361,7 @@ const SymbologyDescriptor ean13Symbology {
     "12 digits, or 13 with the check digit", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
-    createEan13, // create
+    createOf<ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>>, // create
     ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>::encodeSymbol, // encode
     decorateEan13, // decorate
     // Its image has always come without text: only asked for, it is drawn.
@@ -410,7 +390,7 @@ const SymbologyDescriptor ean8Symbology {
     "7 digits, or 8 with the check digit", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
-    createEan8, // create
+    createOf<Ean8Barcode>, // create
     encodeEan8, // encode
     decorateEan8, // decorate
     TextDefault::Shown, // text
@@ -438,7 +418,7 @@ const SymbologyDescriptor upcASymbology {
     "11 digits, or 12 with the check digit", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
-    createUpcA, // create
+    createOf<UpcABarcode>, // create
     encodeUpcA, // encode
     decorateUpcA, // decorate
     TextDefault::Shown, // text
@@ -466,7 +446,7 @@ const SymbologyDescriptor upcESymbology {
     "6 digits, 7 with the number system first, or 8 with the check digit last", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
-    createUpcE, // create
+    createOf<UpcEBarcode>, // create
     encodeUpcE, // encode
     decorateUpcE, // decorate
     TextDefault::Shown, // text

@@ -131,6 +131,19 @@ bool DataCheck::asciiOnly(qint64 capacity, bool questionMarkBeyondLatin1)
     return true;
 }
 
+BarCodeUtil::TextSpan DataCheck::trimmedText()
+{
+    const BarCodeUtil::TextSpan span = BarCodeUtil::trimmedSpan(units.text());
+    if (span.first == span.last) {
+        d->problem = EncodeCheck::NoData; // white space alone: nothing is left to encode
+    } else if (span.first > 0) {
+        problemAt(EncodeCheck::Trimmed, 0);
+    } else if (span.last < units.size()) {
+        problemAt(EncodeCheck::Trimmed, span.last);
+    }
+    return span;
+}
+
 EncodeCheck EncodeCheckPrivate::check(BarcodeType type, const QVariant &data,
                                       const BarcodeOptions &options)
 {

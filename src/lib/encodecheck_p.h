@@ -1,6 +1,7 @@
 #ifndef ZOLVAR_ENCODECHECK_P_H
 #define ZOLVAR_ENCODECHECK_P_H
 
+#include "barcodeutil_p.h"
 #include "encodability.h"
 
 #include <QByteArray>
@@ -83,6 +84,11 @@ public:
      * left out, or, with @p questionMarkBeyondLatin1, beyond Latin-1 encoded as a question mark.
      */
     bool asciiOnly(qint64 capacity, bool questionMarkBeyondLatin1);
+    /**
+     * The part of a text that is encoded once the white space around it is left out, that being
+     * Trimmed, or NoData when nothing is left.
+     */
+    BarCodeUtil::TextSpan trimmedText();
 
     EncodeCheckPrivate *const d;
     const DataUnits &units;

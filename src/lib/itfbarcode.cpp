@@ -171,16 +171,6 @@ bool checkItf14(DataCheck &check)
     return check.retailNumber(14);
 }
 
-AbstractBarcode *createItf()
-{
-    return new ItfBarcode;
-}
-
-AbstractBarcode *createItf14()
-{
-    return new Itf14Barcode;
-}
-
 } // namespace
 
 namespace Zolvar {
@@ -201,7 +191,7 @@ const SymbologyDescriptor itfSymbology {
     "an even count of digits", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
-    createItf, // create
+    createOf<ItfBarcode>, // create
     encodeItf, // encode
     SymbolTextLayout::addDataText, // decorate
     TextDefault::Hidden, // text
@@ -229,7 +219,7 @@ const SymbologyDescriptor itf14Symbology {
     "13 digits, or 14 with the check digit", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
-    createItf14, // create
+    createOf<Itf14Barcode>, // create
     encodeItf14, // encode
     decorateItf14, // decorate
     TextDefault::Shown, // text

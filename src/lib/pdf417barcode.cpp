@@ -172,47 +172,19 @@ qint64 digitsIn(int codeWords)
     return qint64(codeWords / 15) * 44 + std::max<qint64>(0, partial);
 }
 
-BarcodeOptions::OptionProblem levelProblem(const BarcodeOptions &options)
+// What the writer cannot make is blamed on the option that asks for it: a width it cannot
+// choose, or a level chosen by the size, which needs the width known. A value that does not read
+// is the other rules' to name.
+bool writableColumns(const BarcodeOptions &options, Choice *choice, QString *problem)
 {
-    Choice choice;
-    QString problem;
-    if (!readLevel(options, &choice, &problem)) {
-        return unreadableOption(BarcodeOptions::ErrorCorrection, problem);
-    }
-    return {};
+    return !readColumns(options, choice, problem) || choice->columns == 0
+        || canWrite(*choice, problem);
 }
 
-BarcodeOptions::OptionProblem columnsProblem(const BarcodeOptions &options)
+bool writableLevel(const BarcodeOptions &options, Choice *choice, QString *problem)
 {
-    Choice choice;
-    QString problem;
-    if (!readColumns(options, &choice, &problem)) {
-        return unreadableOption(BarcodeOptions::Columns, problem);
-    }
-    return {};
-}
-
-// What the writer cannot make is blamed on the option that asks for it.
-BarcodeOptions::OptionProblem writerColumnsProblem(const BarcodeOptions &options)
-{
-    Choice choice;
-    QString problem;
-    if (readColumns(options, &choice, &problem) && choice.columns != 0
-        && !canWrite(choice, &problem)) {
-        return unreadableOption(BarcodeOptions::Columns, problem);
-    }
-    return {};
-}
-
-BarcodeOptions::OptionProblem writerLevelProblem(const BarcodeOptions &options)
-{
-    Choice choice;
-    QString problem;
-    if (readLevel(options, &choice, &problem) && choice.level == AutoLevel
-        && !canWrite(choice, &problem)) {
-        return unreadableOption(BarcodeOptions::ErrorCorrection, problem);
-    }
-    return {};
+    return !readLevel(options, choice, problem) || choice->level != AutoLevel
+        || canWrite(*choice, problem);
 }
 
 // Text goes to the writer one element per code point.
@@ -231,13 +203,12 @@ bool checkData(DataCheck &check)
     return true;
 }
 
-const OptionRule option_rules[] = {levelProblem, columnsProblem, writerColumnsProblem,
-                                   writerLevelProblem};
-
-AbstractBarcode *create()
-{
-    return new Pdf417Barcode;
-}
+const OptionRule option_rules[] = {
+    readerRule<Choice, readLevel, BarcodeOptions::ErrorCorrection>,
+    readerRule<Choice, readColumns, BarcodeOptions::Columns>,
+    readerRule<Choice, writableColumns, BarcodeOptions::Columns>,
+    readerRule<Choice, writableLevel, BarcodeOptions::ErrorCorrection>,
+};
 
 } // namespace
 
@@ -259,7 +230,7 @@ const SymbologyDescriptor pdf417Symbology {
     "", // lengths
     "characters", // textUnit
     "bytes", // bytesUnit
-    create, // create
+    createOf<Pdf417Barcode>, // create
     encodeSymbol, // encode
     nullptr, // decorate
     TextDefault::NoText, // text

@@ -287,14 +287,7 @@ bool checkData(DataCheck &check)
         return true;
     }
     const QString &text = check.units.text();
-    const BarCodeUtil::TextSpan span = BarCodeUtil::trimmedSpan(text);
-    if (span.first == span.last) {
-        d->problem = EncodeCheck::NoData; // white space alone: nothing is left to encode
-    } else if (span.first > 0) {
-        check.problemAt(EncodeCheck::Trimmed, 0);
-    } else if (span.last < text.size()) {
-        check.problemAt(EncodeCheck::Trimmed, span.last);
-    }
+    const BarCodeUtil::TextSpan span = check.trimmedText();
     bool beyondAscii = false;
     for (int i = span.first; i < span.last; ++i) {
         const ushort u = text.at(i).unicode();
@@ -314,11 +307,6 @@ bool checkData(DataCheck &check)
 }
 
 const OptionRule option_rules[] = {levelProblem, versionProblem};
-
-AbstractBarcode *create()
-{
-    return new QRCodeBarcode;
-}
 
 } // namespace
 
@@ -341,7 +329,7 @@ const SymbologyDescriptor qrCodeSymbology {
     "", // lengths
     "bytes of UTF-8", // textUnit
     "bytes", // bytesUnit
-    create, // create
+    createOf<QRCodeBarcode>, // create
     encodeSymbol, // encode
     nullptr, // decorate
     TextDefault::NoText, // text

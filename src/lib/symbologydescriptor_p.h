@@ -121,6 +121,13 @@ protected:
     QImage paintImage(const QSizeF &size) override;
 };
 
+/** The factory function of a symbology with the class @p Barcode of its own. */
+template<typename Barcode>
+AbstractBarcode *createOf()
+{
+    return new Barcode;
+}
+
 /** A barcode of @p descriptor: its class's, or a DescribedBarcode. */
 AbstractBarcode *createDescribed(const SymbologyDescriptor &descriptor);
 
