@@ -1,4 +1,5 @@
 #include "barcodeoptions.h"
+#include "describedbarcode_p.h"
 #include "encodability.h"
 #include "symbol_p.h"
 #include "symbologydescriptor_p.h"
@@ -311,6 +312,18 @@ void TestDescriptors::engineSymbologyDraws()
     QCOMPARE(image.pixel(1, 1), qRgb(0, 0, 255));
     QCOMPARE(image.pixel(2, 1), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(3, 3), qRgb(0, 0, 255));
+
+    // Its names: the key and the aliases, in any case, and nothing more.
+    const char *const aliases[] = {"engine-one", "E1", nullptr};
+    SymbologyDescriptor named = engineSymbology;
+    named.aliases = aliases;
+    for (const char *key : {"engine", "ENGINE", "engine-one", "e1"}) {
+        QVERIFY2(isNamed(named, QString::fromLatin1(key)), key);
+    }
+    for (const char *key : {"", "engine-", "engine-one ", "e", "E12"}) {
+        QVERIFY2(!isNamed(named, QString::fromLatin1(key)), key);
+    }
+    QVERIFY(!isNamed(engineSymbology, QStringLiteral("e1")));
 
     // Without an encoder there is nothing to make.
     SymbologyDescriptor none = engineSymbology;

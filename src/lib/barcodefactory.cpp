@@ -1,5 +1,6 @@
 #include "barcodefactory_p.h"
 
+#include "describedbarcode_p.h"
 #include "symbologydescriptor_p.h"
 
 using namespace Zolvar;

@@ -91,7 +91,8 @@ struct SymbologyDescriptor
     SymbolDecorator decorate; // its human-readable text and bearer bars; may be null
     TextDefault text;
     ColourRule colours;
-    // The factors of preferredSize() at a low and a high device pixel ratio.
+    // The factors of preferredSize() of a two-dimensional symbol at a low and a high device
+    // pixel ratio.
     std::uint8_t preferredLow;
     std::uint8_t preferredHigh;
 };
@@ -107,19 +108,8 @@ SymbologyList symbologies();
 /** The descriptor of @p type; null for Null and for values outside the enumeration. */
 const SymbologyDescriptor *symbology(BarcodeType type);
 
-/**
- * A barcode drawn by the encoder and decorator of @p descriptor: what the factory makes for a
- * symbology without a class of its own.
- */
-class DescribedBarcode : public AbstractBarcode
-{
-public:
-    explicit DescribedBarcode(const SymbologyDescriptor &descriptor);
-    ~DescribedBarcode() override;
-
-protected:
-    QImage paintImage(const QSizeF &size) override;
-};
+/** Whether @p key is the key or an alias of @p descriptor, in any case. */
+bool isNamed(const SymbologyDescriptor &descriptor, const QString &key);
 
 /** The factory function of a symbology with the class @p Barcode of its own. */
 template<typename Barcode>
@@ -127,9 +117,6 @@ AbstractBarcode *createOf()
 {
     return new Barcode;
 }
-
-/** A barcode of @p descriptor: its class's, or a DescribedBarcode. */
-AbstractBarcode *createDescribed(const SymbologyDescriptor &descriptor);
 
 } // namespace Zolvar
 

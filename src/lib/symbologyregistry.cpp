@@ -65,24 +65,18 @@ const SymbologyDescriptor *Zolvar::symbology(BarcodeType type)
     return std::size_t(type) < TableSize ? table.byType[type] : nullptr;
 }
 
-DescribedBarcode::DescribedBarcode(const SymbologyDescriptor &descriptor)
-    : AbstractBarcode(descriptor.dimensions)
+bool Zolvar::isNamed(const SymbologyDescriptor &descriptor, const QString &key)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(descriptor);
-}
-
-DescribedBarcode::~DescribedBarcode() = default;
-
-QImage DescribedBarcode::paintImage(const QSizeF &size)
-{
-    Q_UNUSED(size)
-    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-}
-
-AbstractBarcode *Zolvar::createDescribed(const SymbologyDescriptor &descriptor)
-{
-    if (descriptor.create) {
-        return descriptor.create();
+    const auto same = [&key](const char *name) {
+        return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (same(descriptor.key)) {
+        return true;
     }
-    return descriptor.encode ? new DescribedBarcode(descriptor) : nullptr;
+    for (const char *const *alias = descriptor.aliases; alias && *alias; ++alias) {
+        if (same(*alias)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -27,17 +27,9 @@ QString Zolvar::barcodeTypeKey(BarcodeType type)
 
 BarcodeType Zolvar::barcodeTypeFromKey(const QString &key)
 {
-    const auto same = [&key](const char *name) {
-        return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
     for (auto it = symbologies().begin; it != symbologies().end; ++it) {
-        if (same((*it)->key)) {
+        if (isNamed(**it, key)) {
             return (*it)->type;
-        }
-        for (const char *const *alias = (*it)->aliases; alias && *alias; ++alias) {
-            if (same(*alias)) {
-                return (*it)->type;
-            }
         }
     }
     return Null;
