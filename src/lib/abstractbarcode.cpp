@@ -326,7 +326,8 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
                       std::max<qreal>(natural.height() + fixed * (factor - 1), 50));
     }
     case TwoDimensions:
-        // PDF417 modules are wider than high already: its symbology asks for half the factor.
+        // Each symbology gives its factors: PDF417, whose modules are wider than high already,
+        // half those of the others.
         if (d->m_symbology) {
             return natural
                 * (lowDensity ? d->m_symbology->preferredLow : d->m_symbology->preferredHigh);

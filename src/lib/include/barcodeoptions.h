@@ -133,9 +133,10 @@ public:
         QString message; // the line of check()
     };
     /**
-     * Everything that keeps @p type from taking these options: first each chosen option that it
-     * lacks, in the order of Option, then each value it cannot read, each naming the option it
-     * is about. Empty when it can take them; check() is the first one's message.
+     * Everything that keeps @p type from taking these options, each naming the options it is
+     * about: each chosen option that it lacks, in the order of Option; or, when it has them all,
+     * each value it cannot read. Empty when it can take them; check() is the first one's
+     * message.
      */
     QList<OptionProblem> problems(BarcodeType type) const;
 
