@@ -1,4 +1,5 @@
 #include "optionsamples.h"
+#include "symbologydescriptor_p.h"
 #include "tables.h"
 #include "testutil.h"
 #include "zolvar.h"
@@ -1263,6 +1264,40 @@ QSet<QString> matches(const QString &text, const QString &pattern)
     return found;
 }
 
+// The words of @p text among @p words, each a whole word: "itf" is not in "itf14".
+QSet<QString> wordsIn(const QString &text, const QStringList &words)
+{
+    QSet<QString> found;
+    for (const QString &word : words) {
+        const QRegularExpression whole(
+            QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(word)));
+        if (whole.match(text).hasMatch()) {
+            found.insert(word);
+        }
+    }
+    return found;
+}
+
+// The paragraph of @p lines from the first that @p starts is true of up to the next that
+// @p ends is true of, joined with spaces.
+QString paragraph(const QStringList &lines, const std::function<bool(const QString &)> &starts,
+                  const std::function<bool(const QString &)> &ends)
+{
+    QString text;
+    bool in = false;
+    for (const QString &line : lines) {
+        if (!in && starts(line)) {
+            in = true;
+        } else if (in && ends(line)) {
+            break;
+        }
+        if (in) {
+            text += line + QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
 const QString longOption = QStringLiteral("(?<![\\w-])(--[a-z][a-z-]*)");
 const QString shortOption = QStringLiteral("(?<![\\w-])(-[a-zA-Z])(?![\\w-])");
 
@@ -1385,6 +1420,125 @@ void TestZolvarTool::documentationAgrees()
         QVERIFY2(manualTypes.contains(QLatin1Char(' ') + type + QLatin1Char(' ')),
                  qPrintable(type));
     }
+
+    // Each symbology option names, in --help and the manual by their keys and in the README by
+    // their names, exactly the types whose descriptors have it; the text's default likewise.
+    QStringList keys;
+    QStringList names;
+    for (auto it = Zolvar::symbologies().begin; it != Zolvar::symbologies().end; ++it) {
+        keys << QString::fromLatin1((*it)->key);
+        names << QString::fromLatin1((*it)->name);
+    }
+    QCOMPARE(QStringList(types), keys);
+    const auto typesWith = [](bool (*has)(const Zolvar::SymbologyDescriptor &), bool byKey) {
+        QSet<QString> with;
+        for (auto it = Zolvar::symbologies().begin; it != Zolvar::symbologies().end; ++it) {
+            if (has(**it)) {
+                with.insert(QString::fromLatin1(byKey ? (*it)->key : (*it)->name));
+            }
+        }
+        return with;
+    };
+    const QStringList helpLines = help.split(QLatin1Char('\n'));
+    const QStringList readmeLines = text.mid(start, end - start).split(QLatin1Char('\n'));
+    const QString troff = QString(manualText).replace(QLatin1String("\\-"), QLatin1String("-"));
+    const QStringList manualParagraphs = troff.split(QLatin1String("\n.TP\n"));
+    const auto isOptionLine = [](const QString &line) {
+        return line.startsWith(QLatin1String("  -")) || line.startsWith(QLatin1String("      --"))
+            || !line.startsWith(QLatin1Char(' '));
+    };
+    struct Flag
+    {
+        const char *name;
+        Zolvar::BarcodeOptions::Option option;
+    };
+    const Flag flags[] = {
+        {"--ecc", Zolvar::BarcodeOptions::ErrorCorrection},
+        {"--symbol-size", Zolvar::BarcodeOptions::SymbolSize},
+        {"--columns", Zolvar::BarcodeOptions::Columns},
+        {"--encodation", Zolvar::BarcodeOptions::Encodation},
+        {"--rectangle", Zolvar::BarcodeOptions::Rectangle},
+        {"--eci", Zolvar::BarcodeOptions::Eci},
+        {"--check", Zolvar::BarcodeOptions::CheckCharacter},
+        {"--full-ascii", Zolvar::BarcodeOptions::FullAscii},
+        {"--gs1", Zolvar::BarcodeOptions::Gs1},
+        {"--text", Zolvar::BarcodeOptions::HumanReadableText},
+    };
+    for (const Flag &flag : flags) {
+        const QString option = QString::fromLatin1(flag.name);
+        QSet<QString> withKey;
+        QSet<QString> withName;
+        for (auto it = Zolvar::symbologies().begin; it != Zolvar::symbologies().end; ++it) {
+            if ((*it)->options & flag.option) {
+                withKey.insert(QString::fromLatin1((*it)->key));
+                withName.insert(QString::fromLatin1((*it)->name));
+            }
+        }
+        QVERIFY2(!withKey.isEmpty(), flag.name);
+        const QString helpText = paragraph(
+            helpLines,
+            [&option](const QString &line) {
+                return line.startsWith(QLatin1String("      ") + option + QLatin1Char(' '));
+            },
+            isOptionLine);
+        QVERIFY2(!helpText.isEmpty(), flag.name);
+        QCOMPARE(wordsIn(helpText.mid(option.size() + 6), keys), withKey);
+        QString manualText;
+        for (const QString &part : manualParagraphs) {
+            if (part.section(QLatin1Char('\n'), 0, 0).contains(option + QLatin1Char(' '))
+                || part.section(QLatin1Char('\n'), 0, 0).endsWith(option)) {
+                manualText = part.section(QLatin1String("\n.S"), 0, 0);
+            }
+        }
+        QVERIFY2(!manualText.isEmpty(), flag.name);
+        QCOMPARE(wordsIn(manualText.section(QLatin1Char('\n'), 1), keys), withKey);
+        QString row;
+        for (const QString &line : readmeLines) {
+            if (line.startsWith(QLatin1String("| `") + option + QLatin1Char('`'))
+                || line.startsWith(QLatin1String("| `") + option + QLatin1Char(' '))) {
+                row = line.section(QLatin1Char('|'), 2);
+            }
+        }
+        QVERIFY2(!row.isEmpty(), flag.name);
+        QCOMPARE(wordsIn(row, names), withName);
+    }
+    // Each value that the completion offers is one that a type with the option takes.
+    const QRegularExpression offered(QStringLiteral(
+        "\\n    (--ecc|--encodation)\\)\\n *COMPREPLY=\\(\\$\\(compgen -W \"([^\"]*)\""));
+    QRegularExpressionMatchIterator valueLists = offered.globalMatch(script);
+    int listed = 0;
+    while (valueLists.hasNext()) {
+        const QRegularExpressionMatch match = valueLists.next();
+        ++listed;
+        const bool ecc = match.captured(1) == QLatin1String("--ecc");
+        for (const QString &value : match.captured(2).split(QLatin1Char(' '))) {
+            Zolvar::BarcodeOptions options;
+            if (ecc) {
+                options.setErrorCorrection(value);
+            } else {
+                options.setEncodation(value);
+            }
+            bool taken = false;
+            for (auto it = Zolvar::symbologies().begin; it != Zolvar::symbologies().end; ++it) {
+                taken = taken || options.problems((*it)->type).isEmpty();
+            }
+            QVERIFY2(taken, qPrintable(match.captured(1) + QLatin1Char(' ') + value));
+        }
+    }
+    QCOMPARE(listed, 2);
+
+    const auto shown = [](const Zolvar::SymbologyDescriptor &descriptor) {
+        return descriptor.text == Zolvar::TextDefault::Shown;
+    };
+    const QString byDefault = QStringLiteral("shown by default for");
+    const QString textHelp = help.section(byDefault, 1).section(QLatin1String("--no-text"), 0, 0);
+    QCOMPARE(wordsIn(textHelp, keys), typesWith(shown, true));
+    QCOMPARE(wordsIn(troff.section(byDefault, 1).section(QLatin1String("The last"), 0, 0), keys),
+             typesWith(shown, true));
+    QCOMPARE(
+        wordsIn(text.mid(start, end - start).section(byDefault, 1).section(QLatin1Char(';'), 0, 0),
+                names),
+        typesWith(shown, false));
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)

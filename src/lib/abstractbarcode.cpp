@@ -2,7 +2,7 @@
 #include "abstractbarcode_p.h"
 #include "encodability.h"
 #include "modulepainter_p.h"
-#include "pdf417barcode_p.h"
+#include "symbologydescriptor_p.h"
 #include "symbolrenderer_p.h"
 
 #include <QByteArray>
@@ -39,12 +39,12 @@ bool AbstractBarcodePrivate::sizeTooSmall(const QSizeF &size) const
     return !(m_cache.width() <= size.width()) || !(m_cache.height() <= size.height());
 }
 
-void AbstractBarcodePrivate::setSymbology(BarcodeType type, SymbolEncoder encoder,
-                                          SymbolDecorator decorator)
+void AbstractBarcodePrivate::setSymbology(const SymbologyDescriptor &symbology)
 {
-    m_type = type;
-    m_encoder = encoder;
-    m_decorator = decorator;
+    m_symbology = &symbology;
+    m_type = symbology.type;
+    m_encoder = symbology.encode;
+    m_decorator = symbology.decorate;
 }
 
 Symbol AbstractBarcodePrivate::encode() const
@@ -59,7 +59,8 @@ Symbol AbstractBarcodePrivate::encode() const
 
 SymbolColours AbstractBarcodePrivate::colours() const
 {
-    return symbolColours(m_type, m_foreground, m_background);
+    return symbolColours(m_symbology ? m_symbology->colours : ColourRule(), m_foreground,
+                         m_background);
 }
 
 QImage AbstractBarcodePrivate::paintThroughSymbol() const
@@ -325,11 +326,11 @@ QSizeF AbstractBarcode::preferredSize(qreal devicePixelRatio) const
                       std::max<qreal>(natural.height() + fixed * (factor - 1), 50));
     }
     case TwoDimensions:
-        // PDF417 modules are wider than high already; they get half the factor of the others.
-        // One type check here rather than a virtual hook: no other symbology differs, and a
-        // virtual added to the exported class would change its layout for one internal class.
-        if (dynamic_cast<const Pdf417Barcode *>(this)) {
-            return natural * (lowDensity ? 2 : 1);
+        // Each symbology gives its factors: PDF417, whose modules are wider than high already,
+        // half those of the others.
+        if (d->m_symbology) {
+            return natural
+                * (lowDensity ? d->m_symbology->preferredLow : d->m_symbology->preferredHigh);
         }
         return natural * (lowDensity ? 4 : 2);
     case NoDimensions:

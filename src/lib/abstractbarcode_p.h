@@ -12,6 +12,7 @@
 namespace Zolvar {
 
 struct SymbolColours;
+struct SymbologyDescriptor;
 
 /** How a symbology of the library turns the barcode's data into its symbol. */
 using SymbolEncoder = Symbol (*)(const AbstractBarcode &barcode);
@@ -34,10 +35,11 @@ public:
 
     /**
      * Called by the constructor of a symbology of the library: the barcode caches the symbol
-     * that @p encoder makes and draws it in the colour rule of @p type, so that a colour change
-     * draws again without encoding again. Without it the natural image comes from paintImage().
+     * that the encoder of @p symbology makes and draws it in its colour rule, so that a colour
+     * change draws again without encoding again. Without it the natural image comes from
+     * paintImage().
      */
-    void setSymbology(BarcodeType type, SymbolEncoder encoder, SymbolDecorator decorator = nullptr);
+    void setSymbology(const SymbologyDescriptor &symbology);
     /** The symbol of the current data and options: encoded, then decorated. */
     Symbol encode() const;
     /**
@@ -73,6 +75,8 @@ public:
     QColor m_background = Qt::white;
     AbstractBarcode::Dimensions m_dimension = AbstractBarcode::NoDimensions;
     BarcodeType m_type = Null;
+    // Null for a class of an application's own.
+    const SymbologyDescriptor *m_symbology = nullptr;
     SymbolEncoder m_encoder = nullptr;
     SymbolDecorator m_decorator = nullptr;
     // How often the encoder ran, for the tests of the cache.

@@ -5,14 +5,17 @@
 #include "azteclayout_p.h"
 #include "aztecpainter_p.h"
 #include "barcodeoptions_p.h"
+#include "encodecheck_p.h"
 #include "gs1_p.h"
 #include "logging_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Zolvar;
 
@@ -40,50 +43,64 @@ int smallNumber(const QString &text)
     return value;
 }
 
+// The least share of check words that the options ask for, into @p request; false, with
+// @p problem saying why, when it cannot be read.
+bool readPercent(const BarcodeOptions &options, AztecCode::LayoutRequest *request, QString *problem)
+{
+    const QString percent = options.errorCorrection();
+    if (percent.isEmpty()) {
+        return true;
+    }
+    const int value = smallNumber(percent);
+    if (value < LeastCheckPercent || value > MostCheckPercent) {
+        *problem = QStringLiteral("Aztec error correction %1 is not a percentage it takes; it "
+                                  "takes %2 to %3, the least share of check words in percent")
+                       .arg(shownOptionValue(percent))
+                       .arg(int(LeastCheckPercent))
+                       .arg(int(MostCheckPercent));
+        return false;
+    }
+    request->checkPercent = value;
+    return true;
+}
+
+// The range and layers that the options ask for, the same way.
+bool readSize(const BarcodeOptions &options, AztecCode::LayoutRequest *request, QString *problem)
+{
+    const QString size = options.symbolSize().toLower();
+    if (size.isEmpty()) {
+        return true;
+    }
+    const bool compact = size.startsWith(QLatin1String("compact"));
+    const bool full = size.startsWith(QLatin1String("full"));
+    const QString rest = size.mid(compact ? 7 : 4);
+    int layers = 0;
+    if (rest.startsWith(QLatin1Char('-'))) {
+        layers = smallNumber(rest.mid(1));
+        if (layers < 1) {
+            layers = -1;
+        }
+    } else if (!rest.isEmpty()) {
+        layers = -1;
+    }
+    const int most = compact ? AztecCode::CompactLayerCount : AztecCode::FullLayerCount;
+    if ((!compact && !full) || layers < 0 || layers > most) {
+        *problem = QStringLiteral("Aztec symbol size %1 is not a size it has; it takes "
+                                  "compact-1 to compact-4, full-1 to full-32 (layers), or "
+                                  "compact or full alone")
+                       .arg(shownOptionValue(options.symbolSize()));
+        return false;
+    }
+    request->range =
+        compact ? AztecCode::LayoutRequest::CompactOnly : AztecCode::LayoutRequest::FullOnly;
+    request->layerCount = layers;
+    return true;
+}
+
 // The symbol the options ask for; false, with @p problem saying why, when they cannot be read.
 bool readOptions(const BarcodeOptions &options, AztecCode::LayoutRequest *request, QString *problem)
 {
-    const QString percent = options.errorCorrection();
-    if (!percent.isEmpty()) {
-        const int value = smallNumber(percent);
-        if (value < LeastCheckPercent || value > MostCheckPercent) {
-            *problem = QStringLiteral("Aztec error correction %1 is not a percentage it takes; it "
-                                      "takes %2 to %3, the least share of check words in percent")
-                           .arg(shownOptionValue(percent))
-                           .arg(int(LeastCheckPercent))
-                           .arg(int(MostCheckPercent));
-            return false;
-        }
-        request->checkPercent = value;
-    }
-
-    const QString size = options.symbolSize().toLower();
-    if (!size.isEmpty()) {
-        const bool compact = size.startsWith(QLatin1String("compact"));
-        const bool full = size.startsWith(QLatin1String("full"));
-        const QString rest = size.mid(compact ? 7 : 4);
-        int layers = 0;
-        if (rest.startsWith(QLatin1Char('-'))) {
-            layers = smallNumber(rest.mid(1));
-            if (layers < 1) {
-                layers = -1;
-            }
-        } else if (!rest.isEmpty()) {
-            layers = -1;
-        }
-        const int most = compact ? AztecCode::CompactLayerCount : AztecCode::FullLayerCount;
-        if ((!compact && !full) || layers < 0 || layers > most) {
-            *problem = QStringLiteral("Aztec symbol size %1 is not a size it has; it takes "
-                                      "compact-1 to compact-4, full-1 to full-32 (layers), or "
-                                      "compact or full alone")
-                           .arg(shownOptionValue(options.symbolSize()));
-            return false;
-        }
-        request->range =
-            compact ? AztecCode::LayoutRequest::CompactOnly : AztecCode::LayoutRequest::FullOnly;
-        request->layerCount = layers;
-    }
-    return true;
+    return readPercent(options, request, problem) && readSize(options, request, problem);
 }
 
 bool isLatin1(const QString &text)
@@ -131,12 +148,64 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return AztecCode::paintSymbol(layout);
 }
 
+bool checkData(DataCheck &check)
+{
+    const DataUnits &units = check.units;
+    const int size = units.size();
+    check.d->capacity = aztecCapacity(check.options);
+    check.d->length = size;
+    // A text beyond Latin-1 goes as UTF-8, which has no lone surrogate: it becomes a '?'.
+    for (int i = 0; i < size && units.isText(); ++i) {
+        const ushort u = units.at(i);
+        if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units.at(i + 1))) {
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            check.problemAt(EncodeCheck::Replaced, i);
+            break;
+        }
+    }
+    return true;
+}
+
+const OptionRule option_rules[] = {
+    readerRule<AztecCode::LayoutRequest, readPercent, BarcodeOptions::ErrorCorrection>,
+    readerRule<AztecCode::LayoutRequest, readSize, BarcodeOptions::SymbolSize>,
+};
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor aztecSymbology;
+const SymbologyDescriptor aztecSymbology {
+    Aztec,
+    "Aztec", // enumName
+    "Aztec", // name
+    "aztec", // key
+    nullptr, // aliases
+    "Aztec Code", // summary
+    AbstractBarcode::TwoDimensions, // dimensions
+    BarcodeOptions::ErrorCorrection | BarcodeOptions::SymbolSize | BarcodeOptions::Gs1, // options
+    option_rules, // optionRules
+    std::size(option_rules), // optionRuleCount
+    checkData, // dataRule
+    "it takes any text or bytes", // takes
+    "", // lengths
+    "characters", // textUnit
+    "bytes", // bytesUnit
+    createOf<AztecBarcode>, // create
+    encodeSymbol, // encode
+    nullptr, // decorate
+    TextDefault::NoText, // text
+    {QImage::Format_RGB32, ColourAlpha::BlendedOverSpace, ColourAlpha::Opaque}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
 
 AztecBarcode::AztecBarcode()
     : AbstractBarcode(AbstractBarcode::TwoDimensions)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Aztec, encodeSymbol);
+    AbstractBarcodePrivate::get(this)->setSymbology(aztecSymbology);
 }
 
 AztecBarcode::~AztecBarcode() = default;
@@ -145,14 +214,6 @@ QImage AztecBarcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-}
-
-QString Zolvar::aztecOptionProblem(const BarcodeOptions &options)
-{
-    AztecCode::LayoutRequest request;
-    QString problem;
-    readOptions(options, &request, &problem);
-    return problem;
 }
 
 qint64 Zolvar::aztecCapacity(const BarcodeOptions &options)

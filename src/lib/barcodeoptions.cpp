@@ -1,6 +1,6 @@
 #include "barcodeoptions.h"
 #include "barcodeoptions_p.h"
-#include "encodability.h"
+#include "symbologydescriptor_p.h"
 #include "zolvar.h"
 
 #include <QStringList>
@@ -126,32 +126,8 @@ BarcodeOptions::Options BarcodeOptions::chosen() const
 
 BarcodeOptions::Options BarcodeOptions::supported(BarcodeType type)
 {
-    switch (type) {
-    case QRCode:
-        return ErrorCorrection | SymbolSize | Eci | Gs1;
-    case DataMatrix:
-        return SymbolSize | Encodation | Rectangle | Eci | Gs1;
-    case Aztec:
-        return ErrorCorrection | SymbolSize | Gs1;
-    case PDF417:
-        return ErrorCorrection | Columns;
-    case Code39:
-        return CheckCharacter | FullAscii | HumanReadableText;
-    case Code128:
-        return Gs1 | HumanReadableText;
-    case Code93:
-    case EAN13:
-    case EAN8:
-    case UPCA:
-    case UPCE:
-    case ITF:
-    case ITF14:
-    case Codabar:
-        return HumanReadableText;
-    case Null:
-        break;
-    }
-    return NoOption;
+    const SymbologyDescriptor *symbology = Zolvar::symbology(type);
+    return symbology ? symbology->options : NoOption;
 }
 
 namespace {
@@ -190,9 +166,9 @@ QString optionName(BarcodeOptions::Option option)
 QString typesWith(BarcodeOptions::Option option)
 {
     QStringList names;
-    for (std::uint32_t type = QRCode; type <= Codabar; ++type) {
-        if (BarcodeOptions::supported(BarcodeType(type)) & option) {
-            names << barcodeTypeName(BarcodeType(type));
+    for (auto it = symbologies().begin; it != symbologies().end; ++it) {
+        if ((*it)->options & option) {
+            names << QString::fromLatin1((*it)->name);
         }
     }
     return names.join(QStringLiteral(", "));
@@ -200,34 +176,47 @@ QString typesWith(BarcodeOptions::Option option)
 
 } // namespace
 
-QString BarcodeOptions::check(BarcodeType type) const
+QList<BarcodeOptions::OptionProblem> BarcodeOptions::problems(BarcodeType type) const
 {
+    QList<OptionProblem> found;
+    const SymbologyDescriptor *symbology = Zolvar::symbology(type);
     const Options unsupported = chosen() & ~supported(type);
     for (unsigned bit = 1; bit <= HumanReadableText; bit <<= 1) {
         const auto option = Option(bit);
         if (unsupported & option) {
-            return QStringLiteral("%1 has no %2 option; %3 %4")
-                .arg(barcodeTypeName(type).isEmpty() ? QStringLiteral("No symbology")
-                                                     : barcodeTypeName(type),
-                     optionName(option), typesWith(option),
-                     typesWith(option).contains(QLatin1Char(',')) ? QStringLiteral("have it")
-                                                                  : QStringLiteral("has it"));
+            const QString types = typesWith(option);
+            found.append({OptionProblem::Lacking, option,
+                          QStringLiteral("%1 has no %2 option; %3 %4")
+                              .arg(symbology ? QString::fromLatin1(symbology->name)
+                                             : QStringLiteral("No symbology"),
+                                   optionName(option), types,
+                                   types.contains(QLatin1Char(',')) ? QStringLiteral("have it")
+                                                                    : QStringLiteral("has it"))});
         }
     }
-    switch (type) {
-    case QRCode:
-        return qrCodeOptionProblem(*this);
-    case DataMatrix:
-        return dataMatrixOptionProblem(*this);
-    case Aztec:
-        return aztecOptionProblem(*this);
-    case PDF417:
-        return pdf417OptionProblem(*this);
-    case Code39:
-        return code39OptionProblem(*this);
-    default:
-        return QString();
+    // The values are read only where every option is one the symbology has.
+    if (!symbology || !found.isEmpty()) {
+        return found;
     }
+    for (std::size_t i = 0; i < symbology->optionRuleCount; ++i) {
+        const OptionProblem problem = symbology->optionRules[i](*this);
+        if (problem.kind != OptionProblem::NoProblem) {
+            found.append(problem);
+        }
+    }
+    return found;
+}
+
+QString BarcodeOptions::check(BarcodeType type) const
+{
+    const QList<OptionProblem> found = problems(type);
+    return found.isEmpty() ? QString() : found.first().message;
+}
+
+BarcodeOptions::OptionProblem Zolvar::unreadableOption(BarcodeOptions::Options options,
+                                                       const QString &message)
+{
+    return {BarcodeOptions::OptionProblem::Unreadable, options, message};
 }
 
 QString Zolvar::shownOptionValue(const QString &value)

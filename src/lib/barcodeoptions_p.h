@@ -23,16 +23,25 @@ public:
     BarcodeOptions::TextVisibility humanReadableText = BarcodeOptions::DefaultText;
 };
 
-/*
- * Each symbology reads the values of its own options where it encodes them: why @p options
- * cannot be read, in one line naming the option, the value and what is taken; empty when they
- * can. Only options the symbology has reach these.
+/** A problem of kind Unreadable with @p message, about @p options. */
+BarcodeOptions::OptionProblem unreadableOption(BarcodeOptions::Options options,
+                                               const QString &message);
+
+/**
+ * The rule of @p option, whose value @p read reads into a @p Choice: false, with the problem
+ * saying why, when it cannot be read.
  */
-QString qrCodeOptionProblem(const BarcodeOptions &options);
-QString dataMatrixOptionProblem(const BarcodeOptions &options);
-QString aztecOptionProblem(const BarcodeOptions &options);
-QString pdf417OptionProblem(const BarcodeOptions &options);
-QString code39OptionProblem(const BarcodeOptions &options);
+template<typename Choice, bool (*read)(const BarcodeOptions &, Choice *, QString *),
+         BarcodeOptions::Option option>
+BarcodeOptions::OptionProblem readerRule(const BarcodeOptions &options)
+{
+    Choice choice;
+    QString problem;
+    if (!read(options, &choice, &problem)) {
+        return unreadableOption(option, problem);
+    }
+    return {};
+}
 
 /**
  * An option's value as a message shows it: in quotes, control characters as escapes, and cut

@@ -61,3 +61,22 @@ QString BarCodeUtil::linearText(const AbstractBarcode &barcode)
     // The length is passed on so that a NUL byte stays a character.
     return QString::fromLatin1(bytes.constData(), bytes.size());
 }
+
+BarCodeUtil::TextSpan BarCodeUtil::trimmedSpan(const QString &text)
+{
+    int first = 0;
+    int last = text.size();
+    while (first < last && text.at(first).isSpace()) {
+        ++first;
+    }
+    while (last > first && text.at(last - 1).isSpace()) {
+        --last;
+    }
+    return {first, last};
+}
+
+QString BarCodeUtil::trimmedText(const QString &text)
+{
+    const TextSpan span = trimmedSpan(text);
+    return text.mid(span.first, span.last - span.first);
+}

@@ -110,6 +110,20 @@ QList<bool> barSequence(const char *str);
  */
 QString linearText(const AbstractBarcode &barcode);
 
+/** Where a text is left once the white space at both of its ends is gone. */
+struct TextSpan
+{
+    int first;
+    int last; // one past the last character kept; first == last when nothing is left
+};
+/**
+ * The white space that QR Code and Data Matrix leave out around a text: QChar::isSpace() at
+ * either end, as QString::trimmed() takes it.
+ */
+TextSpan trimmedSpan(const QString &text);
+/** @p text without the white space that trimmedSpan() leaves out. */
+QString trimmedText(const QString &text);
+
 /** The characters of @p text below 128, in order: what the codes that take ASCII alone keep. */
 QString asciiOnly(const QString &text);
 

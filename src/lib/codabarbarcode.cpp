@@ -2,7 +2,9 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "symboltext_p.h"
 
 #include <QString>
@@ -123,13 +125,65 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return Symbol::row(std::move(row), BarCodeUtil::QuietZone);
 }
 
+// The widest natural image, 2^26 − 1 pixels: 47 modules of start, stop and quiet zones, and 12
+// for each character with its gap.
+enum : qint64 {
+    Capacity = 5592401,
+};
+
+// The encoder's own table decides: a start and a stop A-D around characters of the table.
+bool checkData(DataCheck &check)
+{
+    const DataUnits &units = check.units;
+    const int size = units.size();
+    check.d->capacity = Capacity;
+    check.d->length = size;
+    const auto symbolAt = [&units](int i) { return symbolFor(QChar(units.at(i))); };
+    const bool framed = size >= 2 && isStartStop(symbolAt(0)) && isStartStop(symbolAt(size - 1));
+    for (int i = framed ? 1 : 0; i < (framed ? size - 1 : size); ++i) {
+        const int symbol = symbolAt(i);
+        if (symbol == NoSymbol || isStartStop(symbol)) {
+            check.problemAt(EncodeCheck::Unencodable, i);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor codabarSymbology;
+const SymbologyDescriptor codabarSymbology {
+    Codabar,
+    "Codabar", // enumName
+    "Codabar", // name
+    "codabar", // key
+    nullptr, // aliases
+    "Codabar: 0-9 - $ : / . +, start and stop A-D (A when left out)", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkData, // dataRule
+    "it takes 0-9 and - $ : / . + between start and stop A-D", // takes
+    "", // lengths
+    "characters", // textUnit
+    "characters", // bytesUnit
+    createOf<CodabarBarcode>, // create
+    encodeSymbol, // encode
+    SymbolTextLayout::addDataText, // decorate
+    TextDefault::Hidden, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
 
 CodabarBarcode::CodabarBarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Codabar, encodeSymbol,
-                                                    SymbolTextLayout::addDataText);
+    AbstractBarcodePrivate::get(this)->setSymbology(codabarSymbology);
 }
 
 CodabarBarcode::~CodabarBarcode() = default;

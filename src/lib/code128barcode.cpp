@@ -2,9 +2,11 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "gs1_p.h"
 #include "logging_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "symboltext_p.h"
 
 #include <QByteArray>
@@ -228,12 +230,50 @@ void decorate(const AbstractBarcode &barcode, Symbol &symbol)
     SymbolTextLayout::addHeldText(barcode, symbol, heldText);
 }
 
+// The widest natural image, 2^26 − 1 pixels, at 11 modules for two digits.
+enum : qint64 {
+    Capacity = 12201600,
+};
+
+bool checkData(DataCheck &check)
+{
+    return check.asciiOnly(Capacity, true);
+}
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor code128Symbology;
+const SymbologyDescriptor code128Symbology {
+    Code128,
+    "Code128", // enumName
+    "Code 128", // name
+    "code128", // key
+    nullptr, // aliases
+    "Code 128: ASCII", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::Gs1 | BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkData, // dataRule
+    "it takes ASCII only", // takes
+    "", // lengths
+    "characters that it encodes", // textUnit
+    "characters that it encodes", // bytesUnit
+    createOf<Code128Barcode>, // create
+    encodeSymbol, // encode
+    decorate, // decorate
+    TextDefault::Hidden, // text
+    {QImage::Format_ARGB32, ColourAlpha::Opaque, ColourAlpha::Kept}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
 
 Code128Barcode::Code128Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code128, encodeSymbol, decorate);
+    AbstractBarcodePrivate::get(this)->setSymbology(code128Symbology);
 }
 
 Code128Barcode::~Code128Barcode() = default;

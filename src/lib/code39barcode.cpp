@@ -3,7 +3,9 @@
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
 #include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "symboltext_p.h"
 
 #include <QChar>
@@ -214,6 +216,12 @@ enum {
     CheckModulus = 43,
 };
 
+// The widest natural image, 2^26 − 1 pixels: 45 modules of start, stop and quiet zones, and 13
+// for each character with its gap.
+enum : qint64 {
+    Capacity = 5162216,
+};
+
 Symbol encodeSymbol(const AbstractBarcode &barcode)
 {
     const QString text = BarCodeUtil::linearText(barcode);
@@ -271,12 +279,92 @@ void decorate(const AbstractBarcode &barcode, Symbol &symbol)
     SymbolTextLayout::addHeldText(barcode, symbol, heldText);
 }
 
+// How many Code 39 characters full ASCII spells @p character (a UTF-16 code unit) with: 1 or 2
+// for ASCII, 0 for what it leaves out.
+int fullAsciiLength(ushort character)
+{
+    if (character >= 128) {
+        return 0;
+    }
+    return code39_full_ascii[character][1] != NoSymbol ? 2 : 1;
+}
+
+// The encoder's own tables decide: what forEachSymbol() keeps, folds or leaves out.
+bool checkData(DataCheck &check)
+{
+    EncodeCheckPrivate *d = check.d;
+    const DataUnits &units = check.units;
+    // The check character takes the room of one.
+    d->capacity = Capacity - (check.options.checkCharacter() ? 1 : 0);
+    if (check.options.fullAscii()) {
+        d->unit = QStringLiteral("Code 39 characters, two for each one it spells with a shift");
+        d->takes = QStringLiteral("in full ASCII it takes ASCII only");
+        for (int i = 0; i < units.size(); ++i) {
+            const int length = fullAsciiLength(units.at(i));
+            d->length += length;
+            if (length == 0) {
+                check.problemAt(EncodeCheck::Dropped, i);
+            }
+        }
+        return true;
+    }
+    for (int i = 0; i < units.size(); ++i) {
+        const ushort u = units.at(i);
+        if (u < 128 && code39_ascii_index[u] != NoSymbol) {
+            ++d->length;
+            continue;
+        }
+        // Lower case, and the few characters beyond ASCII that upper-case into it.
+        const int symbol = symbolFor(QChar(u));
+        if (symbol != NoSymbol) {
+            ++d->length;
+            if (d->position < 0) {
+                d->replacement =
+                    QString(QLatin1Char(code39_symbols[std::size_t(symbol)].character));
+            }
+            check.problemAt(EncodeCheck::Folded, i);
+        } else {
+            check.problemAt(EncodeCheck::Dropped, i);
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor code39Symbology;
+const SymbologyDescriptor code39Symbology {
+    Code39,
+    "Code39", // enumName
+    "Code 39", // name
+    "code39", // key
+    nullptr, // aliases
+    "Code 39: A-Z, 0-9, space and - . $ / + %", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::CheckCharacter | BarcodeOptions::FullAscii | BarcodeOptions::HumanReadableText,
+    // Both options are switches: every value is one Code 39 can take.
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkData, // dataRule
+    "it takes A-Z, 0-9, space and - . $ / + %", // takes
+    "", // lengths
+    "characters that it encodes", // textUnit
+    "characters that it encodes", // bytesUnit
+    createOf<Code39Barcode>, // create
+    encodeSymbol, // encode
+    decorate, // decorate
+    TextDefault::Hidden, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
 
 Code39Barcode::Code39Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code39, encodeSymbol, decorate);
+    AbstractBarcodePrivate::get(this)->setSymbology(code39Symbology);
 }
 
 Code39Barcode::~Code39Barcode() = default;
@@ -285,19 +373,4 @@ QImage Code39Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-}
-
-QString Zolvar::code39OptionProblem(const BarcodeOptions &options)
-{
-    // Both options are switches: every value is one Code 39 can take.
-    Q_UNUSED(options)
-    return QString();
-}
-
-int Zolvar::code39FullAsciiLength(ushort character)
-{
-    if (character >= 128) {
-        return 0;
-    }
-    return code39_full_ascii[character][1] != NoSymbol ? 2 : 1;
 }

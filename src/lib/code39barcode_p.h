@@ -17,12 +17,6 @@ protected:
     QImage paintImage(const QSizeF &size) override;
 };
 
-/**
- * How many Code 39 characters full ASCII spells @p character (a UTF-16 code unit) with: 1 or 2
- * for ASCII, 0 for what it leaves out.
- */
-int code39FullAsciiLength(ushort character);
-
 } // namespace Zolvar
 
 #endif

@@ -2,7 +2,9 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "symboltext_p.h"
 
 #include <QString>
@@ -225,12 +227,51 @@ void decorate(const AbstractBarcode &barcode, Symbol &symbol)
     SymbolTextLayout::addHeldText(barcode, symbol, heldText);
 }
 
+// The widest natural image, 2^26 − 1 pixels: 57 modules of start, stop, check characters and
+// quiet zones, and 9 for each character.
+enum : qint64 {
+    Capacity = 7456534,
+};
+
+bool checkData(DataCheck &check)
+{
+    return check.asciiOnly(Capacity, false);
+}
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor code93Symbology;
+const SymbologyDescriptor code93Symbology {
+    Code93,
+    "Code93", // enumName
+    "Code 93", // name
+    "code93", // key
+    nullptr, // aliases
+    "Code 93: ASCII", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkData, // dataRule
+    "it takes ASCII only", // takes
+    "", // lengths
+    "characters that it encodes", // textUnit
+    "characters that it encodes", // bytesUnit
+    createOf<Code93Barcode>, // create
+    encodeSymbol, // encode
+    decorate, // decorate
+    TextDefault::Hidden, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
 
 Code93Barcode::Code93Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(Code93, encodeSymbol, decorate);
+    AbstractBarcodePrivate::get(this)->setSymbology(code93Symbology);
 }
 
 Code93Barcode::~Code93Barcode() = default;

@@ -2,14 +2,19 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
+#include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "gs1_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <dmtx.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using namespace Zolvar;
@@ -153,7 +158,7 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
         if (text.size() > MaxTextLength) {
             return Symbol();
         }
-        message = text.trimmed().toUtf8();
+        message = BarCodeUtil::trimmedText(text).toUtf8();
     } else {
         message = barcode.byteArrayData();
     }
@@ -195,54 +200,64 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return Symbol::fromCells(Symbol::Matrix, picture->width, picture->height, MarginSize, cells);
 }
 
-} // namespace
-
-DataMatrixBarcode::DataMatrixBarcode()
-    : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{
-    AbstractBarcodePrivate::get(this)->setSymbology(DataMatrix, encodeSymbol);
-}
-
-DataMatrixBarcode::~DataMatrixBarcode() = default;
-
-QImage DataMatrixBarcode::paintImage(const QSizeF &size)
-{
-    Q_UNUSED(size)
-    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-}
-
-QString Zolvar::dataMatrixOptionProblem(const BarcodeOptions &options)
+BarcodeOptions::OptionProblem encodationProblem(const BarcodeOptions &options)
 {
     const QString encodation = options.encodation();
     if (!encodation.isEmpty() && encodation != QLatin1String("ascii")
         && encodation != QLatin1String("best")) {
-        return QStringLiteral("Data Matrix encodation %1 is unknown; it takes ascii or best")
-            .arg(shownOptionValue(encodation));
+        return unreadableOption(
+            BarcodeOptions::Encodation,
+            QStringLiteral("Data Matrix encodation %1 is unknown; it takes ascii or best")
+                .arg(shownOptionValue(encodation)));
     }
-    if (!options.symbolSize().isEmpty()) {
-        const int size = parseSize(options.symbolSize());
-        if (size == NoSize) {
-            return QStringLiteral("Data Matrix symbol size %1 is not a size of Data Matrix; it "
-                                  "takes rows by columns, square %2, or rectangular %3")
-                .arg(shownOptionValue(options.symbolSize()),
-                     sizeNames(0, DmtxSymbolSquareCount - 1),
-                     sizeNames(DmtxSymbolSquareCount, SizeCount - 1));
-        }
-        if (options.rectangle() && !isRectangular(size)) {
-            return QStringLiteral("Data Matrix symbol size %1 is square, and the rectangle "
-                                  "option asks for one of %2")
-                .arg(shownOptionValue(options.symbolSize()),
-                     sizeNames(DmtxSymbolSquareCount, SizeCount - 1));
-        }
-    }
-    if (options.eci()) {
-        return QStringLiteral("Data Matrix cannot take the ECI option: libdmtx writes no ECI; "
-                              "QR Code has it");
-    }
-    return QString();
+    return {};
 }
 
-qint64 Zolvar::dataMatrixCapacity(const BarcodeOptions &options)
+BarcodeOptions::OptionProblem sizeProblem(const BarcodeOptions &options)
+{
+    if (!options.symbolSize().isEmpty() && parseSize(options.symbolSize()) == NoSize) {
+        return unreadableOption(
+            BarcodeOptions::SymbolSize,
+            QStringLiteral("Data Matrix symbol size %1 is not a size of Data Matrix; it "
+                           "takes rows by columns, square %2, or rectangular %3")
+                .arg(shownOptionValue(options.symbolSize()),
+                     sizeNames(0, DmtxSymbolSquareCount - 1),
+                     sizeNames(DmtxSymbolSquareCount, SizeCount - 1)));
+    }
+    return {};
+}
+
+// Each alone is fine: only together do they ask for what no symbol is.
+BarcodeOptions::OptionProblem shapeProblem(const BarcodeOptions &options)
+{
+    if (options.symbolSize().isEmpty() || !options.rectangle()) {
+        return {};
+    }
+    const int size = parseSize(options.symbolSize());
+    if (size != NoSize && !isRectangular(size)) {
+        return unreadableOption(
+            BarcodeOptions::SymbolSize | BarcodeOptions::Rectangle,
+            QStringLiteral("Data Matrix symbol size %1 is square, and the rectangle "
+                           "option asks for one of %2")
+                .arg(shownOptionValue(options.symbolSize()),
+                     sizeNames(DmtxSymbolSquareCount, SizeCount - 1)));
+    }
+    return {};
+}
+
+BarcodeOptions::OptionProblem eciProblem(const BarcodeOptions &options)
+{
+    if (options.eci()) {
+        return unreadableOption(BarcodeOptions::Eci,
+                                QStringLiteral("Data Matrix cannot take the ECI option: libdmtx "
+                                               "writes no ECI; QR Code has it"));
+    }
+    return {};
+}
+
+// The most that Data Matrix holds under @p options in its largest symbol of the size or shape
+// they choose, in digits (bytes).
+qint64 capacity(const BarcodeOptions &options)
 {
     const DmtxChoice choice = dmtxChoice(options);
     int largest = DmtxSymbol144x144;
@@ -255,7 +270,10 @@ qint64 Zolvar::dataMatrixCapacity(const BarcodeOptions &options)
     return 2 * qint64(dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, largest));
 }
 
-int Zolvar::dataMatrixFixedDataWords(const BarcodeOptions &options)
+// The data code words of the size that @p options fix, or of the largest rectangle when they ask
+// for a rectangle alone: the room that ASCII encodation fills exactly. -1 when they fix neither,
+// or choose the best encodation, whose packing only libdmtx knows.
+int fixedDataWords(const BarcodeOptions &options)
 {
     const DmtxChoice choice = dmtxChoice(options);
     if (!choice.valid || choice.scheme != DmtxSchemeAscii) {
@@ -268,4 +286,115 @@ int Zolvar::dataMatrixFixedDataWords(const BarcodeOptions &options)
         return dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, SizeCount - 1);
     }
     return -1;
+}
+
+// The code words that libdmtx's ASCII encodation makes of the units from @p first to @p last:
+// one for two digits in a row, one for another ASCII character, two for each byte beyond ASCII
+// (an upper shift and the byte), a text's characters counted by the bytes of their UTF-8.
+qint64 asciiCodeWords(const DataUnits &units, int first, int last)
+{
+    const auto isDigit = [](ushort u) { return u >= '0' && u <= '9'; };
+    qint64 words = 0;
+    for (int i = first; i < last; ++i) {
+        const ushort u = units.at(i);
+        if (isDigit(u) && i + 1 < last && isDigit(units.at(i + 1))) {
+            ++words;
+            ++i;
+        } else if (u < 0x80) {
+            ++words;
+        } else if (!units.isText()) {
+            words += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < last
+                   && QChar::isLowSurrogate(units.at(i + 1))) {
+            words += 8;
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            ++words; // UTF-8 has no form for half a pair: Qt writes a question mark
+        } else {
+            words += u < 0x800 ? 4 : 6;
+        }
+    }
+    return words;
+}
+
+// With a fixed size or shape and ASCII encodation the symbol's room is known exactly: length and
+// capacity then count its code words.
+void countCodeWords(DataCheck &check, int first, int last)
+{
+    const int room = fixedDataWords(check.options);
+    if (room < 0) {
+        return;
+    }
+    check.d->unit = QStringLiteral("code words of ASCII encodation");
+    check.d->capacity = room;
+    check.d->length = asciiCodeWords(check.units, first, last);
+}
+
+// A text goes trimmed, as UTF-8, and is refused beyond MaxTextLength; bytes as they are.
+bool checkData(DataCheck &check)
+{
+    EncodeCheckPrivate *d = check.d;
+    const int size = check.units.size();
+    const qint64 symbol = capacity(check.options);
+    if (!check.units.isText()) {
+        d->capacity = symbol;
+        d->length = size;
+        countCodeWords(check, 0, size);
+        return true;
+    }
+    d->capacity = std::min<qint64>(MaxTextLength, symbol);
+    const BarCodeUtil::TextSpan span = check.trimmedText();
+    d->length = size; // counted before trimming
+    // Past the limit of a text, that limit says why.
+    if (size <= MaxTextLength) {
+        countCodeWords(check, span.first, span.last);
+    }
+    return true;
+}
+
+const OptionRule option_rules[] = {encodationProblem, sizeProblem, shapeProblem, eciProblem};
+
+} // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor dataMatrixSymbology;
+const SymbologyDescriptor dataMatrixSymbology {
+    DataMatrix,
+    "DataMatrix", // enumName
+    "Data Matrix", // name
+    "datamatrix", // key
+    nullptr, // aliases
+    "Data Matrix (ECC 200)", // summary
+    AbstractBarcode::TwoDimensions, // dimensions
+    BarcodeOptions::SymbolSize | BarcodeOptions::Encodation | BarcodeOptions::Rectangle
+        | BarcodeOptions::Eci | BarcodeOptions::Gs1, // options
+    option_rules, // optionRules
+    std::size(option_rules), // optionRuleCount
+    checkData, // dataRule
+    "it takes any text or bytes", // takes
+    "", // lengths
+    "UTF-16 code units", // textUnit
+    "bytes", // bytesUnit
+    createOf<DataMatrixBarcode>, // create
+    encodeSymbol, // encode
+    nullptr, // decorate
+    TextDefault::NoText, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
+DataMatrixBarcode::DataMatrixBarcode()
+    : AbstractBarcode(AbstractBarcode::TwoDimensions)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(dataMatrixSymbology);
+}
+
+DataMatrixBarcode::~DataMatrixBarcode() = default;
+
+QImage DataMatrixBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

@@ -2,9 +2,12 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "retaildigits_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "symboltext_p.h"
+#include "zxingonedbarcode_p.h"
 
 #include <QString>
 
@@ -12,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 using namespace Zolvar;
@@ -216,11 +220,6 @@ void addRetailText(Symbol &symbol, const Digits &digits, int barHeight,
     }
 }
 
-bool textShown(const AbstractBarcode &barcode, bool byDefault)
-{
-    return SymbolTextLayout::shown(barcode.options().humanReadableText(), byDefault);
-}
-
 // The digits of EAN-8 and UPC-A with the check digit, the number of EAN-13 with its leading
 // digit; none when the data is not one.
 Digits fullNumber(const AbstractBarcode &barcode, int length)
@@ -232,7 +231,7 @@ Digits fullNumber(const AbstractBarcode &barcode, int length)
 void decorateEan8(const AbstractBarcode &barcode, Symbol &symbol)
 {
     const Digits digits = fullNumber(barcode, 8);
-    if (!textShown(barcode, true) || digits.count != 8) {
+    if (!SymbolTextLayout::shown(barcode) || digits.count != 8) {
         return;
     }
     addRetailText(symbol, digits, Ean8BarHeight, {{0, 3}, {31, 36}, {64, 67}},
@@ -242,7 +241,7 @@ void decorateEan8(const AbstractBarcode &barcode, Symbol &symbol)
 void decorateUpcA(const AbstractBarcode &barcode, Symbol &symbol)
 {
     const Digits digits = fullNumber(barcode, 12);
-    if (!textShown(barcode, true) || digits.count != 12) {
+    if (!SymbolTextLayout::shown(barcode) || digits.count != 12) {
         return;
     }
     // The number system and check digit stand outside in the small size; their bars reach
@@ -256,7 +255,7 @@ void decorateUpcA(const AbstractBarcode &barcode, Symbol &symbol)
 
 void decorateUpcE(const AbstractBarcode &barcode, Symbol &symbol)
 {
-    if (!textShown(barcode, true)) {
+    if (!SymbolTextLayout::shown(barcode)) {
         return;
     }
     Digits digits = digitsOf(barcode);
@@ -286,8 +285,7 @@ void decorateUpcE(const AbstractBarcode &barcode, Symbol &symbol)
 void Zolvar::decorateEan13(const AbstractBarcode &barcode, Symbol &symbol)
 {
     const Digits digits = fullNumber(barcode, 13);
-    // EAN-13's image has always come without text: only asked for, it is drawn.
-    if (!textShown(barcode, false) || digits.count != 13 || symbol.width() < 95) {
+    if (!SymbolTextLayout::shown(barcode) || digits.count != 13 || symbol.width() < 95) {
         return;
     }
     // The first digit stands in the left quiet zone, which the standard makes 11 modules wide.
@@ -296,10 +294,172 @@ void Zolvar::decorateEan13(const AbstractBarcode &barcode, Symbol &symbol)
                   {{0, 1, -8, -1, false}, {1, 6, 3, 45, false}, {7, 6, 50, 92, false}});
 }
 
+namespace {
+
+bool checkEan13(DataCheck &check)
+{
+    return check.retailNumber(13);
+}
+
+bool checkEan8(DataCheck &check)
+{
+    return check.retailNumber(8);
+}
+
+bool checkUpcA(DataCheck &check)
+{
+    return check.retailNumber(12);
+}
+
+bool checkUpcE(DataCheck &check)
+{
+    const DataUnits &units = check.units;
+    const int size = units.size();
+    check.d->capacity = 8;
+    check.d->length = size;
+    if (!check.digitsOnly()) {
+        return false;
+    }
+    if (size < 6 || size > 8) {
+        check.d->problem = EncodeCheck::WrongLength;
+        return false;
+    }
+    // Six digits are number system 0; seven or eight begin with the number system.
+    const int numberSystem = size == 6 ? 0 : units.at(0) - '0';
+    if (numberSystem > 1) {
+        check.problemAt(EncodeCheck::Unencodable, 0);
+        return false;
+    }
+    if (size == 8) {
+        int six[6];
+        for (int i = 0; i < 6; ++i) {
+            six[i] = units.at(i + 1) - '0';
+        }
+        const std::array<int, 11> upca = RetailDigits::expandUpcE(numberSystem, six);
+        check.verifyCheck(8, RetailDigits::checkDigit(upca.data(), 11));
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor ean13Symbology;
+const SymbologyDescriptor ean13Symbology {
+    EAN13,
+    "EAN13", // enumName
+    "EAN-13", // name
+    "ean13", // key
+    nullptr, // aliases
+    "EAN-13: 12 digits, or 13 with the check digit", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkEan13, // dataRule
+    "it takes digits only", // takes
+    "12 digits, or 13 with the check digit", // lengths
+    "digits", // textUnit
+    "digits", // bytesUnit
+    createOf<ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>>, // create
+    ZXingOneDBarcode<ZXing::BarcodeFormat::EAN13>::encodeSymbol, // encode
+    decorateEan13, // decorate
+    // Its image has always come without text: only asked for, it is drawn.
+    TextDefault::Hidden, // text
+    {QImage::Format_ARGB32, ColourAlpha::Opaque, ColourAlpha::Opaque}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
+namespace Zolvar {
+extern const SymbologyDescriptor ean8Symbology;
+const SymbologyDescriptor ean8Symbology {
+    EAN8,
+    "EAN8", // enumName
+    "EAN-8", // name
+    "ean8", // key
+    nullptr, // aliases
+    "EAN-8: 7 digits, or 8 with the check digit", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkEan8, // dataRule
+    "it takes digits only", // takes
+    "7 digits, or 8 with the check digit", // lengths
+    "digits", // textUnit
+    "digits", // bytesUnit
+    createOf<Ean8Barcode>, // create
+    encodeEan8, // encode
+    decorateEan8, // decorate
+    TextDefault::Shown, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
+namespace Zolvar {
+extern const SymbologyDescriptor upcASymbology;
+const SymbologyDescriptor upcASymbology {
+    UPCA,
+    "UPCA", // enumName
+    "UPC-A", // name
+    "upca", // key
+    nullptr, // aliases
+    "UPC-A: 11 digits, or 12 with the check digit", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkUpcA, // dataRule
+    "it takes digits only", // takes
+    "11 digits, or 12 with the check digit", // lengths
+    "digits", // textUnit
+    "digits", // bytesUnit
+    createOf<UpcABarcode>, // create
+    encodeUpcA, // encode
+    decorateUpcA, // decorate
+    TextDefault::Shown, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
+namespace Zolvar {
+extern const SymbologyDescriptor upcESymbology;
+const SymbologyDescriptor upcESymbology {
+    UPCE,
+    "UPCE", // enumName
+    "UPC-E", // name
+    "upce", // key
+    nullptr, // aliases
+    "UPC-E: 6 digits, 7 with the number system 0 or 1, or 8 with the check", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkUpcE, // dataRule
+    "it takes digits only, the number system 0 or 1", // takes
+    "6 digits, 7 with the number system first, or 8 with the check digit last", // lengths
+    "digits", // textUnit
+    "digits", // bytesUnit
+    createOf<UpcEBarcode>, // create
+    encodeUpcE, // encode
+    decorateUpcE, // decorate
+    TextDefault::Shown, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
 Ean8Barcode::Ean8Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(EAN8, encodeEan8, decorateEan8);
+    AbstractBarcodePrivate::get(this)->setSymbology(ean8Symbology);
 }
 
 Ean8Barcode::~Ean8Barcode() = default;
@@ -313,7 +473,7 @@ QImage Ean8Barcode::paintImage(const QSizeF &size)
 UpcABarcode::UpcABarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(UPCA, encodeUpcA, decorateUpcA);
+    AbstractBarcodePrivate::get(this)->setSymbology(upcASymbology);
 }
 
 UpcABarcode::~UpcABarcode() = default;
@@ -327,7 +487,7 @@ QImage UpcABarcode::paintImage(const QSizeF &size)
 UpcEBarcode::UpcEBarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(UPCE, encodeUpcE, decorateUpcE);
+    AbstractBarcodePrivate::get(this)->setSymbology(upcESymbology);
 }
 
 UpcEBarcode::~UpcEBarcode() = default;

@@ -2,14 +2,17 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "retaildigits_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "symboltext_p.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -128,7 +131,7 @@ void decorateItf14(const AbstractBarcode &barcode, Symbol &symbol)
 {
     symbol.setRowHeight(Itf14BarHeight);
     symbol.setBearer(Itf14Bearer, true);
-    if (!SymbolTextLayout::shown(barcode.options().humanReadableText(), true)) {
+    if (!SymbolTextLayout::shown(barcode)) {
         return;
     }
     QString text = BarCodeUtil::linearText(barcode);
@@ -142,12 +145,94 @@ void decorateItf14(const AbstractBarcode &barcode, Symbol &symbol)
     SymbolTextLayout::addCentredText(symbol, text);
 }
 
+// The widest natural image, 2^26 − 1 pixels: 29 modules of start, stop and quiet zones, and 9
+// for each digit; an even count.
+enum : qint64 {
+    ItfCapacity = 7456536,
+};
+
+bool checkItf(DataCheck &check)
+{
+    check.d->capacity = ItfCapacity;
+    check.d->length = check.units.size();
+    if (!check.digitsOnly()) {
+        return false;
+    }
+    // Refused rather than given a leading 0, which would make it another number.
+    if (check.units.size() % 2 != 0) {
+        check.d->problem = EncodeCheck::WrongLength;
+        return false;
+    }
+    return true;
+}
+
+bool checkItf14(DataCheck &check)
+{
+    return check.retailNumber(14);
+}
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor itfSymbology;
+const SymbologyDescriptor itfSymbology {
+    ITF,
+    "ITF", // enumName
+    "ITF", // name
+    "itf", // key
+    nullptr, // aliases
+    "ITF (interleaved 2 of 5): an even count of digits", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkItf, // dataRule
+    "it takes digits only", // takes
+    "an even count of digits", // lengths
+    "digits", // textUnit
+    "digits", // bytesUnit
+    createOf<ItfBarcode>, // create
+    encodeItf, // encode
+    SymbolTextLayout::addDataText, // decorate
+    TextDefault::Hidden, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
+namespace Zolvar {
+extern const SymbologyDescriptor itf14Symbology;
+const SymbologyDescriptor itf14Symbology {
+    ITF14,
+    "ITF14", // enumName
+    "ITF-14", // name
+    "itf14", // key
+    nullptr, // aliases
+    "ITF-14: 13 digits, or 14 with the check digit; bearer bars", // summary
+    AbstractBarcode::OneDimension, // dimensions
+    BarcodeOptions::HumanReadableText, // options
+    nullptr, // optionRules
+    0, // optionRuleCount
+    checkItf14, // dataRule
+    "it takes digits only", // takes
+    "13 digits, or 14 with the check digit", // lengths
+    "digits", // textUnit
+    "digits", // bytesUnit
+    createOf<Itf14Barcode>, // create
+    encodeItf14, // encode
+    decorateItf14, // decorate
+    TextDefault::Shown, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
 
 ItfBarcode::ItfBarcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(ITF, encodeItf, SymbolTextLayout::addDataText);
+    AbstractBarcodePrivate::get(this)->setSymbology(itfSymbology);
 }
 
 ItfBarcode::~ItfBarcode() = default;
@@ -161,7 +246,7 @@ QImage ItfBarcode::paintImage(const QSizeF &size)
 Itf14Barcode::Itf14Barcode()
     : AbstractBarcode(AbstractBarcode::OneDimension)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(ITF14, encodeItf14, decorateItf14);
+    AbstractBarcodePrivate::get(this)->setSymbology(itf14Symbology);
 }
 
 Itf14Barcode::~Itf14Barcode() = default;

@@ -2,8 +2,10 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
+#include "encodecheck_p.h"
 #include "pdf417writer_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "zxingutil_p.h"
 
 #include <QByteArray>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 using namespace Zolvar;
@@ -33,8 +36,9 @@ struct Choice
     int columns = 0;
 };
 
-// What the options ask for; false, with @p problem saying why, when they cannot be read.
-bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem)
+// The level that the options ask for, into @p choice; false, with @p problem saying why, when it
+// cannot be read.
+bool readLevel(const BarcodeOptions &options, Choice *choice, QString *problem)
 {
     const QString level = options.errorCorrection();
     if (level.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
@@ -49,6 +53,12 @@ bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem
         }
         choice->level = level.at(0).unicode() - '0';
     }
+    return true;
+}
+
+// The columns, the same way.
+bool readColumns(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
     const int columns = options.columns();
     if (columns < 0 || columns > Pdf417Writer::MostColumns) {
         *problem = QStringLiteral("PDF417 columns %1 is not a width it takes; it takes 1 to 30 "
@@ -56,13 +66,27 @@ bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem
                        .arg(columns);
         return false;
     }
-    if ((columns != 0 || choice->level == AutoLevel) && !Pdf417Writer::hasColumnChoice()) {
-        *problem = QStringLiteral("PDF417 %1 needs the PDF417 writer of ZXing 1.4")
-                       .arg(columns != 0 ? QStringLiteral("columns") : QStringLiteral("auto"));
-        return false;
-    }
     choice->columns = columns;
     return true;
+}
+
+// Whether the writer can make what @p choice asks for: a width, or a level chosen by the size.
+bool canWrite(const Choice &choice, QString *problem)
+{
+    if ((choice.columns != 0 || choice.level == AutoLevel) && !Pdf417Writer::hasColumnChoice()) {
+        *problem =
+            QStringLiteral("PDF417 %1 needs the PDF417 writer of ZXing 1.4")
+                .arg(choice.columns != 0 ? QStringLiteral("columns") : QStringLiteral("auto"));
+        return false;
+    }
+    return true;
+}
+
+// What the options ask for; false, with @p problem saying why, when they cannot be read.
+bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
+    return readLevel(options, choice, problem) && readColumns(options, choice, problem)
+        && canWrite(*choice, problem);
 }
 
 // Code words a symbol of the chosen width holds in all.
@@ -148,12 +172,79 @@ qint64 digitsIn(int codeWords)
     return qint64(codeWords / 15) * 44 + std::max<qint64>(0, partial);
 }
 
+// What the writer cannot make is blamed on the option that asks for it: a width it cannot
+// choose, or a level chosen by the size, which needs the width known. A value that does not read
+// is the other rules' to name.
+bool writableColumns(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
+    return !readColumns(options, choice, problem) || choice->columns == 0
+        || canWrite(*choice, problem);
+}
+
+bool writableLevel(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
+    return !readLevel(options, choice, problem) || choice->level != AutoLevel
+        || canWrite(*choice, problem);
+}
+
+// Text goes to the writer one element per code point.
+bool checkData(DataCheck &check)
+{
+    const DataUnits &units = check.units;
+    const int size = units.size();
+    check.d->capacity = pdf417Capacity(check.options, units.isText());
+    for (int i = 0; i < size; ++i) {
+        if (units.isText() && QChar::isHighSurrogate(units.at(i)) && i + 1 < size
+            && QChar::isLowSurrogate(units.at(i + 1))) {
+            ++i;
+        }
+        ++check.d->length;
+    }
+    return true;
+}
+
+const OptionRule option_rules[] = {
+    readerRule<Choice, readLevel, BarcodeOptions::ErrorCorrection>,
+    readerRule<Choice, readColumns, BarcodeOptions::Columns>,
+    readerRule<Choice, writableColumns, BarcodeOptions::Columns>,
+    readerRule<Choice, writableLevel, BarcodeOptions::ErrorCorrection>,
+};
+
 } // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor pdf417Symbology;
+const SymbologyDescriptor pdf417Symbology {
+    PDF417,
+    "PDF417", // enumName
+    "PDF417", // name
+    "pdf417", // key
+    nullptr, // aliases
+    "PDF417", // summary
+    AbstractBarcode::TwoDimensions, // dimensions
+    BarcodeOptions::ErrorCorrection | BarcodeOptions::Columns, // options
+    option_rules, // optionRules
+    std::size(option_rules), // optionRuleCount
+    checkData, // dataRule
+    "it takes any text or bytes", // takes
+    "", // lengths
+    "characters", // textUnit
+    "bytes", // bytesUnit
+    createOf<Pdf417Barcode>, // create
+    encodeSymbol, // encode
+    nullptr, // decorate
+    TextDefault::NoText, // text
+    {QImage::Format_ARGB32, ColourAlpha::Opaque, ColourAlpha::Opaque}, // colours
+    // Its modules are wider than high already: half the factor of the others.
+    2, // preferredLow
+    1, // preferredHigh
+};
+} // namespace Zolvar
 
 Pdf417Barcode::Pdf417Barcode()
     : AbstractBarcode(AbstractBarcode::TwoDimensions)
 {
-    AbstractBarcodePrivate::get(this)->setSymbology(PDF417, encodeSymbol);
+    AbstractBarcodePrivate::get(this)->setSymbology(pdf417Symbology);
 }
 
 Pdf417Barcode::~Pdf417Barcode() = default;
@@ -162,14 +253,6 @@ QImage Pdf417Barcode::paintImage(const QSizeF &size)
 {
     Q_UNUSED(size)
     return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-}
-
-QString Zolvar::pdf417OptionProblem(const BarcodeOptions &options)
-{
-    Choice choice;
-    QString problem;
-    readOptions(options, &choice, &problem);
-    return problem;
 }
 
 qint64 Zolvar::pdf417Capacity(const BarcodeOptions &options, bool isText)

@@ -2,10 +2,13 @@
 
 #include "abstractbarcode_p.h"
 #include "barcodeoptions_p.h"
+#include "barcodeutil_p.h"
+#include "encodecheck_p.h"
 #include "gs1_p.h"
 #include "qrencodeptr_p.h"
 #include "qrfnc1_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 
 #include <QByteArray>
 #include <QString>
@@ -205,7 +208,7 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
             qrEncodeGs1(code, elementData, choice);
         }
     } else if (!text.isEmpty()) {
-        const QByteArray utf8 = text.trimmed().toUtf8();
+        const QByteArray utf8 = BarCodeUtil::trimmedText(text).toUtf8();
         if (choice.eci && !isAscii(utf8)) {
             qrEncodeUtf8WithEci(code, utf8, choice);
         } else if (utf8.contains('\0')) {
@@ -237,38 +240,9 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return symbol;
 }
 
-} // namespace
-
-QRCodeBarcode::QRCodeBarcode()
-    : AbstractBarcode(AbstractBarcode::TwoDimensions)
-{
-    AbstractBarcodePrivate::get(this)->setSymbology(QRCode, encodeSymbol);
-}
-
-QRCodeBarcode::~QRCodeBarcode() = default;
-
-QImage QRCodeBarcode::paintImage(const QSizeF &size)
-{
-    Q_UNUSED(size)
-    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-}
-
-QString Zolvar::qrCodeOptionProblem(const BarcodeOptions &options)
-{
-    QRecLevel level = QR_ECLEVEL_L;
-    if (!options.errorCorrection().isEmpty() && !parseLevel(options.errorCorrection(), &level)) {
-        return QStringLiteral("QR Code error correction %1 is not a level; it takes L, M, Q or H")
-            .arg(shownOptionValue(options.errorCorrection()));
-    }
-    if (!options.symbolSize().isEmpty() && parseVersion(options.symbolSize()) == 0) {
-        return QStringLiteral("QR Code symbol size %1 is not a version; it takes 1 to 40, the "
-                              "smallest version to use")
-            .arg(shownOptionValue(options.symbolSize()));
-    }
-    return QString();
-}
-
-qint64 Zolvar::qrCodeCapacity(const BarcodeOptions &options, bool textBeyondAscii)
+// The most that QR Code holds under @p options in its largest version: digits, or, for a text
+// beyond ASCII that the options declare as UTF-8, the bytes of its one 8-bit segment.
+qint64 capacity(const BarcodeOptions &options, bool textBeyondAscii)
 {
     // Version 40: digits in numeric mode, and the bytes of one 8-bit segment after the 12 bits
     // of an ECI header, at L, M, Q and H.
@@ -278,4 +252,103 @@ qint64 Zolvar::qrCodeCapacity(const BarcodeOptions &options, bool textBeyondAsci
     // Without a chosen level the fallback ends at L.
     const int level = choice.levelFixed ? int(choice.level) : int(QR_ECLEVEL_L);
     return textBeyondAscii && choice.eci ? eciBytes[level] : digits[level];
+}
+
+BarcodeOptions::OptionProblem levelProblem(const BarcodeOptions &options)
+{
+    QRecLevel level = QR_ECLEVEL_L;
+    if (!options.errorCorrection().isEmpty() && !parseLevel(options.errorCorrection(), &level)) {
+        return unreadableOption(
+            BarcodeOptions::ErrorCorrection,
+            QStringLiteral("QR Code error correction %1 is not a level; it takes L, M, Q or H")
+                .arg(shownOptionValue(options.errorCorrection())));
+    }
+    return {};
+}
+
+BarcodeOptions::OptionProblem versionProblem(const BarcodeOptions &options)
+{
+    if (!options.symbolSize().isEmpty() && parseVersion(options.symbolSize()) == 0) {
+        return unreadableOption(BarcodeOptions::SymbolSize,
+                                QStringLiteral("QR Code symbol size %1 is not a version; it takes "
+                                               "1 to 40, the smallest version to use")
+                                    .arg(shownOptionValue(options.symbolSize())));
+    }
+    return {};
+}
+
+// A text goes trimmed, as UTF-8; bytes as they are.
+bool checkData(DataCheck &check)
+{
+    EncodeCheckPrivate *d = check.d;
+    d->capacity = capacity(check.options, false);
+    if (!check.units.isText()) {
+        d->length = check.units.size();
+        return true;
+    }
+    const QString &text = check.units.text();
+    const BarCodeUtil::TextSpan span = check.trimmedText();
+    bool beyondAscii = false;
+    for (int i = span.first; i < span.last; ++i) {
+        const ushort u = text.at(i).unicode();
+        beyondAscii = beyondAscii || u >= 0x80;
+        if (QChar::isHighSurrogate(u) && i + 1 < span.last && text.at(i + 1).isLowSurrogate()) {
+            d->length += 4;
+            ++i;
+        } else {
+            d->length += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        }
+    }
+    if (beyondAscii) {
+        // Declared as UTF-8, such a text goes in one 8-bit segment.
+        d->capacity = capacity(check.options, true);
+    }
+    return true;
+}
+
+const OptionRule option_rules[] = {levelProblem, versionProblem};
+
+} // namespace
+
+namespace Zolvar {
+extern const SymbologyDescriptor qrCodeSymbology;
+const SymbologyDescriptor qrCodeSymbology {
+    QRCode,
+    "QRCode", // enumName
+    "QR Code", // name
+    "qrcode", // key
+    nullptr, // aliases
+    "QR Code", // summary
+    AbstractBarcode::TwoDimensions, // dimensions
+    BarcodeOptions::ErrorCorrection | BarcodeOptions::SymbolSize | BarcodeOptions::Eci
+        | BarcodeOptions::Gs1, // options
+    option_rules, // optionRules
+    std::size(option_rules), // optionRuleCount
+    checkData, // dataRule
+    "it takes any text or bytes", // takes
+    "", // lengths
+    "bytes of UTF-8", // textUnit
+    "bytes", // bytesUnit
+    createOf<QRCodeBarcode>, // create
+    encodeSymbol, // encode
+    nullptr, // decorate
+    TextDefault::NoText, // text
+    {}, // colours
+    4, // preferredLow
+    2, // preferredHigh
+};
+} // namespace Zolvar
+
+QRCodeBarcode::QRCodeBarcode()
+    : AbstractBarcode(AbstractBarcode::TwoDimensions)
+{
+    AbstractBarcodePrivate::get(this)->setSymbology(qrCodeSymbology);
+}
+
+QRCodeBarcode::~QRCodeBarcode() = default;
+
+QImage QRCodeBarcode::paintImage(const QSizeF &size)
+{
+    Q_UNUSED(size)
+    return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
 }

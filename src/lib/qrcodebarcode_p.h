@@ -17,12 +17,6 @@ protected:
     QImage paintImage(const QSizeF &size) override;
 };
 
-/**
- * The most that QR Code holds under @p options in its largest version: digits, or, for a text
- * beyond ASCII that the options declare as UTF-8, the bytes of its one 8-bit segment.
- */
-qint64 qrCodeCapacity(const BarcodeOptions &options, bool textBeyondAscii);
-
 } // namespace Zolvar
 
 #endif

@@ -7,9 +7,6 @@
 
 namespace Zolvar {
 
-/** The last value of BarcodeType, for tables indexed by it. */
-constexpr BarcodeType LastBarcodeType = Codabar;
-
 namespace RetailDigits {
 
 /** The digits of a retail number as values 0-9, at most 14 of them (ITF-14). */

@@ -22,52 +22,6 @@ using namespace Zolvar;
 
 namespace {
 
-enum class Alpha : std::uint8_t {
-    Kept, // the colour's own alpha
-    Opaque, // alpha forced to 255
-    BlendedOverSpace, // drawn over the space colour into an image without alpha
-};
-
-struct ColourRule
-{
-    BarcodeType type;
-    QImage::Format format;
-    Alpha bars;
-    Alpha spaces;
-};
-
-// How each symbology stores its two colours, indexed by BarcodeType.
-// clang-format off
-constexpr ColourRule colour_rules[] = {
-    {Null,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {QRCode,     QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {DataMatrix, QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {Aztec,      QImage::Format_RGB32,  Alpha::BlendedOverSpace, Alpha::Opaque},
-    {Code39,     QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {Code93,     QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {Code128,    QImage::Format_ARGB32, Alpha::Opaque,           Alpha::Kept},
-    {PDF417,     QImage::Format_ARGB32, Alpha::Opaque,           Alpha::Opaque},
-    {EAN13,      QImage::Format_ARGB32, Alpha::Opaque,           Alpha::Opaque},
-    {EAN8,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {UPCA,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {UPCE,       QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {ITF,        QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {ITF14,      QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-    {Codabar,    QImage::Format_ARGB32, Alpha::Kept,             Alpha::Kept},
-};
-// clang-format on
-
-constexpr bool rulesInTypeOrder()
-{
-    for (std::size_t i = 0; i < std::size(colour_rules); ++i) {
-        if (colour_rules[i].type != BarcodeType(i)) {
-            return false;
-        }
-    }
-    return std::size(colour_rules) == std::size_t(Codabar) + 1;
-}
-static_assert(rulesInTypeOrder(), "one colour rule per barcode type, in the type's order");
-
 // 255 / x, rounded, as Qt's raster engine divides: exact for every product of two bytes.
 constexpr uint divideBy255(uint x)
 {
@@ -263,18 +217,16 @@ QRgb Zolvar::blendOver(const QColor &foreground, const QColor &background)
     return result;
 }
 
-SymbolColours Zolvar::symbolColours(BarcodeType type, const QColor &foreground,
+SymbolColours Zolvar::symbolColours(const ColourRule &rule, const QColor &foreground,
                                     const QColor &background)
 {
-    const ColourRule &rule =
-        colour_rules[std::size_t(type) < std::size(colour_rules) ? std::size_t(type) : 0];
-    const auto stored = [&](const QColor &colour, Alpha alpha) -> QRgb {
+    const auto stored = [&](const QColor &colour, ColourAlpha alpha) -> QRgb {
         switch (alpha) {
-        case Alpha::Kept:
+        case ColourAlpha::Kept:
             return colour.rgba();
-        case Alpha::Opaque:
+        case ColourAlpha::Opaque:
             return colour.rgb();
-        case Alpha::BlendedOverSpace:
+        case ColourAlpha::BlendedOverSpace:
             return blendOver(colour, background);
         }
         return colour.rgba();

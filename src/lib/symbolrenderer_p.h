@@ -1,6 +1,7 @@
 #ifndef ZOLVAR_SYMBOLRENDERER_P_H
 #define ZOLVAR_SYMBOLRENDERER_P_H
 
+#include "symbologydescriptor_p.h"
 #include "zolvar.h"
 
 #include <QImage>
@@ -20,12 +21,9 @@ struct SymbolColours
     QImage::Format format;
 };
 
-/**
- * The two colours as the symbology of @p type stores them: its colour rule, one line each in a
- * table, since the symbologies differ on purpose (opaque bars, opaque everything, an image
- * without alpha).
- */
-SymbolColours symbolColours(BarcodeType type, const QColor &foreground, const QColor &background);
+/** The two colours as a symbology of colour rule @p rule stores them. */
+SymbolColours symbolColours(const ColourRule &rule, const QColor &foreground,
+                            const QColor &background);
 
 /**
  * The natural image of @p symbol: one pixel per module, the quiet zone and light modules in

@@ -1,8 +1,10 @@
 #include "symboltext_p.h"
 
 #include "abstractbarcode.h"
+#include "abstractbarcode_p.h"
 #include "barcodeutil_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 
 #include <QString>
 
@@ -11,9 +13,9 @@
 
 using namespace Zolvar;
 
-bool SymbolTextLayout::shown(BarcodeOptions::TextVisibility visibility, bool byDefault)
+bool SymbolTextLayout::shown(const AbstractBarcode &barcode)
 {
-    switch (visibility) {
+    switch (barcode.options().humanReadableText()) {
     case BarcodeOptions::ShowText:
         return true;
     case BarcodeOptions::HideText:
@@ -21,7 +23,8 @@ bool SymbolTextLayout::shown(BarcodeOptions::TextVisibility visibility, bool byD
     case BarcodeOptions::DefaultText:
         break;
     }
-    return byDefault;
+    const SymbologyDescriptor *symbology = AbstractBarcodePrivate::get(&barcode)->m_symbology;
+    return symbology && symbology->text == TextDefault::Shown;
 }
 
 QString SymbolTextLayout::printable(const QString &text)
@@ -63,7 +66,7 @@ void SymbolTextLayout::addDataText(const AbstractBarcode &barcode, Symbol &symbo
 void SymbolTextLayout::addHeldText(const AbstractBarcode &barcode, Symbol &symbol,
                                    HeldText heldText)
 {
-    if (shown(barcode.options().humanReadableText(), false)) {
+    if (shown(barcode)) {
         addCentredText(symbol, heldText(barcode));
     }
 }

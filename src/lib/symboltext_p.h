@@ -27,8 +27,11 @@ enum : int {
     GuardExtension = 5, // how far the retail codes' guard bars reach into the text
 };
 
-/** Whether the text is drawn under @p visibility, @p byDefault standing for DefaultText. */
-bool shown(BarcodeOptions::TextVisibility visibility, bool byDefault);
+/**
+ * Whether the text of @p barcode is drawn: as its options ask, else as its symbology's text rule
+ * (SymbologyDescriptor::text) has it.
+ */
+bool shown(const AbstractBarcode &barcode);
 
 /** The text as drawn: a character that no font shows (a control character) becomes a space. */
 QString printable(const QString &text);

@@ -5,6 +5,7 @@
 #include "abstractbarcode_p.h"
 #include "eanupcbarcode_p.h"
 #include "symbol_p.h"
+#include "symbologydescriptor_p.h"
 #include "zxingutil_p.h"
 
 #include <QByteArray>
@@ -28,25 +29,17 @@ constexpr BarcodeType barcodeTypeOf(ZXing::BarcodeFormat format)
 template<ZXing::BarcodeFormat Format>
 class ZXingOneDBarcode : public AbstractBarcode
 {
-    static_assert(barcodeTypeOf(Format) != Null, "a format with a barcode type and colour rule");
+    static_assert(barcodeTypeOf(Format) != Null, "a format with a barcode type and descriptor");
 
 public:
     ZXingOneDBarcode()
         : AbstractBarcode(AbstractBarcode::OneDimension)
     {
-        AbstractBarcodePrivate::get(this)->setSymbology(barcodeTypeOf(Format), encodeSymbol,
-                                                        decorateEan13);
+        AbstractBarcodePrivate::get(this)->setSymbology(*symbology(barcodeTypeOf(Format)));
     }
     ~ZXingOneDBarcode() override = default;
 
-protected:
-    QImage paintImage(const QSizeF &size) override
-    {
-        Q_UNUSED(size)
-        return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
-    }
-
-private:
+    /** The encoder of the format's descriptor. */
     static Symbol encodeSymbol(const AbstractBarcode &barcode)
     {
         const QString text = barcode.data();
@@ -67,6 +60,13 @@ private:
         } catch (const std::invalid_argument &) {
             return Symbol(); // content the format cannot take
         }
+    }
+
+protected:
+    QImage paintImage(const QSizeF &size) override
+    {
+        Q_UNUSED(size)
+        return AbstractBarcodePrivate::get(this)->paintThroughSymbol();
     }
 };
 

@@ -76,5 +76,6 @@ QImage Zolvar::ZXingUtil::toImage(const ZXing::BitMatrix &matrix, const QColor &
                                   const QColor &background)
 {
     // PDF417 and EAN-13, the codes of ZXing's writer, share their colour rule.
-    return renderSymbol(toSymbol(matrix, 0), symbolColours(PDF417, foreground, background));
+    return renderSymbol(toSymbol(matrix, 0),
+                        symbolColours(symbology(PDF417)->colours, foreground, background));
 }

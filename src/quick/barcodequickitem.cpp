@@ -67,7 +67,7 @@ BarcodeQuickItem::BarcodeType BarcodeQuickItem::barcodeType() const
 void BarcodeQuickItem::setBarcodeType(BarcodeType type)
 {
     // A number outside the enumeration, from JavaScript, is no symbology.
-    if (type < Null || type > Codabar) {
+    if (Zolvar::barcodeTypeKey(Zolvar::BarcodeType(type)).isEmpty()) {
         type = Null;
     }
     if (m_type == type) {

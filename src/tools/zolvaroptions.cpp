@@ -19,31 +19,6 @@ using namespace ZolvarTools;
 
 namespace {
 
-struct TypeName
-{
-    const char *name;
-    Zolvar::BarcodeType type;
-    const char *description;
-};
-
-// The names of --type, as users of other barcode tools spell them.
-static const TypeName type_names[] = {
-    {"qrcode", Zolvar::QRCode, "QR Code"},
-    {"datamatrix", Zolvar::DataMatrix, "Data Matrix (ECC 200)"},
-    {"aztec", Zolvar::Aztec, "Aztec Code"},
-    {"code39", Zolvar::Code39, "Code 39: A-Z, 0-9, space and - . $ / + %"},
-    {"code93", Zolvar::Code93, "Code 93: ASCII"},
-    {"code128", Zolvar::Code128, "Code 128: ASCII"},
-    {"pdf417", Zolvar::PDF417, "PDF417"},
-    {"ean13", Zolvar::EAN13, "EAN-13: 12 digits, or 13 with the check digit"},
-    {"ean8", Zolvar::EAN8, "EAN-8: 7 digits, or 8 with the check digit"},
-    {"upca", Zolvar::UPCA, "UPC-A: 11 digits, or 12 with the check digit"},
-    {"upce", Zolvar::UPCE, "UPC-E: 6 digits, 7 with the number system 0 or 1, or 8 with the check"},
-    {"itf", Zolvar::ITF, "ITF (interleaved 2 of 5): an even count of digits"},
-    {"itf14", Zolvar::ITF14, "ITF-14: 13 digits, or 14 with the check digit; bearer bars"},
-    {"codabar", Zolvar::Codabar, "Codabar: 0-9 - $ : / . +, start and stop A-D (A when left out)"},
-};
-
 // A hundredth of a millimetre, far below any printer's dot: smaller sizes are no symbol anyone
 // prints, and a vector file of them measures nothing.
 constexpr double SmallestModuleSize = 0.01;
@@ -266,8 +241,8 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
 QStringList ZolvarTools::typeNames()
 {
     QStringList names;
-    for (const TypeName &entry : type_names) {
-        names.append(QString::fromLatin1(entry.name));
+    for (const Zolvar::BarcodeType type : Zolvar::barcodeTypes()) {
+        names.append(Zolvar::barcodeTypeKey(type));
     }
     return names;
 }
@@ -303,18 +278,13 @@ QString applyOption(Options &options, const CommandLine::Option &option, QString
     case ListTypesOption:
         break;
     case TypeOption: {
-        const TypeName *found = nullptr;
-        for (const TypeName &known : type_names) {
-            if (value.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
-                found = &known;
-            }
-        }
-        if (!found) {
+        const Zolvar::BarcodeType type = Zolvar::barcodeTypeFromKey(value);
+        if (type == Zolvar::Null) {
             return QStringLiteral("unknown type %1; choose one of %2")
                 .arg(quoted(option.value), typeNames().join(QStringLiteral(", ")));
         }
-        options.type = found->type;
-        options.typeName = QString::fromLatin1(found->name);
+        options.type = type;
+        options.typeName = Zolvar::barcodeTypeKey(type);
         break;
     }
     case OutputOption:
@@ -487,82 +457,40 @@ Zolvar::BarcodeOptions::Option barcodeOption(int id)
     }
 }
 
-// @p which of @p all alone, the others left at their defaults.
-Zolvar::BarcodeOptions onlyOption(const Zolvar::BarcodeOptions &all,
-                                  Zolvar::BarcodeOptions::Option which)
-{
-    Zolvar::BarcodeOptions alone;
-    switch (which) {
-    case Zolvar::BarcodeOptions::ErrorCorrection:
-        alone.setErrorCorrection(all.errorCorrection());
-        break;
-    case Zolvar::BarcodeOptions::SymbolSize:
-        alone.setSymbolSize(all.symbolSize());
-        break;
-    case Zolvar::BarcodeOptions::Columns:
-        alone.setColumns(all.columns());
-        break;
-    case Zolvar::BarcodeOptions::Encodation:
-        alone.setEncodation(all.encodation());
-        break;
-    case Zolvar::BarcodeOptions::Rectangle:
-        alone.setRectangle(all.rectangle());
-        break;
-    case Zolvar::BarcodeOptions::Eci:
-        alone.setEci(all.eci());
-        break;
-    case Zolvar::BarcodeOptions::CheckCharacter:
-        alone.setCheckCharacter(all.checkCharacter());
-        break;
-    case Zolvar::BarcodeOptions::FullAscii:
-        alone.setFullAscii(all.fullAscii());
-        break;
-    case Zolvar::BarcodeOptions::Gs1:
-        alone.setGs1(all.gs1());
-        break;
-    case Zolvar::BarcodeOptions::HumanReadableText:
-        alone.setHumanReadableText(all.humanReadableText());
-        break;
-    case Zolvar::BarcodeOptions::NoOption:
-        break;
-    }
-    return alone;
-}
-
 // The library's word on the symbology options, led by the option of the command line that it
 // is about where one option alone is to blame (several together can be, such as a square
 // --symbol-size with --rectangle).
 QString symbologyOptionError(const Options &options, const CommandLine &line)
 {
-    const QString problem = options.barcodeOptions.check(options.type);
-    if (problem.isEmpty()) {
-        return problem;
+    using Problem = Zolvar::BarcodeOptions::OptionProblem;
+    const QList<Problem> problems = options.barcodeOptions.problems(options.type);
+    if (problems.isEmpty()) {
+        return QString();
     }
-    const Zolvar::BarcodeOptions::Options chosen = options.barcodeOptions.chosen();
-    // check() names the first option, in the library's order, that the type does not have.
-    const unsigned unsupported =
-        unsigned(chosen & ~Zolvar::BarcodeOptions::supported(options.type));
-    const unsigned named = unsupported & (~unsupported + 1);
-    // The last of an option given twice is the one in effect: --no-text after --text.
+    const auto named = [](const CommandLine::Option &option, const Problem &problem) {
+        return QString::fromLatin1(option.name) + QLatin1String(": ") + problem.message;
+    };
+    // The last of an option given twice is the one in effect: --no-text after --text. An option
+    // the type lacks comes first; else the value of the option given last that fails alone.
+    const Problem &first = problems.first();
     for (auto it = line.options.crbegin(); it != line.options.crend(); ++it) {
-        const CommandLine::Option &option = *it;
-        const Zolvar::BarcodeOptions::Option which = barcodeOption(option.id);
-        if (named != 0 && unsigned(which) == named) {
-            return QString::fromLatin1(option.name) + QLatin1String(": ") + problem;
-        }
-    }
-    for (auto it = line.options.crbegin(); it != line.options.crend(); ++it) {
-        const CommandLine::Option &option = *it;
-        const Zolvar::BarcodeOptions::Option which = barcodeOption(option.id);
-        if (named != 0 || !(chosen & which)) {
+        const Zolvar::BarcodeOptions::Option which = barcodeOption(it->id);
+        if (which == Zolvar::BarcodeOptions::NoOption) {
             continue;
         }
-        const QString alone = onlyOption(options.barcodeOptions, which).check(options.type);
-        if (!alone.isEmpty()) {
-            return QString::fromLatin1(option.name) + QLatin1String(": ") + alone;
+        if (first.kind == Problem::Lacking) {
+            if (first.options == which) {
+                return named(*it, first);
+            }
+            continue;
+        }
+        for (const Problem &problem : problems) {
+            if (problem.options == which) {
+                return named(*it, problem);
+            }
         }
     }
-    return problem;
+    return first.message;
 }
 
 } // namespace
@@ -651,10 +579,10 @@ ParseResult ZolvarTools::parseArguments(const QList<QByteArray> &arguments)
 QString ZolvarTools::helpText()
 {
     QString types;
-    for (const TypeName &entry : type_names) {
+    for (const Zolvar::BarcodeType type : Zolvar::barcodeTypes()) {
         types += QStringLiteral("  %1 %2\n")
-                     .arg(QString::fromLatin1(entry.name), -11)
-                     .arg(QString::fromLatin1(entry.description));
+                     .arg(Zolvar::barcodeTypeKey(type), -11)
+                     .arg(Zolvar::barcodeTypeSummary(type));
     }
     return QStringLiteral(
                "Usage: zolvar [OPTIONS] [--] [TEXT...]\n"

@@ -4,6 +4,7 @@
 #include "zolvar_export.h"
 
 #include <QFlags>
+#include <QList>
 #include <QSharedDataPointer>
 #include <QString>
 
@@ -114,6 +115,30 @@ public:
      * can.
      */
     QString check(BarcodeType type) const;
+
+    /** One thing that check() finds, and the options it is about. */
+    struct OptionProblem
+    {
+        enum Kind : std::uint8_t {
+            NoProblem,
+            Lacking, // the symbology has no such option
+            Unreadable, // a value that the symbology cannot read
+        };
+        Kind kind = NoProblem;
+        /**
+         * The option concerned; several when only their values together fail (a square symbol
+         * size with the rectangle option).
+         */
+        Options options;
+        QString message; // the line of check()
+    };
+    /**
+     * Everything that keeps @p type from taking these options, each naming the options it is
+     * about: each chosen option that it lacks, in the order of Option; or, when it has them all,
+     * each value it cannot read. Empty when it can take them; check() is the first one's
+     * message.
+     */
+    QList<OptionProblem> problems(BarcodeType type) const;
 
 private:
     QSharedDataPointer<BarcodeOptionsPrivate> d;

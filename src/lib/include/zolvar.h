@@ -5,6 +5,9 @@
 #include "zolvar_export.h"
 #include "zolvar_version.h"
 
+#include <QList>
+#include <QString>
+
 #include <cstdint>
 
 namespace Zolvar {
@@ -34,6 +37,24 @@ enum BarcodeType : std::uint32_t {
  * BarcodeType::Null and for values outside the enumeration.
  */
 VAMOZOLVAR_EXPORT AbstractBarcode *createBarcode(BarcodeType type);
+
+/** Every symbology that createBarcode() makes, in the order of the enumeration. */
+VAMOZOLVAR_EXPORT QList<BarcodeType> barcodeTypes();
+
+/**
+ * The name of @p type for a command line or a file, lower case without spaces, such as "qrcode"
+ * or "ean13"; empty for Null and for values outside the enumeration.
+ */
+VAMOZOLVAR_EXPORT QString barcodeTypeKey(BarcodeType type);
+
+/** The type whose barcodeTypeKey() or other accepted name is @p key, in any case; Null if none. */
+VAMOZOLVAR_EXPORT BarcodeType barcodeTypeFromKey(const QString &key);
+
+/**
+ * One line for people on @p type and the data it takes, such as "Code 93: ASCII"; empty for Null
+ * and for values outside the enumeration.
+ */
+VAMOZOLVAR_EXPORT QString barcodeTypeSummary(BarcodeType type);
 
 } // namespace Zolvar
 
