@@ -14,6 +14,7 @@
 #include <zxingreader_p.h>
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <ZXing/ReadBarcode.h>
@@ -70,6 +71,19 @@ QVector<ScanResult> ofFormat(const QVector<ScanResult> &results, Format::Barcode
     std::copy_if(results.cbegin(), results.cend(), std::back_inserter(found),
                  [format](const ScanResult &result) { return result.format() == format; });
     return found;
+}
+
+// The contents that zbar reports in @p picture, as zbarimg reads the picture's file.
+QStringList zbarReads(const QImage &picture)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.png"));
+    if (!dir.isValid() || !picture.save(file)) {
+        return {};
+    }
+    const TestUtil::ProgramRun run = TestUtil::runProgram(
+        TestUtil::zbarimg(), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
+    return QString::fromLatin1(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString rectText(const QRect &rect)
@@ -324,11 +338,16 @@ void TestReaderFixes::secondReaderTrust_data()
                                         << 3 << QStringLiteral("036000291452");
     QTest::newRow("UPC-E, six lines")
         << int(BarcodeType::UPCE) << QStringLiteral("0123456") << 6 << QStringLiteral("01234565");
+    // zbar reports this, on as few lines as the left half of an EAN-13 read as a UPC-E shows:
+    // it is left out.
+    QTest::newRow("UPC-E, four lines")
+        << int(BarcodeType::UPCE) << QStringLiteral("0123456") << 4 << QString();
 }
 
 // The second reader's EAN/UPC codes count only when zbar saw them on more than one scan line
-// (UPC-E on three): the codes it reads on as few lines as that are still reported. zbar could
-// not be made to misread a drawn picture here; these rows keep the rule from losing good codes.
+// (UPC-E on three, each line counting twice as zbar reads it both ways): the codes it reads on
+// as few lines as that are still reported, and a UPC-E that zbar reports on fewer is not. zbar
+// could not be made to misread a drawn picture's digits here.
 void TestReaderFixes::secondReaderTrust()
 {
     QFETCH(int, type);
@@ -351,6 +370,8 @@ void TestReaderFixes::secondReaderTrust()
     QVERIFY(scanImage(picture).isEmpty());
     const QVector<ScanResult> results = scanImage(picture, {}, ImageScanOption::SecondReader);
     if (expected.isEmpty()) {
+        // zbar itself reports the code: the rule leaves it out.
+        QVERIFY(!zbarReads(picture).isEmpty());
         QVERIFY(results.isEmpty());
         return;
     }
