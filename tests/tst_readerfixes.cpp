@@ -344,10 +344,10 @@ void TestReaderFixes::secondReaderTrust_data()
         << int(BarcodeType::UPCE) << QStringLiteral("0123456") << 4 << QString();
 }
 
-// The second reader's EAN/UPC codes count only when zbar saw them on more than one scan line
-// (UPC-E on three, each line counting twice as zbar reads it both ways): the codes it reads on
-// as few lines as that are still reported, and a UPC-E that zbar reports on fewer is not. zbar
-// could not be made to misread a drawn picture's digits here.
+// The second reader's EAN/UPC codes count only when zbar's reads of them agree more than twice
+// (a UPC-E's more than four times; in these pictures a read a line): the codes it reads on as few
+// lines as that are still reported, and a UPC-E that zbar reports on fewer is not. zbar could not
+// be made to misread a drawn picture's digits here.
 void TestReaderFixes::secondReaderTrust()
 {
     QFETCH(int, type);
