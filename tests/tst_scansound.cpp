@@ -124,7 +124,8 @@ void TestScanSound::noSoundPlayed()
 
     const QStringList elements = madeElements(log);
     if (elements.isEmpty()) {
-        QSKIP("GStreamer logged nothing: this build of it has no debug log to show its elements");
+        QSKIP("GStreamer logged no element: the media backend plays without GStreamer (Qt 6's "
+              "FFmpeg backend), or GStreamer was built without its debug log");
     }
     QMap<QString, QString> classes;
     for (const QString &element : elements) {
