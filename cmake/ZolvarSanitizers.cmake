@@ -56,7 +56,18 @@ if(ZOLVAR_SANITIZER_KIND STREQUAL "address")
     # leak check. Without its __tls_get_addr interception it runs; memory that only dynamic TLS
     # points to would then be reported as leaked, and none is.
     string(APPEND zolvar_asan_options ":intercept_tls_get_addr=0")
-    set(ZOLVAR_SANITIZER_FULL_STACKS "ASAN_OPTIONS=${zolvar_asan_options}:fast_unwind_on_malloc=0")
+    # Full stacks reach allocations that a fast stack cannot tell from the project's, so they
+    # take suppressions of their own beside the common ones (lsan-full-stacks.supp).
+    set(zolvar_full_stacks_suppressions "${CMAKE_BINARY_DIR}/lsan-full-stacks.supp")
+    file(READ "${zolvar_sanitizer_dir}/lsan.supp" zolvar_common_suppressions)
+    file(READ "${zolvar_sanitizer_dir}/lsan-full-stacks.supp" zolvar_added_suppressions)
+    file(WRITE "${zolvar_full_stacks_suppressions}"
+        "${zolvar_common_suppressions}${zolvar_added_suppressions}")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        "${zolvar_sanitizer_dir}/lsan.supp" "${zolvar_sanitizer_dir}/lsan-full-stacks.supp")
+    set(ZOLVAR_SANITIZER_FULL_STACKS
+        "ASAN_OPTIONS=${zolvar_asan_options}:fast_unwind_on_malloc=0"
+        "LSAN_OPTIONS=suppressions=${zolvar_full_stacks_suppressions}:print_suppressions=0")
     set(ZOLVAR_SANITIZER_ENVIRONMENT
         "ASAN_OPTIONS=${zolvar_asan_options}"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

@@ -39,6 +39,12 @@ bool becomeReader(int argc, char **argv)
         ::_exit(1);
     }
     ::unsetenv(ReaderVariable);
+#if QT_VERSION_MAJOR < 6
+    // Qt 5's player decodes through playbin, whose audio sink opens a sound server or device
+    // even while muted and for a file without sound (and the sound libraries print when there
+    // is none). A reader plays no sound: its audio goes nowhere.
+    ::setenv("QT_GSTREAMER_PLAYBIN_AUDIOSINK", "fakesink", 1);
+#endif
     ::fcntl(ReaderSocket, F_SETFD, FD_CLOEXEC);
     return true;
 }

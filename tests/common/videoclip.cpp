@@ -26,7 +26,8 @@ QImage code(int type, const QString &text, int scale, int linearHeight)
     return barcode->toImage(size);
 }
 
-QString write(const QString &path, const std::vector<Segment> &segments, const QSize &size)
+QString write(const QString &path, const std::vector<Segment> &segments, const QSize &size,
+              Sound sound)
 {
     const QString gstLaunch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
     if (gstLaunch.isEmpty()) {
@@ -50,17 +51,30 @@ QString write(const QString &path, const std::vector<Segment> &segments, const Q
             }
         }
     }
+    QStringList tone;
+    if (sound == Sound::Tone) {
+        // One buffer of samples a frame, so that both tracks end together.
+        const int rate = 44100;
+        tone << QStringLiteral("audiotestsrc") << QStringLiteral("num-buffers=%1").arg(index)
+             << QStringLiteral("samplesperbuffer=%1").arg(rate / int(FramesPerSecond))
+             << QStringLiteral("!") << QStringLiteral("audio/x-raw,rate=%1").arg(rate)
+             << QStringLiteral("!") << QStringLiteral("audioconvert") << QStringLiteral("!")
+             << QStringLiteral("vorbisenc") << QStringLiteral("!") << QStringLiteral("mux.");
+    }
     QProcess gst;
     gst.setProcessChannelMode(QProcess::MergedChannels);
-    gst.start(gstLaunch,
-              {QStringLiteral("-q"), QStringLiteral("multifilesrc"),
-               QStringLiteral("location=") + pattern, QStringLiteral("index=0"),
-               QStringLiteral("caps=image/png,framerate=%1/1").arg(int(FramesPerSecond)),
-               QStringLiteral("!"), QStringLiteral("pngdec"), QStringLiteral("!"),
-               QStringLiteral("videoconvert"), QStringLiteral("!"), QStringLiteral("vp8enc"),
-               QStringLiteral("target-bitrate=4000000"), QStringLiteral("deadline=1"),
-               QStringLiteral("!"), QStringLiteral("webmmux"), QStringLiteral("!"),
-               QStringLiteral("filesink"), QStringLiteral("location=") + path});
+    gst.start(
+        gstLaunch,
+        QStringList {QStringLiteral("-q"), QStringLiteral("multifilesrc"),
+                     QStringLiteral("location=") + pattern, QStringLiteral("index=0"),
+                     QStringLiteral("caps=image/png,framerate=%1/1").arg(int(FramesPerSecond)),
+                     QStringLiteral("!"), QStringLiteral("pngdec"), QStringLiteral("!"),
+                     QStringLiteral("videoconvert"), QStringLiteral("!"), QStringLiteral("vp8enc"),
+                     QStringLiteral("target-bitrate=4000000"), QStringLiteral("deadline=1"),
+                     QStringLiteral("!"), QStringLiteral("webmmux"), QStringLiteral("name=mux"),
+                     QStringLiteral("!"), QStringLiteral("filesink"),
+                     QStringLiteral("location=") + path}
+            + tone);
     if (!gst.waitForFinished(120000) || gst.exitStatus() != QProcess::NormalExit
         || gst.exitCode() != 0) {
         return QStringLiteral("gst-launch-1.0 failed: %1")

@@ -23,12 +23,15 @@ struct Segment
     QPoint at;
 };
 
+/** A clip's sound track: none, or a tone as long as the pictures (Vorbis, as WebM holds it). */
+enum class Sound { None, Tone };
+
 /**
- * Writes the clip of @p segments, pictures of @p size, as @p path (frames go beside it). Returns
- * an empty string on success, otherwise what went wrong.
+ * Writes the clip of @p segments, pictures of @p size, as @p path (frames go beside it), with
+ * @p sound. Returns an empty string on success, otherwise what went wrong.
  */
 QString write(const QString &path, const std::vector<Segment> &segments,
-              const QSize &size = QSize(640, 360));
+              const QSize &size = QSize(640, 360), Sound sound = Sound::None);
 
 /**
  * A code of the library: @p type (a Zolvar::BarcodeType) holding @p text, modules @p scale px;
