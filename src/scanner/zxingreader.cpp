@@ -916,6 +916,16 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
 
 } // namespace
 
+void coverBars(const ZXing::ImageView &view, ZXingCompat::Barcode &result)
+{
+    if (!result.isValid() || (linearFormats & result.format()).empty()) {
+        return;
+    }
+    uint8_t darkest, lightest;
+    const std::vector<uint8_t> pixels = luminance(view, &darkest, &lightest);
+    result.setPosition(findBars(pixels, view.width(), view.height(), result.position()).position);
+}
+
 ZXingCompat::Barcodes readAll(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {
     return readAllOf(view, {}, hints);
