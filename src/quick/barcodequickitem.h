@@ -7,6 +7,7 @@
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QVariant>
+#include <qqml.h>
 
 #include <memory>
 
@@ -24,6 +25,9 @@ class AbstractBarcode;
 class BarcodeQuickItem : public QQuickPaintedItem
 {
     Q_OBJECT
+    // Qt 6's QML tools register the type and describe it from this; Qt 5's plugin registers it
+    // under the same name by hand.
+    QML_NAMED_ELEMENT(Barcode)
     Q_PROPERTY(QVariant content READ content WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(
         BarcodeType barcodeType READ barcodeType WRITE setBarcodeType NOTIFY barcodeTypeChanged)
