@@ -12,8 +12,6 @@
 using namespace Zolvar;
 namespace Common = VideoFrames::Common;
 
-Q_DECLARE_METATYPE(Common::PixelFormat)
-
 namespace {
 
 const QSize FrameSize(640, 300);
@@ -34,7 +32,7 @@ void TestLinearBounds::sameRectangle_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Common::PixelFormat>("pixelFormat");
+    QTest::addColumn<int>("pixelFormat"); // a Common::PixelFormat
     QTest::addColumn<bool>("flipped");
     const struct
     {
@@ -57,10 +55,10 @@ void TestLinearBounds::sameRectangle_data()
     for (const auto &code : codes) {
         for (const auto &format : formats) {
             QTest::addRow("%s, %s", code.name, format.name)
-                << code.type << code.text << format.format << false;
+                << code.type << code.text << int(format.format) << false;
         }
         QTest::addRow("%s, RGB32, bottom to top", code.name)
-            << code.type << code.text << Common::RGB32 << true;
+            << code.type << code.text << int(Common::RGB32) << true;
     }
 }
 
@@ -68,7 +66,7 @@ void TestLinearBounds::sameRectangle()
 {
     QFETCH(int, type);
     QFETCH(QString, text);
-    QFETCH(Common::PixelFormat, pixelFormat);
+    QFETCH(int, pixelFormat);
     QFETCH(bool, flipped);
     const QImage code = VideoFrames::code(type, text);
     const QImage picture = VideoFrames::picture(FrameSize, code, CodeAt);
@@ -84,7 +82,7 @@ void TestLinearBounds::sameRectangle()
     QVERIFY(QRect(CodeAt, code.size()).contains(stillRect));
 
     VideoScannerWorker worker;
-    VideoScannerFrame frame(Common::frame(picture, pixelFormat), flipped, {});
+    VideoScannerFrame frame(Common::frame(picture, Common::PixelFormat(pixelFormat)), flipped, {});
     const ScanResult video = worker.scanFrame(frame);
     QCOMPARE(video.text(), text);
     // A frame stored bottom to top shows its first row at the bottom.
