@@ -25,10 +25,14 @@ function(zolvar_qml_module plugin)
         if(arg_BACKING_TARGET)
             set(backing ${arg_BACKING_TARGET})
         endif()
-        # NO_PLUGIN_OPTIONAL: the types live in the plugin, which the engine must load.
+        # NO_PLUGIN_OPTIONAL: the types live in the plugin, which the engine must load. The
+        # resource prefix is Qt 6.4's default, given so that later Qt (policy QTP0001) keeps it:
+        # under :/qt/qml, on their import path, a program that links the item's static library
+        # (tst_quick) would find the module's qmldir and look for its plugin.
         qt_add_qml_module(${backing}
             URI ${arg_URI}
             VERSION 1.0
+            RESOURCE_PREFIX /
             PLUGIN_TARGET ${plugin}
             CLASS_NAME ${arg_CLASS_NAME}
             NO_PLUGIN_OPTIONAL
