@@ -918,7 +918,8 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
 
 void coverBars(const ZXing::ImageView &view, ZXingCompat::Barcode &result)
 {
-    if (!result.isValid() || (linearFormats & result.format()).empty()) {
+    if (!result.isValid()
+        || (ZXing::BarcodeFormats(ZXing::BarcodeFormat::LinearCodes) & result.format()).empty()) {
         return;
     }
     uint8_t darkest, lightest;
