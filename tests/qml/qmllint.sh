@@ -1,7 +1,7 @@
 #!/bin/bash
 # qmllint.sh QMLLINT IMPORT_DIR WORK_DIR README [SCANNER] CHECK...
 # Runs Qt 6's qmllint over QML files with the modules of the build tree (IMPORT_DIR) and fails
-# on any message at all: qmllint exits with 0 after some of its warnings.
+# on any warning, whatever its exit status: qmllint exits with 0 after some of its warnings.
 #   CHECK is FILE.qml, linted, or FILE.qml=TYPES.qmltypes: linted, and it must use every property
 #   (by name) and every signal (by its handler, onNameChanged) that TYPES describes.
 #   README's QML blocks for Qt 6 are linted too, each as a file of WORK_DIR; a block without
@@ -22,12 +22,25 @@ fail() {
     failures=$((failures + 1))
 }
 
+# Whether qmllint's OUTPUT holds more than notes: every message but an "Info:" one (later Qt
+# notes an import of QtQuick that a file names no type of) counts, with the lines quoted under it.
+beyond_notes() {
+    printf '%s\n' "$1" | awk '
+        /^[A-Z][a-z]+: / { kind = $1 }
+        NF > 0 && kind != "Info:" { found = 1 }
+        END { exit found ? 0 : 1 }
+    '
+}
+
 lint() {
     local output status
     output=$("$qmllint" -I "$import_dir" "$1" 2>&1)
     status=$?
-    if [ $status -ne 0 ] || [ -n "$output" ]; then
+    if [ $status -ne 0 ] || beyond_notes "$output"; then
         fail "qmllint $1 (exit status $status):"
+        printf '%s\n' "$output"
+    elif [ -n "$output" ]; then
+        echo "ok, with notes: $1"
         printf '%s\n' "$output"
     else
         echo "ok: $1"
