@@ -1,5 +1,6 @@
-// One picture read by scanImage() and by the video worker gives one bounding rectangle: for a
-// linear code the area of its bars in both, not the line or two on which ZXing read it in video.
+// One picture read by scanImage() (for every code or the first only) and by the video worker
+// gives one bounding rectangle: for a linear code the area of its bars in all, not the line or two
+// on which ZXing read it where it stops at the first code.
 #include "testframes.h"
 
 #include <imagescan.h>
@@ -80,6 +81,10 @@ void TestLinearBounds::sameRectangle()
     QVERIFY2(stillRect.height() > code.height() / 2,
              qPrintable(QStringLiteral("%1 px high").arg(stillRect.height())));
     QVERIFY(QRect(CodeAt, code.size()).contains(stillRect));
+    // Asked for the first code only, scanImage() reads it the way the video worker does.
+    const QVector<ScanResult> first = scanImage(picture, {}, ImageScanOption::FirstOnly);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first.first().boundingRect(), stillRect);
 
     VideoScannerWorker worker;
     VideoScannerFrame frame(Common::frame(picture, Common::PixelFormat(pixelFormat)), flipped, {});

@@ -880,7 +880,12 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
     // One code compares with nothing (see readLinear()).
     const int wanted = hints.maxNumberOfSymbols();
     if (wanted <= 1) {
-        return readBarcodes(view, hints);
+        // A linear code's position is the area of its bars, as below.
+        ZXingCompat::Barcodes results = readBarcodes(view, hints);
+        for (ZXingCompat::Barcode &result : results) {
+            coverBars(view, result);
+        }
+        return results;
     }
     // Micro QR on 1.4 after the others, once: its pure read costs a read, and finds a symbol alone.
     ZXingCompat::ReaderOptions others, pure;
