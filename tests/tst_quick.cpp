@@ -390,6 +390,29 @@ private Q_SLOTS:
             fromDescription.append({e.captured(1).toLatin1(), e.captured(2).toInt()});
         }
         QCOMPARE(fromDescription, library);
+
+#ifdef ZOLVAR_GENERATED_QMLTYPES
+        // Qt 6's description, which its type registrar writes from the item on every build, lists
+        // the names in the order of their values.
+        QFile generated(QStringLiteral(ZOLVAR_GENERATED_QMLTYPES));
+        QVERIFY2(generated.open(QIODevice::ReadOnly), qPrintable(generated.errorString()));
+        const QRegularExpression list(
+            QStringLiteral("Enum \\{\\s*name: \"%1\"\\s*values: \\[([^\\]]*)\\]")
+                .arg(QString::fromLatin1(enumeration)));
+        const QRegularExpressionMatch names = list.match(QString::fromUtf8(generated.readAll()));
+        QVERIFY2(names.hasMatch(), enumeration.constData());
+        QVector<QByteArray> fromGenerated;
+        auto quoted =
+            QRegularExpression(QStringLiteral("\"(\\w+)\"")).globalMatch(names.captured(1));
+        while (quoted.hasNext()) {
+            fromGenerated.append(quoted.next().captured(1).toLatin1());
+        }
+        QVector<QByteArray> libraryNames;
+        for (const auto &key : std::as_const(library)) {
+            libraryNames.append(key.first);
+        }
+        QCOMPARE(fromGenerated, libraryNames);
+#endif
     }
 
     // Every type the item offers makes an object of the library, and the library makes none
