@@ -393,11 +393,11 @@ private Q_SLOTS:
 
 #ifdef ZOLVAR_GENERATED_QMLTYPES
         // Qt 6's description, which its type registrar writes from the item on every build, lists
-        // the names in the order of their values.
+        // the names in the order of their values (after the underlying type, on later Qt).
         QFile generated(QStringLiteral(ZOLVAR_GENERATED_QMLTYPES));
         QVERIFY2(generated.open(QIODevice::ReadOnly), qPrintable(generated.errorString()));
         const QRegularExpression list(
-            QStringLiteral("Enum \\{\\s*name: \"%1\"\\s*values: \\[([^\\]]*)\\]")
+            QStringLiteral("Enum \\{\\s*name: \"%1\"[^\\[}]*values: \\[([^\\]]*)\\]")
                 .arg(QString::fromLatin1(enumeration)));
         const QRegularExpressionMatch names = list.match(QString::fromUtf8(generated.readAll()));
         QVERIFY2(names.hasMatch(), enumeration.constData());
