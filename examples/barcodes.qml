@@ -31,19 +31,22 @@ Rectangle {
             ]
 
             Column {
+                id: cell
+                // The model's entry, named so that the bindings below say whose it is.
+                required property var modelData
                 spacing: 6
 
                 Barcode {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    barcodeType: modelData.type
-                    content: modelData.content
-                    foregroundColor: modelData.foreground || "black"
-                    backgroundColor: modelData.background || "white"
+                    barcodeType: cell.modelData.type
+                    content: cell.modelData.content
+                    foregroundColor: cell.modelData.foreground || "black"
+                    backgroundColor: cell.modelData.background || "white"
                 }
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: modelData.label
+                    text: cell.modelData.label
                     font.pixelSize: 13
                     color: "#37474f"
                 }

@@ -60,7 +60,7 @@ Rectangle {
         style: Text.Outline
         font.pixelSize: 24
         text: scanner.result.hasText ? scanner.result.text
-            : scanner.result.hasBinaryData ? qsTr("%1 bytes").arg(scanner.result.binaryData.length)
+            : scanner.result.hasBinaryData ? qsTr("%1 bytes").arg(scanner.result.binaryData.byteLength)
             : qsTr("Point the camera at a barcode")
     }
 }

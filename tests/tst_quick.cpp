@@ -27,6 +27,7 @@
 #ifndef ZOLVAR_QUICK_INSTALLED
 #include "barcodequickitem.h"
 #include "optionsamples.h"
+#include <encodability.h>
 #endif
 
 using namespace Zolvar;
@@ -266,6 +267,8 @@ private Q_SLOTS:
             << QByteArray("humanReadableTextChanged");
         QTest::newRow("optionError") << QByteArray("optionError") << QByteArray("QString") << false
                                      << QByteArray("optionErrorChanged");
+        QTest::newRow("dataError") << QByteArray("dataError") << QByteArray("QString") << false
+                                   << QByteArray("dataErrorChanged");
     }
 
     void interface()
@@ -387,6 +390,29 @@ private Q_SLOTS:
             fromDescription.append({e.captured(1).toLatin1(), e.captured(2).toInt()});
         }
         QCOMPARE(fromDescription, library);
+
+#ifdef ZOLVAR_GENERATED_QMLTYPES
+        // Qt 6's description, which its type registrar writes from the item on every build, lists
+        // the names in the order of their values (after the underlying type, on later Qt).
+        QFile generated(QStringLiteral(ZOLVAR_GENERATED_QMLTYPES));
+        QVERIFY2(generated.open(QIODevice::ReadOnly), qPrintable(generated.errorString()));
+        const QRegularExpression list(
+            QStringLiteral("Enum \\{\\s*name: \"%1\"[^\\[}]*values: \\[([^\\]]*)\\]")
+                .arg(QString::fromLatin1(enumeration)));
+        const QRegularExpressionMatch names = list.match(QString::fromUtf8(generated.readAll()));
+        QVERIFY2(names.hasMatch(), enumeration.constData());
+        QVector<QByteArray> fromGenerated;
+        auto quoted =
+            QRegularExpression(QStringLiteral("\"(\\w+)\"")).globalMatch(names.captured(1));
+        while (quoted.hasNext()) {
+            fromGenerated.append(quoted.next().captured(1).toLatin1());
+        }
+        QVector<QByteArray> libraryNames;
+        for (const auto &key : std::as_const(library)) {
+            libraryNames.append(key.first);
+        }
+        QCOMPARE(fromGenerated, libraryNames);
+#endif
     }
 
     // Every type the item offers makes an object of the library, and the library makes none
@@ -533,7 +559,7 @@ private Q_SLOTS:
                     item.get(), QByteArray('2' + meta->method(i).methodSignature()).constData()));
             }
         }
-        QCOMPARE(spies.size(), size_t(16));
+        QCOMPARE(spies.size(), size_t(17));
         QSignalSpy implicitWidth(item.get(), &QQuickItem::implicitWidthChanged);
 
         QVERIFY(item->setProperty(property.constData(), value));
@@ -637,6 +663,138 @@ private Q_SLOTS:
         QCOMPARE(item->property("minimumHeight").toReal(), 0.0);
         QCOMPARE(QSizeF(item->implicitWidth(), item->implicitHeight()), implicitSize);
         QVERIFY(paintItem(item.get()).isEmpty());
+        // Whether the check or the encoder refused the content, the item says what is wrong.
+        QVERIFY(!item->property("dataError").toString().isEmpty());
+        QCOMPARE(item->property("optionError").toString(), QString());
+    }
+
+#ifndef ZOLVAR_QUICK_INSTALLED
+    // Content the type cannot draw: nothing drawn, no option error, and dataError gives the
+    // library's reason; content it can draw clears it again.
+    void dataError_data()
+    {
+        QTest::addColumn<QByteArray>("bindings");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("content");
+        QTest::addColumn<BarcodeOptions>("options");
+        QTest::addColumn<QVariant>("drawable");
+        QTest::addColumn<bool>("byEncoder"); // the check lets it pass, the encoder does not
+        const BarcodeOptions none;
+        QTest::newRow("wrong EAN-13 check digit")
+            << QByteArray() << int(EAN13) << QVariant(QStringLiteral("5901234123458")) << none
+            << QVariant(QStringLiteral("5901234123457")) << false;
+        QTest::newRow("letters in EAN-8")
+            << QByteArray() << int(EAN8) << QVariant(QStringLiteral("HELLO")) << none
+            << QVariant(QStringLiteral("96385074")) << false;
+        BarcodeOptions gs1;
+        gs1.setGs1(true);
+        QTest::newRow("bad GS1 data")
+            << QByteArray("gs1: true") << int(Code128) << QVariant(QStringLiteral("(01)123")) << gs1
+            << QVariant(QStringLiteral("(01)09506000134352")) << false;
+        QTest::newRow("too long for QR Code")
+            << QByteArray() << int(QRCode) << QVariant(QString(7090, QLatin1Char('7'))) << none
+            << QVariant(QString(7089, QLatin1Char('7'))) << false;
+        QTest::newRow("bytes too long for Data Matrix")
+            << QByteArray() << int(DataMatrix) << QVariant(QByteArray(3117, '7')) << none
+            << QVariant(QByteArray(1000, 'x')) << false;
+        QTest::newRow("a number") << QByteArray() << int(Code128) << QVariant(42) << none
+                                  << QVariant(QStringLiteral("42")) << false;
+        QTest::newRow("white space for QR Code")
+            << QByteArray() << int(QRCode) << QVariant(QStringLiteral("   ")) << none
+            << QVariant(QStringLiteral(" A ")) << false;
+        // The check counts QR Code's limit in digits; letters fill a symbol sooner.
+        QTest::newRow("letters too many for QR Code")
+            << QByteArray() << int(QRCode) << QVariant(QString(5000, QLatin1Char('A'))) << none
+            << QVariant(QString(4000, QLatin1Char('A'))) << true;
+    }
+
+    void dataError()
+    {
+        QFETCH(QByteArray, bindings);
+        QFETCH(int, type);
+        QFETCH(QVariant, content);
+        QFETCH(BarcodeOptions, options);
+        QFETCH(QVariant, drawable);
+        QFETCH(bool, byEncoder);
+        const EncodeCheck check = checkEncodable(BarcodeType(type), content, options);
+        QCOMPARE(check.isEncodable(), byEncoder);
+        const QString expected = byEncoder
+            ? QStringLiteral("the data does not fit into a symbol of this type with these options")
+            : check.reason();
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(checkEncodable(BarcodeType(type), drawable, options).isEncodable());
+
+        const auto item = create("width: 100; height: 100; " + bindings);
+        QVERIFY(item);
+        QSignalSpy changed(item.get(), SIGNAL(dataErrorChanged()));
+        QVERIFY(item->setProperty("content", content));
+        // Without a type the content is not wrong yet.
+        QCOMPARE(item->property("dataError").toString(), QString());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(item->setProperty("barcodeType", type));
+        QCOMPARE(item->property("dataError").toString(), expected);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(item->property("optionError").toString(), QString());
+        QCOMPARE(item->implicitWidth(), 0.0);
+        QVERIFY(paintItem(item.get()).isEmpty());
+        // A colour change encodes again; the reason stays and is not announced again.
+        QVERIFY(item->setProperty("foregroundColor", QColor(Qt::darkBlue)));
+        QCOMPARE(changed.count(), 1);
+
+        QVERIFY(item->setProperty("content", drawable));
+        QCOMPARE(item->property("dataError").toString(), QString());
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(item->implicitWidth() > 0);
+        QCOMPARE(paintItem(item.get()).size(), 1);
+
+        // The same content again without a type: nothing asked for, nothing wrong.
+        QVERIFY(item->setProperty("content", content));
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(item->setProperty("barcodeType", int(Null)));
+        QCOMPARE(item->property("dataError").toString(), QString());
+        QCOMPARE(changed.count(), 4);
+    }
+
+    // No content, an empty text and empty bytes are nothing asked for: no reason is given.
+    void noDataError_data()
+    {
+        QTest::addColumn<QVariant>("content");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("empty text") << QVariant(QString());
+        QTest::newRow("empty bytes") << QVariant(QByteArray());
+    }
+
+    void noDataError()
+    {
+        QFETCH(QVariant, content);
+        const auto item = create("barcodeType: Barcode.EAN13; content: \"123\"");
+        QVERIFY(item);
+        QVERIFY(!item->property("dataError").toString().isEmpty());
+        QSignalSpy changed(item.get(), SIGNAL(dataErrorChanged()));
+        QVERIFY(item->setProperty("content", content));
+        QCOMPARE(item->property("dataError").toString(), QString());
+        QCOMPARE(changed.count(), 1);
+    }
+#endif
+
+    // Set in the declaration, the reason is there once the item is complete, and bindings on it
+    // are told.
+    void dataErrorInDeclaration()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick 2.15\nimport org.orvane.zolvar 1.0\n"
+                          "Item {\n"
+                          "    property string shown: code.dataError\n"
+                          "    property int changes: 0\n"
+                          "    Barcode { id: code; barcodeType: Barcode.EAN13;"
+                          " content: \"5901234123458\"; onDataErrorChanged: parent.changes++ }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        const QString shown = root->property("shown").toString();
+        QVERIFY2(shown.contains(QLatin1String("check digit")), qPrintable(shown));
+        QCOMPARE(root->property("changes").toInt(), 1);
     }
 
     void typeOutsideTheEnumeration_data()

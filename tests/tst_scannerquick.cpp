@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <QVideoSink>
+#endif
 
 #include <memory>
 
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void formatUncreatable();
     void formatsFromQml();
     void readerSettingsFromQml();
+    void changeHandlers();
     void example();
     void videoPipeline();
 };
@@ -169,6 +173,44 @@ void TestScannerQuick::readerSettingsFromQml()
     QCOMPARE(scanner->property("eanAddOn").toInt(), 1);
     QCOMPARE(code39.count(), 1);
     QCOMPARE(addOn.count(), 1);
+}
+
+// The handlers that QML's tools now know (qmllint) run: each setting's change reaches its own.
+void TestScannerQuick::changeHandlers()
+{
+    QQmlEngine engine;
+    QString errors;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QByteArray sink = "property int sinks: 0\n onVideoSinkChanged: sinks++\n";
+#else
+    const QByteArray sink;
+#endif
+    const auto scanner = create(engine,
+                                "VideoScanner {\n"
+                                " property int formatChanges: 0\n"
+                                " property int settingChanges: 0\n"
+                                " onFormatsChanged: formatChanges++\n"
+                                " onCode39ExtendedChanged: settingChanges++\n"
+                                " onEanAddOnChanged: settingChanges++\n"
+                                " onSecondReaderChanged: settingChanges++\n"
+                                    + sink + "}",
+                                &errors);
+    QVERIFY2(scanner, qPrintable(errors));
+    QVERIFY(scanner->setProperty("formats", 8192 | 512));
+    QCOMPARE(scanner->property("formatChanges").toInt(), 1);
+    QVERIFY(scanner->setProperty("code39Extended", true));
+    QVERIFY(scanner->setProperty("eanAddOn", 2));
+    QVERIFY(scanner->setProperty("secondReader", true));
+    QCOMPARE(scanner->property("settingChanges").toInt(), 3);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    {
+        QVideoSink videoSink;
+        QVERIFY(scanner->setProperty("videoSink", QVariant::fromValue(&videoSink)));
+        QCOMPARE(scanner->property("sinks").toInt(), 1);
+    }
+    // The sink's end lets go of it, and says so.
+    QCOMPARE(scanner->property("sinks").toInt(), 2);
+#endif
 }
 
 // The example loads without a camera, its scanner set up.

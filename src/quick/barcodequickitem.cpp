@@ -254,6 +254,20 @@ QString BarcodeQuickItem::optionError() const
     return m_optionError;
 }
 
+QString BarcodeQuickItem::dataError() const
+{
+    return m_dataError;
+}
+
+void BarcodeQuickItem::setDataError(const QString &error)
+{
+    if (error == m_dataError) {
+        return;
+    }
+    m_dataError = error;
+    Q_EMIT dataErrorChanged();
+}
+
 void BarcodeQuickItem::changeOptions(const BarcodeOptions &options,
                                      void (BarcodeQuickItem::*changed)())
 {
@@ -319,6 +333,15 @@ void BarcodeQuickItem::updateBarcode()
 
     if (m_type == Null || isEmpty()) {
         m_barcode.reset();
+        // Without a type or content nothing was asked for; a value of another type, such as a
+        // number, is content that cannot be drawn, and the check says so.
+        const int content = m_content.userType();
+        const bool unset = !m_content.isValid() || content == QMetaType::Nullptr
+            || content == QMetaType::QString || content == QMetaType::QByteArray;
+        setDataError(
+            m_type == Null || unset
+                ? QString()
+                : checkEncodable(Zolvar::BarcodeType(m_type), m_content, m_options).reason());
     } else {
         if (!m_barcode) {
             m_barcode.reset(createBarcode(static_cast<Zolvar::BarcodeType>(m_type)));
@@ -327,8 +350,10 @@ void BarcodeQuickItem::updateBarcode()
             // Content that the symbology cannot encode is not handed over: the object then
             // answers as for no data, which is what it would answer for such data, without
             // holding a copy of it or looking through it again on every colour change.
-            const bool encodable =
-                checkEncodable(Zolvar::BarcodeType(m_type), m_content, m_options).isEncodable();
+            const EncodeCheck check =
+                checkEncodable(Zolvar::BarcodeType(m_type), m_content, m_options);
+            const bool encodable = check.isEncodable();
+            QString dataError = check.reason();
             if (m_content.userType() == QMetaType::QString) {
                 m_barcode->setData(encodable ? m_content.toString() : QString());
             } else {
@@ -341,6 +366,15 @@ void BarcodeQuickItem::updateBarcode()
             const QScreen *screen = QGuiApplication::primaryScreen();
             const QSizeF size = m_barcode->preferredSize(screen ? screen->devicePixelRatio() : 1);
             setImplicitSize(size.width(), size.height());
+            // The check bounds what no symbol can hold; below that bound the encoder alone knows
+            // whether a symbol holds the data. Options that do not fit say why themselves.
+            if (encodable) {
+                dataError = m_optionError.isEmpty() && m_barcode->trueMinimumSize().isEmpty()
+                    ? QStringLiteral("the data does not fit into a symbol of this type with these "
+                                     "options")
+                    : QString();
+            }
+            setDataError(dataError);
         }
     }
 

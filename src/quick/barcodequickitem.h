@@ -7,6 +7,7 @@
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QVariant>
+#include <qqml.h>
 
 #include <memory>
 
@@ -19,11 +20,15 @@ class AbstractBarcode;
  * the primary screen's device pixel ratio; minimumWidth and minimumHeight give the natural image's
  * size. The barcode is drawn unscaled and centred, never below its natural size. The option
  * properties are those of BarcodeOptions; where the symbology cannot take them nothing is drawn,
- * and optionError says why.
+ * and optionError says why. Where it cannot draw the content nothing is drawn either, and
+ * dataError says why.
  */
 class BarcodeQuickItem : public QQuickPaintedItem
 {
     Q_OBJECT
+    // Qt 6's QML tools register the type and describe it from this; Qt 5's plugin registers it
+    // under the same name by hand.
+    QML_NAMED_ELEMENT(Barcode)
     Q_PROPERTY(QVariant content READ content WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(
         BarcodeType barcodeType READ barcodeType WRITE setBarcodeType NOTIFY barcodeTypeChanged)
@@ -49,6 +54,7 @@ class BarcodeQuickItem : public QQuickPaintedItem
     Q_PROPERTY(TextVisibility humanReadableText READ humanReadableText WRITE setHumanReadableText
                    NOTIFY humanReadableTextChanged)
     Q_PROPERTY(QString optionError READ optionError NOTIFY optionErrorChanged)
+    Q_PROPERTY(QString dataError READ dataError NOTIFY dataErrorChanged)
 
 public:
     // The values are those of Zolvar::BarcodeType; they are handed to the factory unchanged.
@@ -132,6 +138,16 @@ public:
      * can, and without a symbology.
      */
     QString optionError() const;
+    /**
+     * Why the symbology cannot draw the content, as checkEncodable() says (EncodeCheck::reason(),
+     * such as a wrong EAN check digit, GS1 data that is not GS1 or a text too long); empty when
+     * it can, without a symbology and without content (none, or an empty text or byte array).
+     * Content that is neither text nor bytes, a number say, has "there is no data to encode".
+     * Content that the check lets pass but that no symbol of the type holds (a text of 5000
+     * letters for QR Code, whose limit the check counts in digits) has "the data does not fit
+     * into a symbol of this type with these options", unless optionError already says why.
+     */
+    QString dataError() const;
 
     void paint(QPainter *painter) override;
     void componentComplete() override;
@@ -153,6 +169,7 @@ Q_SIGNALS:
     void gs1Changed();
     void humanReadableTextChanged();
     void optionErrorChanged();
+    void dataErrorChanged();
 
 private:
     bool isEmpty() const;
@@ -161,6 +178,7 @@ private:
     // error where it changes, and encodes again.
     void changeOptions(const BarcodeOptions &options, void (BarcodeQuickItem::*changed)());
     void updateOptionError();
+    void setDataError(const QString &error);
 
     QVariant m_content;
     std::unique_ptr<AbstractBarcode> m_barcode;
@@ -169,6 +187,7 @@ private:
     BarcodeType m_type = Null;
     BarcodeOptions m_options;
     QString m_optionError;
+    QString m_dataError;
 };
 
 } // namespace Zolvar

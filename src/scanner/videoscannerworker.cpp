@@ -103,7 +103,7 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
     frame.map();
     ScanResult found;
     if (const std::optional<ZXing::ImageView> view = frameView(frame)) {
-        const ZXingCompat::Barcode result = m_invertNextEmptyFrame
+        ZXingCompat::Barcode result = m_invertNextEmptyFrame
             ? ZXingReader::readEitherWay(*view, hints)
             : ZXingReader::read(*view, hints);
         // While a light-on-dark code stays in view, every frame is read inverted too;
@@ -118,7 +118,9 @@ ScanResult VideoScannerWorker::scanFrame(VideoScannerFrame &frame)
             && frame.options().testFlag(ImageScanOption::SecondReader)) {
             found = readSecond(*view, frame);
         } else if (result.isValid()) {
-            // While the frame is mapped: an Aztec result is checked against its pixels.
+            // While the frame is mapped: a linear code covers its bars, as in scanImage(), and
+            // an Aztec result is checked against its pixels.
+            ZXingReader::coverBars(*view, result);
             found = ZXingReader::toScanResult(result, frame.height(), frame.isVerticallyFlipped(),
                                               &*view);
         }

@@ -1035,7 +1035,12 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
     // One code compares with nothing (see readLinear()).
     const int wanted = hints.maxNumberOfSymbols();
     if (wanted <= 1) {
-        return readBarcodes(view, hints);
+        // A linear code's position is the area of its bars, as below.
+        ZXingCompat::Barcodes results = readBarcodes(view, hints);
+        for (ZXingCompat::Barcode &result : results) {
+            coverBars(view, result);
+        }
+        return results;
     }
     // Micro QR on 1.4 after the others, once: its pure read costs a read, and finds a symbol alone.
     ZXingCompat::ReaderOptions others, pure;
@@ -1070,6 +1075,17 @@ ZXingCompat::Barcodes readAllOf(const ZXing::ImageView &view, std::vector<uint8_
 }
 
 } // namespace
+
+void coverBars(const ZXing::ImageView &view, ZXingCompat::Barcode &result)
+{
+    if (!result.isValid()
+        || (ZXing::BarcodeFormats(ZXing::BarcodeFormat::LinearCodes) & result.format()).empty()) {
+        return;
+    }
+    uint8_t darkest, lightest;
+    const std::vector<uint8_t> pixels = luminance(view, &darkest, &lightest);
+    result.setPosition(findBars(pixels, view.width(), view.height(), result.position()).position);
+}
 
 ZXingCompat::Barcodes readAll(const ZXing::ImageView &view, const ZXingCompat::ReaderOptions &hints)
 {

@@ -50,8 +50,8 @@ std::optional<ZXing::ImageView> imageView(const uchar *data, qsizetype size, int
 /**
  * The fixed decode settings, restricted to those of @p formats that this build reads (the empty
  * set: all it reads; none, and read() and readAll() find nothing, when it reads none of them),
- * with the reader options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire; the second
- * reader is not ZXing's business).
+ * with the reader options of @p options (FirstOnly, Code39Extended, EanAddOnRead, EanAddOnRequire;
+ * the second reader is not ZXing's business).
  */
 ZXingCompat::ReaderOptions decodeHints(Format::BarcodeFormats formats,
                                        ImageScanOptions options = {});
@@ -81,6 +81,12 @@ ZXingCompat::Barcode readEitherWay(const ZXing::ImageView &view,
  */
 ZXingCompat::Barcodes readAll(const ZXing::ImageView &view,
                               const ZXingCompat::ReaderOptions &hints);
+
+/**
+ * Gives a linear code read from @p view the position of its bars, as readAll() does, in place
+ * of the line (or two) on which ZXing read it; other results are left as they are.
+ */
+void coverBars(const ZXing::ImageView &view, ZXingCompat::Barcode &result);
 
 /** readAll() on the view's luminance inverted, as readInverted(). */
 ZXingCompat::Barcodes readAllInverted(const ZXing::ImageView &view,

@@ -72,8 +72,21 @@ public:
      */
     QSizeF trueMinimumSize() const;
     /**
-     * A comfortable display size at the given device pixel ratio; for a linear code with text
-     * or bearer bars, high enough for them to scale with the modules' width.
+     * A comfortable display size on a screen of @p devicePixelRatio, in device-independent pixels
+     * (the units of a widget's or a Qt Quick item's geometry, as BarcodeQuickItem's implicit size
+     * takes it): the image drawn for it is this size times the ratio in device pixels. Below a
+     * ratio of 2 (and for a ratio that is not a number, 2) a module of a matrix code is 4 × 4
+     * pixels, of PDF417 (whose modules are wider than high already) 2 × 2, and a linear code's
+     * module 2 wide; from a ratio of 2 on half of that, which is as many device pixels at 2 or
+     * more beyond. A linear code is at least 50 high, and with text or bearer bars high enough
+     * for them to scale with the modules' width. 0 × 0 (a linear code 0 × 50) when there is
+     * nothing to draw.
+     *
+     * minimumSize() is in pixels of the image, and so no lower bound of this size: at a ratio of
+     * 1 this is minimumSize() for a matrix code, half of it for PDF417 and twice its width for a
+     * linear code; from 2 on it is half of minimumSize() for a matrix code, a quarter for PDF417
+     * and minimumSize()'s width for a linear code. A linear code is never lower than
+     * minimumSize().
      */
     QSizeF preferredSize(qreal devicePixelRatio) const;
 
