@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 using namespace Zolvar;
@@ -292,11 +293,19 @@ void TestZolvarData::byteOrderMarkInOutputName()
     arguments << dir.filePath(name) << QStringLiteral("hello");
     const TestUtil::ProgramRun run = TestUtil::runProgram(program, arguments);
     QVERIFY2(run.exitCode == 0, (run.errors + run.output).constData());
-    const QStringList written = QDir(dir.path()).entryList(QDir::Files);
-    QCOMPARE(written, QStringList {name});
-    QCOMPARE(QFile::encodeName(written.first()),
-             QByteArray("\xef\xbb\xbf"
-                        "code.png"));
+    // The names as bytes: Qt 6.8's decoding of a directory's names drops the U+FEFF too.
+    QList<QByteArray> written;
+    if (DIR *listing = ::opendir(QFile::encodeName(dir.path()).constData())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            if (entry->d_name[0] != '.') {
+                written << QByteArray(entry->d_name);
+            }
+        }
+        ::closedir(listing);
+    }
+    QCOMPARE(written,
+             QList<QByteArray> {QByteArray("\xef\xbb\xbf"
+                                           "code.png")});
 }
 
 void TestZolvarData::pdfPageHoldsTheSymbol_data()
