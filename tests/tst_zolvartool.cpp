@@ -1167,9 +1167,9 @@ void TestZolvarTool::batchTakesTheOptions()
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("c93-*")}, QDir::Files), QStringList());
 }
 
-// With text under its bars a linear code is at least as high as its natural image: that is its
-// default height where it exceeds the usual one; a higher --height gives the bars more, and a
-// lower one is refused, saying what would do.
+// With text under its bars a linear code is as high as its natural image by default where that
+// exceeds the usual height; a higher --height gives the bars more. (A lower one shortens the
+// bars: tst_zolvarheight.)
 void TestZolvarTool::heightLeavesRoomForText_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1182,12 +1182,8 @@ void TestZolvarTool::heightLeavesRoomForText_data()
         << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 5;
     QTest::newRow("code128 text, natural height")
         << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 0;
-    QTest::newRow("code128 text, lower")
-        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << -1;
     QTest::newRow("ean8, its own text")
         << words("-t ean8") << int(EAN8) << QStringLiteral("9638507") << -99;
-    QTest::newRow("ean8 lower") << words("-t ean8") << int(EAN8) << QStringLiteral("9638507")
-                                << -10;
     QTest::newRow("itf14 with bearer bars")
         << words("-t itf14") << int(ITF14) << QStringLiteral("1540014128876") << -99;
 }
@@ -1216,16 +1212,6 @@ void TestZolvarTool::heightLeavesRoomForText()
         arguments << QStringLiteral("--height") << QString::number(height);
     }
     const Run run = runTool(arguments << QStringLiteral("-o") << path << data);
-    if (extra < 0 && extra != -99) {
-        QCOMPARE(QString::fromUtf8(run.errors),
-                 QStringLiteral("zolvar: --height %1 is too low for this symbol with its text; "
-                                "give at least %2, or --no-text\n")
-                     .arg(height)
-                     .arg(natural.height()));
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY(QDir(dir.path()).isEmpty());
-        return;
-    }
     QCOMPARE(QString::fromUtf8(run.errors), QString());
     QCOMPARE(run.exitCode, 0);
     const QImage image(path);

@@ -129,8 +129,7 @@ int barModules(const Options &options, const Modules &m)
 // and bearer bars keep their size, the bars lose the difference.
 bool shortened(const Options &options, const Modules &m)
 {
-    return m.linear && m.symbolHeight > 1 && options.height > 0
-        && options.height < m.symbolHeight;
+    return m.linear && m.symbolHeight > 1 && options.height > 0 && options.height < m.symbolHeight;
 }
 
 QString heightError(const Options &options, const Modules &m)
@@ -169,13 +168,12 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
             layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
         }
         if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
-            layout.error =
-                QStringLiteral("--size %1 is too small for this symbol; it needs at "
-                               "least %2 pixels")
-                    .arg(sizeText(options.size.width(), options.size.height()),
-                         sizeText(m.width(),
-                                  m.linear ? 2 * m.margin + std::max(1, m.symbolHeight)
-                                           : m.height()));
+            layout.error = QStringLiteral("--size %1 is too small for this symbol; it needs at "
+                                          "least %2 pixels")
+                               .arg(sizeText(options.size.width(), options.size.height()),
+                                    sizeText(m.width(),
+                                             m.linear ? 2 * m.margin + std::max(1, m.symbolHeight)
+                                                      : m.height()));
         }
         return layout;
     }
@@ -214,13 +212,13 @@ void paintSymbol(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Opti
     const qreal naturalHeight = m.symbolHeight * module;
     const qreal above = m.rowsAbove * module;
     painter.save();
-    painter.setClipRect(QRectF(target.left(), target.top() + above, target.width(),
-                               target.height() - above),
-                        Qt::IntersectClip);
-    barcode.paint(&painter,
-                  QRectF(target.left(), target.bottom() - naturalHeight, target.width(),
-                         naturalHeight),
-                  module);
+    painter.setClipRect(
+        QRectF(target.left(), target.top() + above, target.width(), target.height() - above),
+        Qt::IntersectClip);
+    barcode.paint(
+        &painter,
+        QRectF(target.left(), target.bottom() - naturalHeight, target.width(), naturalHeight),
+        module);
     painter.restore();
     if (above > 0) {
         painter.fillRect(QRectF(target.topLeft(), QSizeF(target.width(), above)),
@@ -504,12 +502,13 @@ Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
         const int symbolEnd = symbol.lastIndexOf("</svg>");
         const int documentEnd = document.lastIndexOf("</svg>");
         if (defsEnd < 0 || symbolEnd < defsEnd || documentEnd < 0) {
-            return {QByteArray(), QStringLiteral("cannot make svg: the writer's document has an "
-                                                 "unknown form")};
+            return {QByteArray(),
+                    QStringLiteral("cannot make svg: the writer's document has an "
+                                   "unknown form")};
         }
         const int bodyStart = defsEnd + int(qstrlen("</defs>"));
-        const double top = vectorTarget(m, layout, QPointF(0, 0), 1 / layout.module).top()
-            + m.rowsAbove;
+        const double top =
+            vectorTarget(m, layout, QPointF(0, 0), 1 / layout.module).top() + m.rowsAbove;
         document.insert(documentEnd, cutRects(symbol.mid(bodyStart, symbolEnd - bodyStart), top));
     }
     // Viewers antialias shapes; edges shared by the rows of adjacent runs would show as seams.
