@@ -1525,6 +1525,60 @@ void TestZolvarTool::documentationAgrees()
         wordsIn(text.mid(start, end - start).section(byDefault, 1).section(QLatin1Char(';'), 0, 0),
                 names),
         typesWith(shown, false));
+
+    // The figures of the margin and the height, as the library draws the symbols: EAN-13's
+    // quiet zones, the natural heights with text, the width of the example's EAN-13.
+    const auto natural = [](BarcodeType type, const QString &data, bool withText) {
+        std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
+        barcode->setData(data);
+        BarcodeOptions options;
+        options.setHumanReadableText(withText ? BarcodeOptions::ShowText
+                                              : BarcodeOptions::HideText);
+        barcode->setOptions(options);
+        return barcode->toImage(barcode->trueMinimumSize()).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto quietZones = [](const QImage &image) {
+        // Along the top row: the bars begin there, the text lies below them.
+        int first = 0;
+        while (first < image.width() && image.pixel(first, 0) == qRgb(255, 255, 255)) {
+            ++first;
+        }
+        int last = image.width() - 1;
+        while (last > first && image.pixel(last, 0) == qRgb(255, 255, 255)) {
+            --last;
+        }
+        return QPoint(first, image.width() - 1 - last);
+    };
+    const QString ean13 = QStringLiteral("400638133393");
+    const QPoint bare = quietZones(natural(EAN13, ean13, false));
+    const QImage withText = natural(EAN13, ean13, true);
+    const QPoint texted = quietZones(withText);
+    const int retailHeight = withText.height();
+    QCOMPARE(natural(UPCA, QStringLiteral("03600029145"), true).height(), retailHeight);
+    QCOMPARE(natural(UPCE, QStringLiteral("0123456"), true).height(), retailHeight);
+    const QString quiet =
+        QStringLiteral("EAN-13's image has %1 modules on the left and %2 on the right, %3 and %4 "
+                       "with its text")
+            .arg(bare.x())
+            .arg(bare.y())
+            .arg(texted.x())
+            .arg(texted.y());
+    const QString heights =
+        QStringLiteral("(%1 for EAN-13, UPC-A and UPC-E, %2 for EAN-8, %3 for ITF-14)")
+            .arg(retailHeight)
+            .arg(natural(EAN8, QStringLiteral("9638507"), true).height())
+            .arg(natural(ITF14, QStringLiteral("1540014128876"), true).height());
+    const QString readmeSection = text.mid(start, end - start).simplified();
+    const QString manualPlain = QString(troff).simplified();
+    for (const QString &figure : {quiet, heights}) {
+        QVERIFY2(readmeSection.contains(figure), qPrintable(figure));
+        QVERIFY2(manualPlain.contains(figure), qPrintable(figure));
+    }
+    QVERIFY(help.contains(QStringLiteral("(%1 for ean13)").arg(retailHeight)));
+    QVERIFY(readmeSection.contains(QStringLiteral("-o ean.pdf %1 # %2 modules, %3 mm")
+                                       .arg(ean13)
+                                       .arg(withText.width())
+                                       .arg(withText.width() * 0.33, 0, 'f', 2)));
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)
