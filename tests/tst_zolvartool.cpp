@@ -1488,16 +1488,20 @@ void TestZolvarTool::documentationAgrees()
         QVERIFY2(!row.isEmpty(), flag.name);
         QCOMPARE(wordsIn(row, names), withName);
     }
-    // Each value that the completion offers is one that a type with the option takes.
-    const QRegularExpression offered(QStringLiteral(
-        "\\n    (--ecc|--encodation)\\)\\n *COMPREPLY=\\(\\$\\(compgen -W \"([^\"]*)\""));
+    // Each value that the completion offers is one that a type with the option takes: the
+    // --ecc values of a type by that type, those offered without a known type by some type.
+    const QRegularExpression offered(
+        QStringLiteral("\\n    --encodation\\)\\n *COMPREPLY=\\(\\$\\(compgen -W \"([^\"]*)\"|"
+                       "\\n        ([a-z0-9]+|\\*)\\) levels=\"?([^\"; ]*( [^\"; ]+)*)\"? ;;"));
     QRegularExpressionMatchIterator valueLists = offered.globalMatch(script);
     int listed = 0;
     while (valueLists.hasNext()) {
         const QRegularExpressionMatch match = valueLists.next();
         ++listed;
-        const bool ecc = match.captured(1) == QLatin1String("--ecc");
-        for (const QString &value : match.captured(2).split(QLatin1Char(' '))) {
+        const bool ecc = match.captured(1).isEmpty();
+        const QString typeKey = match.captured(2);
+        const QString values = ecc ? match.captured(3) : match.captured(1);
+        for (const QString &value : values.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             Zolvar::BarcodeOptions options;
             if (ecc) {
                 options.setErrorCorrection(value);
@@ -1506,12 +1510,14 @@ void TestZolvarTool::documentationAgrees()
             }
             bool taken = false;
             for (auto it = Zolvar::symbologies().begin; it != Zolvar::symbologies().end; ++it) {
-                taken = taken || options.problems((*it)->type).isEmpty();
+                if (!ecc || typeKey == QLatin1String("*") || typeKey == QLatin1String((*it)->key)) {
+                    taken = taken || options.problems((*it)->type).isEmpty();
+                }
             }
-            QVERIFY2(taken, qPrintable(match.captured(1) + QLatin1Char(' ') + value));
+            QVERIFY2(taken, qPrintable(typeKey + QLatin1Char(' ') + value));
         }
     }
-    QCOMPARE(listed, 2);
+    QCOMPARE(listed, 5); // --encodation; --ecc of QR Code, PDF417, Aztec and any other type
 
     const auto shown = [](const Zolvar::SymbologyDescriptor &descriptor) {
         return descriptor.text == Zolvar::TextDefault::Shown;
