@@ -112,14 +112,18 @@ public:
 
 protected:
     explicit AbstractBarcode(Dimensions dim);
-    /** Does nothing: the minimum size always follows from the natural image. */
+    /**
+     * Does nothing: the minimum size always follows from the natural image. It stays for the
+     * symbology classes of applications that call it; the library itself never does.
+     */
     void setMinimumSize(const QSizeF &minimumSize);
 
     /**
      * Draws the natural image for the current data and colours: one pixel per module, dark
      * modules in foregroundColor(), light modules and quiet zones in backgroundColor(), one pixel
      * high for a linear code. A null image means the data cannot be drawn. @p size is always
-     * invalid and is to be ignored.
+     * a default-constructed, invalid size, and is to be ignored: the library asks only for the
+     * natural image and scales it itself.
      */
     virtual QImage paintImage(const QSizeF &size) = 0;
 
