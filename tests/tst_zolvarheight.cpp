@@ -1,10 +1,13 @@
 #include "testutil.h"
+#include "zolvar.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // zolvar's --height below the natural height of a linear code with text: the bars lose the
 // difference, the text and bearer bars keep their size, a note on standard error says so, and
@@ -19,6 +22,8 @@ private slots:
     void refusesBelowText_data();
     void refusesBelowText();
     void batchNotesOnce();
+    void translucentText_data();
+    void translucentText();
 };
 
 namespace {
@@ -220,6 +225,51 @@ void TestZolvarHeight::batchNotesOnce()
     for (int line = 1; line <= 3; ++line) {
         QCOMPARE(QImage(dir.filePath(QStringLiteral("%1.png").arg(line))).height(), 200);
     }
+}
+
+void TestZolvarHeight::translucentText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("arguments");
+    QTest::newRow("Code 39") << int(Zolvar::Code39) << "-t code39 --text HELLO";
+    QTest::newRow("EAN-8") << int(Zolvar::EAN8) << "-t ean8 9638507";
+    QTest::newRow("ITF-14") << int(Zolvar::ITF14) << "-t itf14 1540014128876";
+    QTest::newRow("EAN-13") << int(Zolvar::EAN13) << "-t ean13 --text 400638133393";
+}
+
+// Translucent colours and text under the bars: the file holds the library's pixels, the text
+// band's background included (a painter that replaced pixels left it transparent around the
+// glyphs).
+void TestZolvarHeight::translucentText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, arguments);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("out.png"));
+    const QColor foreground(0x11, 0x22, 0x33, 0x80);
+    const QColor background(0xdd, 0xee, 0xff, 0x40);
+    const TestUtil::ProgramRun run = runTool(
+        QStringList {QStringLiteral("-s"), QStringLiteral("2"), QStringLiteral("--foreground"),
+                     QStringLiteral("#80112233"), QStringLiteral("--background"),
+                     QStringLiteral("#40ddeeff"), QStringLiteral("-o"), path}
+        + arguments.split(QLatin1Char(' ')));
+    QCOMPARE(run.exitCode, 0);
+    std::unique_ptr<Zolvar::AbstractBarcode> barcode(
+        Zolvar::createBarcode(Zolvar::BarcodeType(type)));
+    barcode->setData(arguments.section(QLatin1Char(' '), -1));
+    if (arguments.contains(QLatin1String("--text"))) {
+        Zolvar::BarcodeOptions options;
+        options.setHumanReadableText(Zolvar::BarcodeOptions::ShowText);
+        barcode->setOptions(options);
+    }
+    barcode->setForegroundColor(foreground);
+    barcode->setBackgroundColor(background);
+    const QSizeF natural = barcode->trueMinimumSize();
+    const QImage expected =
+        barcode->toImage(QSizeF(natural.width() * 2, std::max<qreal>(natural.height(), 50) * 2))
+            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 QTEST_GUILESS_MAIN(TestZolvarHeight)

@@ -262,6 +262,30 @@ QImage twoColourImage(const QImage &image)
     return mono;
 }
 
+// The symbol without its margin at the layout's module, as toImage() draws it. Bars that
+// --height shortens are the natural symbol's rows above its bars (a bearer bar) and its lowest
+// rows: the text and bearer bars keep their size. Null without the memory for it.
+QImage symbolImage(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m,
+                   const PixelLayout &layout)
+{
+    const int width = m.symbolWidth * layout.module;
+    if (!shortened(options, m)) {
+        return barcode.toImage(
+            QSizeF(width, m.linear ? layout.barHeight : m.symbolHeight * layout.module));
+    }
+    const QImage natural = barcode.toImage(QSizeF(width, m.symbolHeight * layout.module));
+    QImage cut(width, layout.barHeight, natural.format());
+    if (natural.isNull() || cut.isNull()) {
+        return QImage();
+    }
+    const int above = m.rowsAbove * layout.module;
+    const int lower = layout.barHeight - above;
+    const qsizetype line = natural.bytesPerLine();
+    std::copy_n(natural.constBits(), line * above, cut.bits());
+    std::copy_n(natural.constScanLine(natural.height() - lower), line * lower, cut.scanLine(above));
+    return cut;
+}
+
 Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
 {
     const PixelLayout layout = pixelLayout(options, m);
@@ -278,17 +302,37 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
             return {QByteArray(), tooLarge};
         }
     }
-    // The image, its two-colour copy and the file made of it, for as long as they live here.
+    // The symbol's image, the whole image, its two-colour copy and the file made of it, for as
+    // long as they live here.
     const qint64 pixels = qint64(layout.width(m)) * layout.height(m);
-    const MemoryShare share(pixels * 4 + pixels / 8 + pixels);
-    QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
+    const MemoryShare share(pixels * 8 + pixels / 8 + pixels);
+    const QString noMemory = QStringLiteral("not enough memory for an image of %1 pixels")
+                                 .arg(sizeText(layout.width(m), layout.height(m)));
+    // toImage()'s pixels, the colours stored as the symbology stores them: a painter that
+    // replaced pixels to keep translucent colours would also replace the background of the text
+    // band with the transparent pixels of the text's own layer.
+    const QImage symbol = symbolImage(barcode, options, m, layout);
+    if (symbol.isNull()) {
+        return {QByteArray(), noMemory};
+    }
+    QImage image;
+    if (m.margin == 0) {
+        image = symbol.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        image = QImage(layout.width(m), layout.height(m), QImage::Format_ARGB32);
+        if (!image.isNull()) {
+            image.fill(options.background);
+            QPainter painter(&image);
+            // The symbol replaces the margin's fill, so translucent colours stay as stored.
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            const int margin = m.margin * layout.module;
+            painter.drawImage(margin, margin, symbol);
+        }
+    }
     if (image.isNull()) {
         // A null image measures 0 × 0: the message names the size that was asked for.
-        return {QByteArray(),
-                QStringLiteral("not enough memory for an image of %1 pixels")
-                    .arg(sizeText(layout.width(m), layout.height(m)))};
+        return {QByteArray(), noMemory};
     }
-    image.fill(options.background);
     // Without a resolution given, the one that svg and pdf assume, not Qt's 100 dpi of an
     // image made without a screen.
     const int dpi = options.dpi > 0 ? options.dpi
@@ -297,19 +341,6 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     const int dotsPerMetre = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter(&image);
-        // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
-        // Opaque ones come out alike either way, and over text drawn as a layer of its own
-        // only blending keeps the bars under it.
-        if (options.foreground.alpha() < 255 || options.background.alpha() < 255) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-        }
-        const int margin = m.margin * layout.module;
-        const QRectF target(margin, margin, m.symbolWidth * layout.module,
-                            m.linear ? layout.barHeight : m.symbolHeight * layout.module);
-        paintSymbol(painter, barcode, options, m, target, layout.module);
-    }
     const QImage mono = twoColourImage(image);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -94,6 +94,14 @@ public:
      */
     bool paint(QPainter *painter, const QRectF &target, qreal moduleSize);
 
+    /**
+     * The colours of the bars (dark modules) and of the spaces (light modules and quiet zones),
+     * black on white at first. A translucent colour is stored as the symbology has always stored
+     * it: QR Code, Data Matrix, Code 39, Code 93, EAN-8, UPC-A, UPC-E, ITF, ITF-14 and Codabar
+     * keep the alpha of both; Code 128 makes its bars opaque; PDF417 and EAN-13 make both
+     * opaque; Aztec blends its bars over the space colour into an image without alpha and makes
+     * the spaces opaque.
+     */
     const QColor &foregroundColor() const;
     const QColor &backgroundColor() const;
     void setForegroundColor(const QColor &foregroundcolor);
