@@ -1,6 +1,7 @@
 #include "zolvaroutput_p.h"
 
 #include "memoryshare_p.h"
+#include "pngwriter_p.h"
 
 #include <encodability.h>
 #include <zolvar.h>
@@ -342,6 +343,13 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     const QImage mono = twoColourImage(image);
+    if (!mono.isNull() && options.format == "png") {
+        // Smaller than Qt's writer makes it, and faster: the writer of two-colour images.
+        const QByteArray png = twoColourPng(mono);
+        if (!png.isEmpty()) {
+            return {png, QString()};
+        }
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, options.format);
