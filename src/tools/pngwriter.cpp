@@ -25,8 +25,10 @@ void appendChunk(QByteArray &out, const char type[4], const QByteArray &data)
 
 // The rows with their filter bytes: a row like the one above is filter Up, all zeros; any
 // other is unfiltered. @p invert flips every bit, for greyscale whose index 0 is white.
-QByteArray filteredRows(const QImage &image, bool invert)
+// @p repeated counts the rows like the one above.
+QByteArray filteredRows(const QImage &image, bool invert, int *repeated)
 {
+    *repeated = 0;
     const int rowBytes = (image.width() + 7) / 8;
     // The bits beyond the width are left as they are: PNG ignores them.
     QByteArray rows(qsizetype(rowBytes + 1) * image.height(), Qt::Uninitialized);
@@ -36,6 +38,7 @@ QByteArray filteredRows(const QImage &image, bool invert)
         if (y > 0 && std::memcmp(line, image.constScanLine(y - 1), size_t(rowBytes)) == 0) {
             out[0] = 2; // Up
             std::memset(out + 1, 0, size_t(rowBytes));
+            ++*repeated;
             continue;
         }
         out[0] = 0; // None
@@ -46,16 +49,15 @@ QByteArray filteredRows(const QImage &image, bool invert)
     return rows;
 }
 
-// One deflater a thread, reset for each file: setting one up clears its tables, which costs
-// more than deflating a barcode. The strategy for filtered data suits the rows of zeros and the
-// runs of a barcode's rows; level 6 gives nearly level 9's size in a third of the time (level 9
-// follows the long chains of equal bytes). A window of 4 KiB reaches the row above (identical
-// ones are zeros already) and keeps the tables small.
+// One deflater a thread for each strategy, reset for each file: setting one up clears its
+// tables, which costs more than deflating a barcode. Level 6 gives nearly level 9's size in a
+// third of the time (level 9 follows the long chains of equal bytes). A window of 4 KiB reaches
+// the row above (identical ones are zeros already) and keeps the tables small.
 struct Deflater
 {
-    z_stream stream {};
-    bool ready = deflateInit2(&stream, 6, Z_DEFLATED, 12, 8, Z_FILTERED) == Z_OK;
-    Deflater() = default;
+    explicit Deflater(int strategy)
+        : ready(deflateInit2(&stream, 6, Z_DEFLATED, 12, 8, strategy) == Z_OK)
+    { }
     Deflater(const Deflater &) = delete;
     Deflater &operator=(const Deflater &) = delete;
     ~Deflater()
@@ -64,12 +66,18 @@ struct Deflater
             deflateEnd(&stream);
         }
     }
+    z_stream stream {};
+    bool ready;
 };
 
-// The zlib stream of @p data, or empty when zlib fails.
-QByteArray deflated(const QByteArray &data)
+// The zlib stream of @p data, or empty when zlib fails. The strategy for filtered data suits
+// rows of zeros (modules several pixels high); rows of one pixel a module deflate better
+// without it.
+QByteArray deflated(const QByteArray &data, bool mostlyZeros)
 {
-    thread_local Deflater deflater;
+    thread_local Deflater filtered(Z_FILTERED);
+    thread_local Deflater plain(Z_DEFAULT_STRATEGY);
+    Deflater &deflater = mostlyZeros ? filtered : plain;
     z_stream &stream = deflater.stream;
     if (!deflater.ready || deflateReset(&stream) != Z_OK) {
         return QByteArray();
@@ -107,7 +115,9 @@ QByteArray ZolvarTools::twoColourPng(const QImage &image)
     header.append(char(grey ? 0 : 3));
     header.append(3, char(0));
 
-    const QByteArray data = deflated(filteredRows(image, grey && first == white));
+    int repeated = 0;
+    const QByteArray rows = filteredRows(image, grey && first == white, &repeated);
+    const QByteArray data = deflated(rows, 2 * repeated >= image.height());
     if (data.isEmpty()) {
         return QByteArray();
     }
