@@ -201,7 +201,7 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
 }
 
 // Paints @p barcode into @p target, whose height its bars take. Bars that --height shortens are
-// the lower part of the natural symbol, cut at the top of the target where the painter clips (the
+// the lower rows of the natural symbol, cut at the top of the target where the painter clips (the
 // rows above the bars, a bearer bar, drawn again there): the text and bearer bars keep their size.
 void paintSymbol(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Options &options,
                  const Modules &m, const QRectF &target, qreal module)
@@ -414,7 +414,7 @@ VectorLayout vectorLayout(const Options &options, const Modules &m)
 
 // What paintVector() draws: all of it, or, for a writer that cannot clip, the margin (with the
 // rows above shortened bars) and the symbol cut later, each on its own.
-enum class VectorPart { Whole, Frame, Symbol };
+enum class VectorLayer { Whole, Frame, Symbol };
 
 // The symbol's place on the page of vector output; @p unit is painter units per millimetre.
 QRectF vectorTarget(const Modules &m, const VectorLayout &layout, const QPointF &origin,
@@ -429,11 +429,11 @@ QRectF vectorTarget(const Modules &m, const VectorLayout &layout, const QPointF 
 // Fills the margin and paints the symbol inside it; @p unit is painter units per millimetre.
 void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Options &options,
                  const Modules &m, const VectorLayout &layout, const QPointF &origin, double unit,
-                 VectorPart part = VectorPart::Whole)
+                 VectorLayer layer = VectorLayer::Whole)
 {
     const double module = layout.module * unit;
     const QRectF target = vectorTarget(m, layout, origin, unit);
-    if (part == VectorPart::Symbol) {
+    if (layer == VectorLayer::Symbol) {
         // The natural symbol above the target's bottom, its bars not yet cut.
         const qreal height = m.symbolHeight * module;
         barcode.paint(&painter,
@@ -461,7 +461,7 @@ void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Opti
         }
         painter.restore();
     }
-    if (part == VectorPart::Frame) {
+    if (layer == VectorLayer::Frame) {
         if (m.rowsAbove > 0) {
             painter.fillRect(QRectF(target.topLeft(), QSizeF(target.width(), m.rowsAbove * module)),
                              QColor::fromRgba(m.aboveColour));
@@ -505,7 +505,7 @@ Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     if (!layout.error.isEmpty()) {
         return {QByteArray(), layout.error};
     }
-    const auto generate = [&](VectorPart part) {
+    const auto generate = [&](VectorLayer layer) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {
@@ -525,18 +525,18 @@ Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
             font.setPointSizeF(1);
             painter.setFont(font);
             paintVector(painter, barcode, options, m, layout, QPointF(0, 0), 1 / layout.module,
-                        part);
+                        layer);
         }
         return buffer.data();
     };
     QByteArray document;
     if (!shortened(options, m)) {
-        document = generate(VectorPart::Whole);
+        document = generate(VectorLayer::Whole);
     } else {
         // The generator ignores clipping: the symbol is a document of its own, whose body is
         // cut by hand and joins the margin's.
-        document = generate(VectorPart::Frame);
-        const QByteArray symbol = generate(VectorPart::Symbol);
+        document = generate(VectorLayer::Frame);
+        const QByteArray symbol = generate(VectorLayer::Symbol);
         const int defsEnd = symbol.indexOf("</defs>");
         const int symbolEnd = symbol.lastIndexOf("</svg>");
         const int documentEnd = document.lastIndexOf("</svg>");
