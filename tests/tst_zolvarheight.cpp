@@ -99,6 +99,9 @@ void TestZolvarHeight::shortensBars_data()
         << 5 << QByteArray("png");
     QTest::newRow("ITF-14 pdf") << "-t itf14 1540014128876" << 56 << 40 << 32 << 5
                                 << QByteArray("pdf");
+    // No text, and still its bearer bars, which keep their size.
+    QTest::newRow("ITF-14 without text")
+        << "-t itf14 --no-text 1540014128876" << 42 << 30 << 32 << 5 << QByteArray("png");
 }
 
 void TestZolvarHeight::shortensBars()
@@ -135,8 +138,8 @@ void TestZolvarHeight::shortensBars()
     QCOMPARE(shortRun.exitCode, 0);
     const int fixed = natural - bars;
     QCOMPARE(QString::fromUtf8(shortRun.errors),
-             QStringLiteral("zolvar: --height %1 is below the %2 modules of %3 with its text: its "
-                            "bars are %4 modules high, not the standard's %5\n")
+             QStringLiteral("zolvar: --height %1 is below the natural %2 modules of %3: its bars "
+                            "are %4 modules high, not the standard's %5\n")
                  .arg(height)
                  .arg(natural)
                  .arg(name)
@@ -221,7 +224,7 @@ void TestZolvarHeight::batchNotesOnce()
                  lines.fileName(), QStringLiteral("-o"), dir.filePath(QStringLiteral("%n.png"))});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errors.count('\n'), 1);
-    QVERIFY(run.errors.startsWith("zolvar: --height 50 is below the 79 modules of EAN-13"));
+    QVERIFY(run.errors.startsWith("zolvar: --height 50 is below the natural 79 modules of EAN-13"));
     for (int line = 1; line <= 3; ++line) {
         QCOMPARE(QImage(dir.filePath(QStringLiteral("%1.png").arg(line))).height(), 200);
     }

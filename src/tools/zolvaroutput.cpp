@@ -748,14 +748,13 @@ Rendered ZolvarTools::render(Zolvar::AbstractBarcode &barcode, const Options &op
     }
     if (note && rendered.error.isEmpty() && shortened(options, m)) {
         const int bars = options.height - m.fixedRows;
-        *note =
-            QStringLiteral("--height %1 is below the %2 modules of %3 with its text: its bars are "
-                           "%4 modules high, not the standard's %5")
-                .arg(options.height)
-                .arg(m.symbolHeight)
-                .arg(Zolvar::barcodeTypeName(options.type))
-                .arg(bars)
-                .arg(m.symbolHeight - m.fixedRows);
+        *note = QStringLiteral("--height %1 is below the natural %2 modules of %3: its bars are %4 "
+                               "modules high, not the standard's %5")
+                    .arg(options.height)
+                    .arg(m.symbolHeight)
+                    .arg(Zolvar::barcodeTypeName(options.type))
+                    .arg(bars)
+                    .arg(m.symbolHeight - m.fixedRows);
     }
     return rendered;
 }
