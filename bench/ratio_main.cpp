@@ -41,7 +41,11 @@ public:
                 function.resize(function.size() - suffix.size());
             }
             const std::string key = function + "/" + run.run_name.args;
-            (baseline ? m_baselines : m_candidates)[key] = run.GetAdjustedCPUTime();
+            // A benchmark that asks for real time (one that runs a program, whose processor time
+            // this process does not see) is compared in real time.
+            (baseline ? m_baselines : m_candidates)[key] = run.run_name.time_type.empty()
+                ? run.GetAdjustedCPUTime()
+                : run.GetAdjustedRealTime();
             if (std::find(m_order.begin(), m_order.end(), key) == m_order.end()) {
                 m_order.push_back(key);
             }

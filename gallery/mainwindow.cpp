@@ -13,15 +13,9 @@ namespace {
 
 enum class Colours { Default, RedOnDarkBlue };
 
-BarcodeExampleWidget *exampleWidget(Zolvar::BarcodeType type, Colours colours, QWidget *parent,
-                                    bool text = false)
+BarcodeExampleWidget *exampleWidget(Zolvar::BarcodeType type, Colours colours, QWidget *parent)
 {
     Zolvar::AbstractBarcode *barcode = Zolvar::createBarcode(type);
-    if (barcode && text) {
-        Zolvar::BarcodeOptions options;
-        options.setHumanReadableText(Zolvar::BarcodeOptions::ShowText);
-        barcode->setOptions(options);
-    }
     if (!barcode) {
         qDebug("unsupported barcode, showing a black square");
     } else if (colours == Colours::RedOnDarkBlue) {
@@ -32,13 +26,6 @@ BarcodeExampleWidget *exampleWidget(Zolvar::BarcodeType type, Colours colours, Q
 }
 
 } // namespace
-
-// Numbers of the kind printed on packs and cartons, their check digits computed by the codes.
-const GallerySample gallery_samples[6] = {
-    {"ean8", Zolvar::EAN8, "9638507"},         {"upca", Zolvar::UPCA, "03600029145"},
-    {"upce", Zolvar::UPCE, "0123456"},         {"itf", Zolvar::ITF, "0123456789"},
-    {"itf14", Zolvar::ITF14, "1540014128876"}, {"codabar", Zolvar::Codabar, "A40156B"},
-};
 
 main_window::main_window()
     : QWidget(nullptr)
@@ -64,26 +51,13 @@ main_window::main_window()
     m_nullw = exampleWidget(Zolvar::Null, Colours::Default, this);
 
     auto *splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("barcodes"));
     for (BarcodeExampleWidget *widget :
          {m_dmw, m_qrw, m_39w, m_93w, m_dmcolor, m_qrcolor, m_39color, m_93color, m_nullw}) {
         splitter->addWidget(widget);
     }
 
-    auto *samples = new QSplitter(Qt::Vertical);
-    samples->setObjectName(QStringLiteral("samples"));
-    for (const GallerySample &sample : gallery_samples) {
-        BarcodeExampleWidget *widget =
-            exampleWidget(Zolvar::BarcodeType(sample.type), Colours::Default, this, true);
-        samples->addWidget(widget);
-        widget->setData(QString::fromLatin1(sample.data));
-    }
-
-    auto *columns = new QHBoxLayout;
-    columns->addWidget(splitter, 3);
-    columns->addWidget(samples, 2);
     column->addLayout(entryRow);
-    column->addLayout(columns);
+    column->addWidget(splitter);
 
     m_lineedit->setText(QStringLiteral("AOEUIAOEUIAOEUI"));
     data_changed();

@@ -7,13 +7,9 @@ class QLineEdit;
 class BarcodeExampleWidget;
 
 /**
- * An entry field with a button above two vertical splitters of barcodes. The first, "barcodes":
- * Data Matrix, QR Code, Code 39 and Code 93 in the default colours, the same four in red on dark
- * blue, and a widget without a barcode; they take the entered text when the button is clicked.
- * The second, "samples": the retail and logistics codes, which take digits of a fixed length, each
- * with a sample number of its own and its text under the bars (also for ITF and Codabar, which
- * leave it out by default): EAN-8, UPC-A, UPC-E, ITF, ITF-14 (in its frame of bearer bars) and
- * Codabar.
+ * An entry field with a button above a vertical splitter of barcodes: Data Matrix, QR Code,
+ * Code 39 and Code 93 in the default colours, the same four in red on dark blue, and a widget
+ * without a barcode. The barcodes take the entered text when the button is clicked.
  */
 class main_window : public QWidget
 {
@@ -37,14 +33,5 @@ private:
     BarcodeExampleWidget *m_93color;
     BarcodeExampleWidget *m_nullw;
 };
-
-/** The sample data of the second splitter's barcodes, in its order. */
-struct GallerySample
-{
-    const char *name;
-    int type; // a Zolvar::BarcodeType
-    const char *data;
-};
-extern const GallerySample gallery_samples[6];
 
 #endif

@@ -164,13 +164,10 @@ private slots:
     void tooSmallIsCyan();
     void drag_data();
     void drag();
-    void samples_data();
-    void samples();
     void screenshot();
 
 private:
     BarcodeExampleWidget *example(int index) const;
-    BarcodeExampleWidget *sample(int index) const;
     QLineEdit *lineEdit() const { return m_window->findChild<QLineEdit *>(); }
     QPushButton *button() const { return m_window->findChild<QPushButton *>(); }
     void addExampleRows();
@@ -194,13 +191,7 @@ void TestGallery::cleanup()
 
 BarcodeExampleWidget *TestGallery::example(int index) const
 {
-    auto *splitter = m_window->findChild<QSplitter *>(QStringLiteral("barcodes"));
-    return splitter ? qobject_cast<BarcodeExampleWidget *>(splitter->widget(index)) : nullptr;
-}
-
-BarcodeExampleWidget *TestGallery::sample(int index) const
-{
-    auto *splitter = m_window->findChild<QSplitter *>(QStringLiteral("samples"));
+    auto *splitter = m_window->findChild<QSplitter *>();
     return splitter ? qobject_cast<BarcodeExampleWidget *>(splitter->widget(index)) : nullptr;
 }
 
@@ -219,18 +210,11 @@ void TestGallery::window()
     QCOMPARE(lineEdit()->text(), start_text);
     QVERIFY(button()->text().isEmpty());
 
-    auto *splitter = m_window->findChild<QSplitter *>(QStringLiteral("barcodes"));
+    auto *splitter = m_window->findChild<QSplitter *>();
     QVERIFY(splitter);
     QCOMPARE(splitter->orientation(), Qt::Vertical);
     QCOMPARE(splitter->count(), int(ExampleCount));
-    // The samples of the retail and logistics codes in a column of their own, right of it.
-    auto *samples = m_window->findChild<QSplitter *>(QStringLiteral("samples"));
-    QVERIFY(samples);
-    QCOMPARE(samples->orientation(), Qt::Vertical);
-    QCOMPARE(samples->count(), int(std::size(gallery_samples)));
-    QVERIFY(samples->geometry().left() > splitter->geometry().right());
-    QCOMPARE(m_window->findChildren<BarcodeExampleWidget *>().size(),
-             int(ExampleCount + std::size(gallery_samples)));
+    QCOMPARE(m_window->findChildren<BarcodeExampleWidget *>().size(), int(ExampleCount));
     for (int i = 0; i < ExampleCount; ++i) {
         QVERIFY(example(i));
         QVERIFY(example(i)->isVisible());
@@ -445,65 +429,6 @@ void TestGallery::drag()
         QCOMPARE(decoded.text, start_text);
     }
     QTest::mouseRelease(widget, button, Qt::NoModifier, widget->rect().center());
-}
-
-void TestGallery::samples_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("format");
-    QTest::addColumn<QString>("decoded"); // ZXing's text: with the check digit, Codabar bare
-    const struct
-    {
-        ZXing::BarcodeFormat format;
-        const char *decoded;
-    } expected[] = {
-        {ZXing::BarcodeFormat::EAN8, "96385074"},      {ZXing::BarcodeFormat::UPCA, "036000291452"},
-        {ZXing::BarcodeFormat::UPCE, "01234565"},      {ZXing::BarcodeFormat::ITF, "0123456789"},
-        {ZXing::BarcodeFormat::ITF, "15400141288763"}, {ZXing::BarcodeFormat::Codabar, "40156"},
-    };
-    static_assert(std::size(expected) == std::size(gallery_samples), "one row per sample");
-    for (int i = 0; i < int(std::size(gallery_samples)); ++i) {
-        QTest::newRow(gallery_samples[i].name)
-            << i << int(expected[i].format) << QString::fromLatin1(expected[i].decoded);
-    }
-}
-
-// Each sample shows its own number, drawn as the barcode draws it and readable, and keeps it
-// when the entered text goes to the other barcodes.
-void TestGallery::samples()
-{
-    QFETCH(int, index);
-    QFETCH(int, format);
-    QFETCH(QString, decoded);
-    BarcodeExampleWidget *widget = sample(index);
-    QVERIFY(widget);
-    std::unique_ptr<Zolvar::AbstractBarcode> barcode(
-        Zolvar::createBarcode(Zolvar::BarcodeType(gallery_samples[index].type)));
-    barcode->setData(QString::fromLatin1(gallery_samples[index].data));
-    Zolvar::BarcodeOptions options;
-    options.setHumanReadableText(Zolvar::BarcodeOptions::ShowText);
-    barcode->setOptions(options);
-    QCOMPARE(widget->minimumSizeHint(), barcode->preferredSize(1).toSize());
-    QVERIFY(widget->width() >= widget->minimumSizeHint().width());
-    QVERIFY(widget->height() >= widget->minimumSizeHint().height());
-
-    for (const QString &entered : {QString(), QStringLiteral("ZOLVAR 42")}) {
-        if (!entered.isNull()) {
-            lineEdit()->setText(entered);
-            button()->click();
-            settleLayouts();
-        }
-        const QImage grab = grabbed(widget);
-        const QImage expected =
-            barcode->toImage(QSizeF(widget->size())).convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!expected.isNull());
-        QCOMPARE(grab.copy(centred(widget->size(), expected.size())), expected);
-        // The text is under the bars: the image is higher than the bars' natural height.
-        QVERIFY(barcode->trueMinimumSize().height() > 1);
-        const TestUtil::Decoded read = TestUtil::decode(grab, ZXing::BarcodeFormat(format), 10);
-        QVERIFY2(read.valid, qPrintable(read.error));
-        QCOMPARE(read.text, decoded);
-    }
 }
 
 void TestGallery::screenshot()

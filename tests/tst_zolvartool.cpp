@@ -1167,9 +1167,9 @@ void TestZolvarTool::batchTakesTheOptions()
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("c93-*")}, QDir::Files), QStringList());
 }
 
-// With text under its bars a linear code is at least as high as its natural image: that is its
-// default height where it exceeds the usual one; a higher --height gives the bars more, and a
-// lower one is refused, saying what would do.
+// With text under its bars a linear code is as high as its natural image by default where that
+// exceeds the usual height; a higher --height gives the bars more. (A lower one shortens the
+// bars: tst_zolvarheight.)
 void TestZolvarTool::heightLeavesRoomForText_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1182,12 +1182,8 @@ void TestZolvarTool::heightLeavesRoomForText_data()
         << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 5;
     QTest::newRow("code128 text, natural height")
         << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << 0;
-    QTest::newRow("code128 text, lower")
-        << words("-t code128 --text") << int(Code128) << QStringLiteral("ZOLVAR") << -1;
     QTest::newRow("ean8, its own text")
         << words("-t ean8") << int(EAN8) << QStringLiteral("9638507") << -99;
-    QTest::newRow("ean8 lower") << words("-t ean8") << int(EAN8) << QStringLiteral("9638507")
-                                << -10;
     QTest::newRow("itf14 with bearer bars")
         << words("-t itf14") << int(ITF14) << QStringLiteral("1540014128876") << -99;
 }
@@ -1216,16 +1212,6 @@ void TestZolvarTool::heightLeavesRoomForText()
         arguments << QStringLiteral("--height") << QString::number(height);
     }
     const Run run = runTool(arguments << QStringLiteral("-o") << path << data);
-    if (extra < 0 && extra != -99) {
-        QCOMPARE(QString::fromUtf8(run.errors),
-                 QStringLiteral("zolvar: --height %1 is too low for this symbol with its text; "
-                                "give at least %2, or --no-text\n")
-                     .arg(height)
-                     .arg(natural.height()));
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY(QDir(dir.path()).isEmpty());
-        return;
-    }
     QCOMPARE(QString::fromUtf8(run.errors), QString());
     QCOMPARE(run.exitCode, 0);
     const QImage image(path);
@@ -1502,16 +1488,20 @@ void TestZolvarTool::documentationAgrees()
         QVERIFY2(!row.isEmpty(), flag.name);
         QCOMPARE(wordsIn(row, names), withName);
     }
-    // Each value that the completion offers is one that a type with the option takes.
-    const QRegularExpression offered(QStringLiteral(
-        "\\n    (--ecc|--encodation)\\)\\n *COMPREPLY=\\(\\$\\(compgen -W \"([^\"]*)\""));
+    // Each value that the completion offers is one that a type with the option takes: the
+    // --ecc values of a type by that type, those offered without a known type by some type.
+    const QRegularExpression offered(
+        QStringLiteral("\\n    --encodation\\)\\n *COMPREPLY=\\(\\$\\(compgen -W \"([^\"]*)\"|"
+                       "\\n        ([a-z0-9]+|\\*)\\) levels=\"?([^\"; ]*( [^\"; ]+)*)\"? ;;"));
     QRegularExpressionMatchIterator valueLists = offered.globalMatch(script);
     int listed = 0;
     while (valueLists.hasNext()) {
         const QRegularExpressionMatch match = valueLists.next();
         ++listed;
-        const bool ecc = match.captured(1) == QLatin1String("--ecc");
-        for (const QString &value : match.captured(2).split(QLatin1Char(' '))) {
+        const bool ecc = match.captured(1).isEmpty();
+        const QString typeKey = match.captured(2);
+        const QString values = ecc ? match.captured(3) : match.captured(1);
+        for (const QString &value : values.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             Zolvar::BarcodeOptions options;
             if (ecc) {
                 options.setErrorCorrection(value);
@@ -1520,12 +1510,14 @@ void TestZolvarTool::documentationAgrees()
             }
             bool taken = false;
             for (auto it = Zolvar::symbologies().begin; it != Zolvar::symbologies().end; ++it) {
-                taken = taken || options.problems((*it)->type).isEmpty();
+                if (!ecc || typeKey == QLatin1String("*") || typeKey == QLatin1String((*it)->key)) {
+                    taken = taken || options.problems((*it)->type).isEmpty();
+                }
             }
-            QVERIFY2(taken, qPrintable(match.captured(1) + QLatin1Char(' ') + value));
+            QVERIFY2(taken, qPrintable(typeKey + QLatin1Char(' ') + value));
         }
     }
-    QCOMPARE(listed, 2);
+    QCOMPARE(listed, 5); // --encodation; --ecc of QR Code, PDF417, Aztec and any other type
 
     const auto shown = [](const Zolvar::SymbologyDescriptor &descriptor) {
         return descriptor.text == Zolvar::TextDefault::Shown;
@@ -1539,6 +1531,60 @@ void TestZolvarTool::documentationAgrees()
         wordsIn(text.mid(start, end - start).section(byDefault, 1).section(QLatin1Char(';'), 0, 0),
                 names),
         typesWith(shown, false));
+
+    // The figures of the margin and the height, as the library draws the symbols: EAN-13's
+    // quiet zones, the natural heights with text, the width of the example's EAN-13.
+    const auto natural = [](BarcodeType type, const QString &data, bool withText) {
+        std::unique_ptr<AbstractBarcode> barcode(createBarcode(type));
+        barcode->setData(data);
+        BarcodeOptions options;
+        options.setHumanReadableText(withText ? BarcodeOptions::ShowText
+                                              : BarcodeOptions::HideText);
+        barcode->setOptions(options);
+        return barcode->toImage(barcode->trueMinimumSize()).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto quietZones = [](const QImage &image) {
+        // Along the top row: the bars begin there, the text lies below them.
+        int first = 0;
+        while (first < image.width() && image.pixel(first, 0) == qRgb(255, 255, 255)) {
+            ++first;
+        }
+        int last = image.width() - 1;
+        while (last > first && image.pixel(last, 0) == qRgb(255, 255, 255)) {
+            --last;
+        }
+        return QPoint(first, image.width() - 1 - last);
+    };
+    const QString ean13 = QStringLiteral("400638133393");
+    const QPoint bare = quietZones(natural(EAN13, ean13, false));
+    const QImage withText = natural(EAN13, ean13, true);
+    const QPoint texted = quietZones(withText);
+    const int retailHeight = withText.height();
+    QCOMPARE(natural(UPCA, QStringLiteral("03600029145"), true).height(), retailHeight);
+    QCOMPARE(natural(UPCE, QStringLiteral("0123456"), true).height(), retailHeight);
+    const QString quiet =
+        QStringLiteral("EAN-13's image has %1 modules on the left and %2 on the right, %3 and %4 "
+                       "with its text")
+            .arg(bare.x())
+            .arg(bare.y())
+            .arg(texted.x())
+            .arg(texted.y());
+    const QString heights =
+        QStringLiteral("(%1 for EAN-13, UPC-A and UPC-E, %2 for EAN-8, %3 for ITF-14)")
+            .arg(retailHeight)
+            .arg(natural(EAN8, QStringLiteral("9638507"), true).height())
+            .arg(natural(ITF14, QStringLiteral("1540014128876"), true).height());
+    const QString readmeSection = text.mid(start, end - start).simplified();
+    const QString manualPlain = QString(troff).simplified();
+    for (const QString &figure : {quiet, heights}) {
+        QVERIFY2(readmeSection.contains(figure), qPrintable(figure));
+        QVERIFY2(manualPlain.contains(figure), qPrintable(figure));
+    }
+    QVERIFY(help.contains(QStringLiteral("(%1 for ean13)").arg(retailHeight)));
+    QVERIFY(readmeSection.contains(QStringLiteral("-o ean.pdf %1 # %2 modules, %3 mm")
+                                       .arg(ean13)
+                                       .arg(withText.width())
+                                       .arg(withText.width() * 0.33, 0, 'f', 2)));
 }
 
 QTEST_GUILESS_MAIN(TestZolvarTool)

@@ -100,7 +100,9 @@ enum : int { QuietZone = 10 };
 
 /**
  * The nine characters at @p str as booleans, true for "1". What true means (a wide element, a
- * dark module) is the calling symbology's convention. Exactly nine characters are read.
+ * dark module) is the calling symbology's convention. Exactly nine characters are read. The
+ * library itself no longer calls it: Code 39 and Code 93 lay out their modules straight into a
+ * Symbol; it stays as the conversion of their nine-character tables.
  */
 QList<bool> barSequence(const char *str);
 

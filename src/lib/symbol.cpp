@@ -208,12 +208,6 @@ private:
 
 } // namespace
 
-void Symbol::setRowFromCells(int row, const Cells &cells, int x, int y, int count)
-{
-    const CellReader reader(cells, count);
-    reader.setRow(rowWords(row), reader.cell(x, y));
-}
-
 void Symbol::setRowsFromCells(const Cells &cells, int x, int y)
 {
     const CellReader reader(cells, m_width);

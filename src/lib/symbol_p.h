@@ -114,11 +114,6 @@ public:
      */
     static Symbol fromCells(Kind kind, int width, int height, int margin, const Cells &cells);
     /**
-     * Sets in symbol row @p row, from its first module on, the dark ones of the @p count cells
-     * of cell row @p y from column @p x on.
-     */
-    void setRowFromCells(int row, const Cells &cells, int x, int y, int count);
-    /**
      * Sets in every symbol row the dark ones of width() cells: symbol row r from cell row
      * @p y + r, from column @p x on.
      */

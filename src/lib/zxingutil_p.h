@@ -26,7 +26,10 @@ std::wstring toStdWString(const QByteArray &bytes);
  * @p margin cells, where the writer put the quiet zone, become the symbol's quiet zone.
  */
 Symbol toSymbol(const ZXing::BitMatrix &matrix, int margin);
-/** The matrix in the colours of ZXing's codes, opaque whatever the colours' alpha. */
+/**
+ * The matrix as a natural image in the colours of ZXing's codes, opaque whatever the colours'
+ * alpha. The library itself no longer calls it: its ZXing symbologies draw through toSymbol().
+ */
 QImage toImage(const ZXing::BitMatrix &matrix, const QColor &foreground, const QColor &background);
 
 } // namespace ZXingUtil

@@ -102,7 +102,7 @@ Prepared prepare(const Options &options, QByteArray bytes, bool dropFinalNewline
     return {data, QString()};
 }
 
-Rendered encode(const Options &options, const QVariant &data)
+Rendered encode(const Options &options, const QVariant &data, QString *note)
 {
     const std::unique_ptr<Zolvar::AbstractBarcode> barcode(Zolvar::createBarcode(options.type));
     if (data.userType() == QMetaType::QString) {
@@ -128,7 +128,7 @@ Rendered encode(const Options &options, const QVariant &data)
                                "holds more")
                     .arg(options.typeName)};
     }
-    return render(*barcode, options);
+    return render(*barcode, options, note);
 }
 
 // zolvar's message says only that standard output failed, not why.
@@ -195,9 +195,13 @@ int runOne(const Options &options, const Reporter &reporter)
     if (!prepared.error.isEmpty()) {
         return reporter.fail(DataFailure, prepared.error);
     }
-    const Rendered rendered = encode(options, prepared.data);
+    QString note;
+    const Rendered rendered = encode(options, prepared.data, &note);
     if (!rendered.error.isEmpty()) {
         return reporter.fail(DataFailure, rendered.error);
+    }
+    if (!note.isEmpty()) {
+        reporter.note(note);
     }
     if (options.output.isEmpty() || options.output == QLatin1String("-")) {
         if (!writeStandardOutput(rendered.bytes)) {
@@ -235,6 +239,7 @@ int runBatch(const Options &options, const Reporter &reporter)
         QByteArray line;
         QString path;
         QString error;
+        QString note;
     };
     std::vector<Job> jobs(size_t(lines.size()));
     QHash<QString, int> firstLineOf;
@@ -267,7 +272,7 @@ int runBatch(const Options &options, const Reporter &reporter)
                 job.error = prepared.error;
                 continue;
             }
-            const Rendered rendered = encode(options, prepared.data);
+            const Rendered rendered = encode(options, prepared.data, &job.note);
             job.error =
                 rendered.error.isEmpty() ? writeOutput(job.path, rendered.bytes) : rendered.error;
         }
@@ -282,6 +287,13 @@ int runBatch(const Options &options, const Reporter &reporter)
         worker.join();
     }
 
+    // Every line gets the same options: a note on the height is the same for each, and said once.
+    for (const Job &job : jobs) {
+        if (!job.note.isEmpty()) {
+            reporter.note(job.note);
+            break;
+        }
+    }
     int status = Success;
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (!jobs[i].error.isEmpty()) {

@@ -1,7 +1,9 @@
 #include "zolvaroutput_p.h"
 
 #include "memoryshare_p.h"
+#include "pngwriter_p.h"
 
+#include <encodability.h>
 #include <zolvar.h>
 
 #include <QBuffer>
@@ -11,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -25,6 +28,7 @@ enum {
     DefaultScale = 4,
     DefaultBarHeight = 50, // modules
     DefaultTextBarHeight = 10, // modules: a terminal is small
+    LeastShortBars = 5, // modules of bars that a --height below the natural one leaves at least
     DefaultRasterDpi = 300, // for --module-size
     DefaultVectorDpi = 96, // what a pixel measures in svg and pdf
     LargestImageSide = 30000, // pixels
@@ -49,9 +53,15 @@ namespace {
 struct Modules
 {
     int symbolWidth;
-    int symbolHeight; // 1 for a linear code
+    int symbolHeight; // 1 for a plain linear code, more with text or bearer bars
     bool linear;
     int margin;
+    // Of a linear code's natural image: the rows above its bars (a bearer bar) and all rows
+    // that are not bars (bearer bars, guard extension and text), which keep their size when
+    // --height shortens the bars.
+    int rowsAbove = 0;
+    int fixedRows = 0;
+    QRgb aboveColour = 0; // the colour of the rows above, as the symbol draws them
     int width() const { return symbolWidth + 2 * margin; }
     int height() const { return symbolHeight + 2 * margin; }
 };
@@ -99,20 +109,28 @@ QString imageTooLarge(qint64 width, qint64 height, const Options &options)
                                     : QStringLiteral("--scale, --module-size or --dpi"));
 }
 
-// A linear code with text under its bars, or with bearer bars, is as high in its natural image
-// as the standard draws it, and no lower: the least height of its bars in modules, 1 for a
-// plain row of bars.
+// The least height of a linear code's bars and decoration in modules: a plain row of bars may
+// be one module high; one with text or bearer bars keeps those and a few modules of bars.
 int leastBarModules(const Modules &m)
 {
-    return m.linear ? std::max(1, m.symbolHeight) : 0;
+    if (!m.linear) {
+        return 0;
+    }
+    return m.symbolHeight > 1 ? std::min(m.symbolHeight, m.fixedRows + int(LeastShortBars)) : 1;
 }
 
 // The height of a linear code in modules: --height, or the default, which a code with text
 // exceeds where its natural image is higher.
 int barModules(const Options &options, const Modules &m)
 {
-    return options.height > 0 ? options.height
-                              : std::max(int(DefaultBarHeight), leastBarModules(m));
+    return options.height > 0 ? options.height : std::max(int(DefaultBarHeight), m.symbolHeight);
+}
+
+// Whether --height asks for bars lower than the symbol's natural ones under its text: the text
+// and bearer bars keep their size, the bars lose the difference.
+bool shortened(const Options &options, const Modules &m)
+{
+    return m.linear && m.symbolHeight > 1 && options.height > 0 && options.height < m.symbolHeight;
 }
 
 QString heightError(const Options &options, const Modules &m)
@@ -121,9 +139,10 @@ QString heightError(const Options &options, const Modules &m)
         return QString();
     }
     return QStringLiteral("--height %1 is too low for this symbol with its text; give at least "
-                          "%2, or --no-text")
+                          "%2 (the text and %3 modules of bars), or --no-text")
         .arg(options.height)
-        .arg(leastBarModules(m));
+        .arg(leastBarModules(m))
+        .arg(int(LeastShortBars));
 }
 
 PixelLayout pixelLayout(const Options &options, const Modules &m)
@@ -141,7 +160,7 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
         } else {
             // The margins above and below scale with the module too; at least one pixel of
             // bar must remain between them, and a code with text keeps its natural height.
-            const int least = leastBarModules(m);
+            const int least = std::max(1, m.symbolHeight);
             if (m.margin > 0 || least > 1) {
                 layout.module = std::min(layout.module,
                                          (options.size.height() - (least > 1 ? 0 : 1))
@@ -150,12 +169,12 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
             layout.barHeight = options.size.height() - 2 * m.margin * layout.module;
         }
         if (layout.module < 1 || (m.linear && layout.barHeight < 1)) {
-            layout.error =
-                QStringLiteral("--size %1 is too small for this symbol; it needs at "
-                               "least %2 pixels")
-                    .arg(sizeText(options.size.width(), options.size.height()),
-                         sizeText(m.width(),
-                                  m.linear ? 2 * m.margin + leastBarModules(m) : m.height()));
+            layout.error = QStringLiteral("--size %1 is too small for this symbol; it needs at "
+                                          "least %2 pixels")
+                               .arg(sizeText(options.size.width(), options.size.height()),
+                                    sizeText(m.width(),
+                                             m.linear ? 2 * m.margin + std::max(1, m.symbolHeight)
+                                                      : m.height()));
         }
         return layout;
     }
@@ -179,6 +198,33 @@ PixelLayout pixelLayout(const Options &options, const Modules &m)
     }
     layout.barHeight = int(bar);
     return layout;
+}
+
+// Paints @p barcode into @p target, whose height its bars take. Bars that --height shortens are
+// the lower rows of the natural symbol, cut at the top of the target where the painter clips (the
+// rows above the bars, a bearer bar, drawn again there): the text and bearer bars keep their size.
+void paintSymbol(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Options &options,
+                 const Modules &m, const QRectF &target, qreal module)
+{
+    if (!shortened(options, m)) {
+        barcode.paint(&painter, target, module);
+        return;
+    }
+    const qreal naturalHeight = m.symbolHeight * module;
+    const qreal above = m.rowsAbove * module;
+    painter.save();
+    painter.setClipRect(
+        QRectF(target.left(), target.top() + above, target.width(), target.height() - above),
+        Qt::IntersectClip);
+    barcode.paint(
+        &painter,
+        QRectF(target.left(), target.bottom() - naturalHeight, target.width(), naturalHeight),
+        module);
+    painter.restore();
+    if (above > 0) {
+        painter.fillRect(QRectF(target.topLeft(), QSizeF(target.width(), above)),
+                         QColor::fromRgba(m.aboveColour));
+    }
 }
 
 // The image as one bit per pixel with a two-colour table, or a null image when it has more
@@ -217,6 +263,30 @@ QImage twoColourImage(const QImage &image)
     return mono;
 }
 
+// The symbol without its margin at the layout's module, as toImage() draws it. Bars that
+// --height shortens are the natural symbol's rows above its bars (a bearer bar) and its lowest
+// rows: the text and bearer bars keep their size. Null without the memory for it.
+QImage symbolImage(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m,
+                   const PixelLayout &layout)
+{
+    const int width = m.symbolWidth * layout.module;
+    if (!shortened(options, m)) {
+        return barcode.toImage(
+            QSizeF(width, m.linear ? layout.barHeight : m.symbolHeight * layout.module));
+    }
+    const QImage natural = barcode.toImage(QSizeF(width, m.symbolHeight * layout.module));
+    QImage cut(width, layout.barHeight, natural.format());
+    if (natural.isNull() || cut.isNull()) {
+        return QImage();
+    }
+    const int above = m.rowsAbove * layout.module;
+    const int lower = layout.barHeight - above;
+    const qsizetype line = natural.bytesPerLine();
+    std::copy_n(natural.constBits(), line * above, cut.bits());
+    std::copy_n(natural.constScanLine(natural.height() - lower), line * lower, cut.scanLine(above));
+    return cut;
+}
+
 Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
 {
     const PixelLayout layout = pixelLayout(options, m);
@@ -233,17 +303,37 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
             return {QByteArray(), tooLarge};
         }
     }
-    // The image, its two-colour copy and the file made of it, for as long as they live here.
+    // The symbol's image, the whole image, its two-colour copy and the file made of it, for as
+    // long as they live here.
     const qint64 pixels = qint64(layout.width(m)) * layout.height(m);
-    const MemoryShare share(pixels * 4 + pixels / 8 + pixels);
-    QImage image(layout.width(m), layout.height(m), QImage::Format_ARGB32);
+    const MemoryShare share(pixels * 8 + pixels / 8 + pixels);
+    const QString noMemory = QStringLiteral("not enough memory for an image of %1 pixels")
+                                 .arg(sizeText(layout.width(m), layout.height(m)));
+    // toImage()'s pixels, the colours stored as the symbology stores them: a painter that
+    // replaced pixels to keep translucent colours would also replace the background of the text
+    // band with the transparent pixels of the text's own layer.
+    const QImage symbol = symbolImage(barcode, options, m, layout);
+    if (symbol.isNull()) {
+        return {QByteArray(), noMemory};
+    }
+    QImage image;
+    if (m.margin == 0) {
+        image = symbol.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        image = QImage(layout.width(m), layout.height(m), QImage::Format_ARGB32);
+        if (!image.isNull()) {
+            image.fill(options.background);
+            QPainter painter(&image);
+            // The symbol replaces the margin's fill, so translucent colours stay as stored.
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            const int margin = m.margin * layout.module;
+            painter.drawImage(margin, margin, symbol);
+        }
+    }
     if (image.isNull()) {
         // A null image measures 0 × 0: the message names the size that was asked for.
-        return {QByteArray(),
-                QStringLiteral("not enough memory for an image of %1 pixels")
-                    .arg(sizeText(layout.width(m), layout.height(m)))};
+        return {QByteArray(), noMemory};
     }
-    image.fill(options.background);
     // Without a resolution given, the one that svg and pdf assume, not Qt's 100 dpi of an
     // image made without a screen.
     const int dpi = options.dpi > 0 ? options.dpi
@@ -252,20 +342,14 @@ Rendered raster(Zolvar::AbstractBarcode &barcode, const Options &options, const 
     const int dotsPerMetre = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter(&image);
-        // The symbol replaces the margin's fill, so translucent colours stay exactly as given.
-        // Opaque ones come out alike either way, and over text drawn as a layer of its own
-        // only blending keeps the bars under it.
-        if (options.foreground.alpha() < 255 || options.background.alpha() < 255) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-        }
-        const int margin = m.margin * layout.module;
-        const QRectF target(margin, margin, m.symbolWidth * layout.module,
-                            m.linear ? layout.barHeight : m.symbolHeight * layout.module);
-        barcode.paint(&painter, target, layout.module);
-    }
     const QImage mono = twoColourImage(image);
+    if (!mono.isNull() && options.format == "png") {
+        // Smaller than Qt's writer makes it, and faster: the writer of two-colour images.
+        const QByteArray png = twoColourPng(mono);
+        if (!png.isEmpty()) {
+            return {png, QString()};
+        }
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, options.format);
@@ -328,14 +412,35 @@ VectorLayout vectorLayout(const Options &options, const Modules &m)
     return layout;
 }
 
-// Fills the margin and paints the symbol inside it; @p unit is painter units per millimetre.
-void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Options &options,
-                 const Modules &m, const VectorLayout &layout, const QPointF &origin, double unit)
+// What paintVector() draws: all of it, or, for a writer that cannot clip, the margin (with the
+// rows above shortened bars) and the symbol cut later, each on its own.
+enum class VectorLayer { Whole, Frame, Symbol };
+
+// The symbol's place on the page of vector output; @p unit is painter units per millimetre.
+QRectF vectorTarget(const Modules &m, const VectorLayout &layout, const QPointF &origin,
+                    double unit)
 {
     const double module = layout.module * unit;
-    const QRectF target(origin.x() + m.margin * module, origin.y() + m.margin * module,
-                        m.symbolWidth * module,
-                        m.linear ? layout.barHeight * unit : m.symbolHeight * module);
+    return QRectF(origin.x() + m.margin * module, origin.y() + m.margin * module,
+                  m.symbolWidth * module,
+                  m.linear ? layout.barHeight * unit : m.symbolHeight * module);
+}
+
+// Fills the margin and paints the symbol inside it; @p unit is painter units per millimetre.
+void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Options &options,
+                 const Modules &m, const VectorLayout &layout, const QPointF &origin, double unit,
+                 VectorLayer layer = VectorLayer::Whole)
+{
+    const double module = layout.module * unit;
+    const QRectF target = vectorTarget(m, layout, origin, unit);
+    if (layer == VectorLayer::Symbol) {
+        // The natural symbol above the target's bottom, its bars not yet cut.
+        const qreal height = m.symbolHeight * module;
+        barcode.paint(&painter,
+                      QRectF(target.left(), target.bottom() - height, target.width(), height),
+                      module);
+        return;
+    }
     // An opaque margin is one rectangle under the symbol: the symbol's own background covers
     // it, so antialiasing viewers show no seam where they meet. A translucent one must not lie
     // twice under the symbol, so it is a frame around it.
@@ -356,7 +461,42 @@ void paintVector(QPainter &painter, Zolvar::AbstractBarcode &barcode, const Opti
         }
         painter.restore();
     }
-    barcode.paint(&painter, target, module);
+    if (layer == VectorLayer::Frame) {
+        if (m.rowsAbove > 0) {
+            painter.fillRect(QRectF(target.topLeft(), QSizeF(target.width(), m.rowsAbove * module)),
+                             QColor::fromRgba(m.aboveColour));
+        }
+        return;
+    }
+    paintSymbol(painter, barcode, options, m, target, module);
+}
+
+// The rectangles of an svg body cut at @p top, in view-box units: what a clip to the rows
+// below it leaves. The generator writes each dark run and each fill as a plain <rect>.
+QByteArray cutRects(const QByteArray &body, double top)
+{
+    static const QRegularExpression rect(QStringLiteral(
+        "<rect x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"([^\"]*)\" height=\"([^\"]*)\"/>\n?"));
+    const QString text = QString::fromUtf8(body);
+    QString out;
+    out.reserve(text.size());
+    int from = 0;
+    for (auto it = rect.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+        const double y = match.captured(2).toDouble();
+        const double bottom = y + match.captured(4).toDouble();
+        if (bottom <= top + 1e-9) {
+            continue;
+        }
+        const double cut = std::max(y, top);
+        out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>\n")
+                   .arg(match.captured(1), QString::number(cut, 'g', 12), match.captured(3),
+                        QString::number(bottom - cut, 'g', 12));
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
 }
 
 Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Modules &m)
@@ -365,27 +505,51 @@ Rendered svg(Zolvar::AbstractBarcode &barcode, const Options &options, const Mod
     if (!layout.error.isEmpty()) {
         return {QByteArray(), layout.error};
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        // One unit of the view box is one module; the size attributes carry the millimetres.
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setResolution(SvgResolution);
-        generator.setSize(QSize(int(std::lround(layout.width(m) * 1000)),
-                                int(std::lround(layout.height(m) * 1000))));
-        generator.setViewBox(QRectF(0, 0, m.width(), layout.height(m) / layout.module));
-        generator.setTitle(options.typeName);
-        generator.setDescription(QStringLiteral("Written by zolvar"));
-        QPainter painter(&generator);
-        // The generator writes the painter's font into every group; without a font database
-        // that is a negative size, which readers of the file complain about.
-        QFont font;
-        font.setPointSizeF(1);
-        painter.setFont(font);
-        paintVector(painter, barcode, options, m, layout, QPointF(0, 0), 1 / layout.module);
+    const auto generate = [&](VectorLayer layer) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            // One unit of the view box is one module; the size attributes carry the millimetres.
+            QSvgGenerator generator;
+            generator.setOutputDevice(&buffer);
+            generator.setResolution(SvgResolution);
+            generator.setSize(QSize(int(std::lround(layout.width(m) * 1000)),
+                                    int(std::lround(layout.height(m) * 1000))));
+            generator.setViewBox(QRectF(0, 0, m.width(), layout.height(m) / layout.module));
+            generator.setTitle(options.typeName);
+            generator.setDescription(QStringLiteral("Written by zolvar"));
+            QPainter painter(&generator);
+            // The generator writes the painter's font into every group; without a font database
+            // that is a negative size, which readers of the file complain about.
+            QFont font;
+            font.setPointSizeF(1);
+            painter.setFont(font);
+            paintVector(painter, barcode, options, m, layout, QPointF(0, 0), 1 / layout.module,
+                        layer);
+        }
+        return buffer.data();
+    };
+    QByteArray document;
+    if (!shortened(options, m)) {
+        document = generate(VectorLayer::Whole);
+    } else {
+        // The generator ignores clipping: the symbol is a document of its own, whose body is
+        // cut by hand and joins the margin's.
+        document = generate(VectorLayer::Frame);
+        const QByteArray symbol = generate(VectorLayer::Symbol);
+        const int defsEnd = symbol.indexOf("</defs>");
+        const int symbolEnd = symbol.lastIndexOf("</svg>");
+        const int documentEnd = document.lastIndexOf("</svg>");
+        if (defsEnd < 0 || symbolEnd < defsEnd || documentEnd < 0) {
+            return {QByteArray(),
+                    QStringLiteral("cannot make svg: the writer's document has an "
+                                   "unknown form")};
+        }
+        const int bodyStart = defsEnd + int(qstrlen("</defs>"));
+        const double top =
+            vectorTarget(m, layout, QPointF(0, 0), 1 / layout.module).top() + m.rowsAbove;
+        document.insert(documentEnd, cutRects(symbol.mid(bodyStart, symbolEnd - bodyStart), top));
     }
-    QByteArray document = buffer.data();
     // Viewers antialias shapes; edges shared by the rows of adjacent runs would show as seams.
     const int svgTag = document.indexOf("<svg ");
     if (svgTag >= 0) {
@@ -513,22 +677,86 @@ Rendered text(Zolvar::AbstractBarcode &barcode, const Options &options, const Mo
 
 } // namespace
 
-Rendered ZolvarTools::render(Zolvar::AbstractBarcode &barcode, const Options &options)
+namespace {
+
+// The rows of @p barcode's natural image that are its bars: the run of rows alike around its
+// middle (the bars are what fills most of a linear code's height). What lies above them is a
+// bearer bar, what lies below the bearer bar, guard extension and text.
+void measureBars(Zolvar::AbstractBarcode &barcode, Modules &m)
+{
+    const QImage modules = modulesImage(barcode);
+    if (modules.height() != m.symbolHeight || m.symbolHeight < 2) {
+        return;
+    }
+    const auto rowAt = [&](int y) {
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(modules.constScanLine(y)),
+                                       modules.width() * 4);
+    };
+    const int middle = m.symbolHeight / 2;
+    const QByteArray bars = rowAt(middle);
+    int top = middle;
+    while (top > 0 && rowAt(top - 1) == bars) {
+        --top;
+    }
+    int bottom = middle + 1;
+    while (bottom < m.symbolHeight && rowAt(bottom) == bars) {
+        ++bottom;
+    }
+    m.rowsAbove = top;
+    m.fixedRows = m.symbolHeight - (bottom - top);
+    if (top > 0) {
+        const QImage natural =
+            barcode.toImage(barcode.trueMinimumSize()).convertToFormat(QImage::Format_ARGB32);
+        m.aboveColour = natural.pixel(0, 0);
+    }
+}
+
+Modules modulesOf(Zolvar::AbstractBarcode &barcode, const Options &options)
 {
     const QSizeF natural = barcode.trueMinimumSize();
-    const Modules m {int(natural.width()), int(natural.height()),
-                     barcode.dimensions() == Zolvar::AbstractBarcode::OneDimension, options.margin};
+    Modules m {int(natural.width()), int(natural.height()),
+               barcode.dimensions() == Zolvar::AbstractBarcode::OneDimension, options.margin};
+    if (m.linear && m.symbolHeight > 1 && options.height > 0 && options.height < m.symbolHeight
+        && options.kind != OutputKind::Text) {
+        measureBars(barcode, m);
+    }
+    return m;
+}
+
+} // namespace
+
+Rendered ZolvarTools::render(Zolvar::AbstractBarcode &barcode, const Options &options,
+                             QString *note)
+{
+    const Modules m = modulesOf(barcode, options);
+    Rendered rendered;
     switch (options.kind) {
     case OutputKind::Raster:
-        return raster(barcode, options, m);
+        rendered = raster(barcode, options, m);
+        break;
     case OutputKind::Svg:
-        return svg(barcode, options, m);
+        rendered = svg(barcode, options, m);
+        break;
     case OutputKind::Pdf:
-        return pdf(barcode, options, m);
+        rendered = pdf(barcode, options, m);
+        break;
     case OutputKind::Text:
         return text(barcode, options, m);
     }
-    return {QByteArray(), QStringLiteral("unknown output kind")};
+    if (note) {
+        note->clear();
+    }
+    if (note && rendered.error.isEmpty() && shortened(options, m)) {
+        const int bars = options.height - m.fixedRows;
+        *note = QStringLiteral("--height %1 is below the natural %2 modules of %3: its bars are %4 "
+                               "modules high, not the standard's %5")
+                    .arg(options.height)
+                    .arg(m.symbolHeight)
+                    .arg(Zolvar::barcodeTypeName(options.type))
+                    .arg(bars)
+                    .arg(m.symbolHeight - m.fixedRows);
+    }
+    return rendered;
 }
 
 QString ZolvarTools::moduleSizeNote(const Options &options)

@@ -25,9 +25,10 @@ struct Rendered
 /**
  * The file for @p barcode, which holds drawable data, as @p options ask: sized, with its
  * margin, in the format of Options::kind and Options::format. The error of a size that is too
- * small or too large names what would fit.
+ * small or too large names what would fit. @p note, where given, receives a line for standard
+ * error about a file that is not what the standard draws (a --height below it); empty otherwise.
  */
-Rendered render(Zolvar::AbstractBarcode &barcode, const Options &options);
+Rendered render(Zolvar::AbstractBarcode &barcode, const Options &options, QString *note = nullptr);
 
 /**
  * What the run's raster modules measure where --module-size asked for another size by more than

@@ -107,6 +107,14 @@ public:
      */
     bool paint(QPainter *painter, const QRectF &target, qreal moduleSize);
 
+    /**
+     * The colours of the bars (dark modules) and of the spaces (light modules and quiet zones),
+     * black on white at first. A translucent colour is stored as the symbology has always stored
+     * it: QR Code, Data Matrix, Code 39, Code 93, EAN-8, UPC-A, UPC-E, ITF, ITF-14 and Codabar
+     * keep the alpha of both; Code 128 makes its bars opaque; PDF417 and EAN-13 make both
+     * opaque; Aztec blends its bars over the space colour into an image without alpha and makes
+     * the spaces opaque.
+     */
     const QColor &foregroundColor() const;
     const QColor &backgroundColor() const;
     void setForegroundColor(const QColor &foregroundcolor);
@@ -125,14 +133,18 @@ public:
 
 protected:
     explicit AbstractBarcode(Dimensions dim);
-    /** Does nothing: the minimum size always follows from the natural image. */
+    /**
+     * Does nothing: the minimum size always follows from the natural image. It stays for the
+     * symbology classes of applications that call it; the library itself never does.
+     */
     void setMinimumSize(const QSizeF &minimumSize);
 
     /**
      * Draws the natural image for the current data and colours: one pixel per module, dark
      * modules in foregroundColor(), light modules and quiet zones in backgroundColor(), one pixel
      * high for a linear code. A null image means the data cannot be drawn. @p size is always
-     * invalid and is to be ignored.
+     * a default-constructed, invalid size, and is to be ignored: the library asks only for the
+     * natural image and scales it itself.
      */
     virtual QImage paintImage(const QSizeF &size) = 0;
 
