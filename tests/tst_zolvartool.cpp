@@ -510,7 +510,7 @@ void TestZolvarTool::run_data()
             QStringLiteral("UPC-E cannot encode '2' (character 1); it takes digits only, the "
                            "number system 0 or 1"));
     failure("itf odd count", words("-t itf -o @dir/out.png 12345"), 1,
-            QStringLiteral("ITF takes an even count of digits; the data has 5"));
+            QStringLiteral("ITF takes an even count of digits, 6 or more; the data has 5"));
     failure("itf14 too short", words("-t itf14 -o @dir/out.png 123"), 1,
             QStringLiteral("ITF-14 takes 13 digits, or 14 with the check digit; the data has 3"));
     failure("codabar letter", words("-t codabar -o @dir/out.png 12E4"), 1,
