@@ -234,7 +234,44 @@ QrMatrix remasked(const QrMatrix &m, int levelBits, int from, int to)
 // for each run of 5 or more, N3 40 for each 1011101 with 0000 before or after it (the light
 // quiet zone counting as light), N2 3 for each 2x2 block of a colour, N4 10 for each whole 5 %
 // the dark share is away from half.
-int penalty(const QrMatrix &m)
+enum class FinderRule {
+    Modules, // 1011101 itself, as ISO/IEC 18004 counts it and the library chooses by
+    Ratio, // any multiple of it with light four times its module before or after, as libqrencode
+};
+
+// libqrencode's count of finder-like patterns in @p line: on its runs of a colour, a dark run of
+// three units between runs of one unit each, light of four units (or an end of the line) before
+// or after it.
+int ratioFinders(const QString &line)
+{
+    std::vector<int> runs;
+    if (line.startsWith(QLatin1Char('1'))) {
+        runs.push_back(-1); // the runs start with a light one
+    }
+    for (int i = 0; i < line.size(); ++i) {
+        if (i == 0 || line.at(i) != line.at(i - 1)) {
+            runs.push_back(0);
+        }
+        ++runs.back();
+    }
+    const int n = int(runs.size());
+    int found = 0;
+    for (int i = 3; i < n - 2; i += 2) {
+        if (runs[std::size_t(i)] % 3 != 0) {
+            continue;
+        }
+        const int unit = runs[std::size_t(i)] / 3;
+        if (runs[std::size_t(i - 2)] == unit && runs[std::size_t(i - 1)] == unit
+            && runs[std::size_t(i + 1)] == unit && runs[std::size_t(i + 2)] == unit
+            && (i == 3 || runs[std::size_t(i - 3)] >= 4 * unit || i + 4 >= n
+                || runs[std::size_t(i + 3)] >= 4 * unit)) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+int penalty(const QrMatrix &m, FinderRule finders = FinderRule::Modules)
 {
     QStringList lines;
     for (int a = 0; a < m.width; ++a) {
@@ -252,6 +289,10 @@ int penalty(const QrMatrix &m)
         auto it = runs.globalMatch(line);
         while (it.hasNext()) {
             total += 3 + int(it.next().capturedLength()) - 5;
+        }
+        if (finders == FinderRule::Ratio) {
+            total += 40 * ratioFinders(line);
+            continue;
         }
         const QString padded = QStringLiteral("0000") + line + QStringLiteral("0000");
         for (int at = padded.indexOf(QLatin1String("1011101")); at >= 0;
@@ -275,7 +316,12 @@ int penalty(const QrMatrix &m)
         }
     }
     const double share = dark * 100.0 / (m.width * m.width);
-    total += 10 * int(std::floor(std::fabs(share - 50) / 5));
+    if (finders == FinderRule::Ratio) {
+        // libqrencode rounds the share to a whole percentage first.
+        total += 10 * (std::abs(int(std::lround(share)) - 50) / 5);
+    } else {
+        total += 10 * int(std::floor(std::fabs(share - 50) / 5));
+    }
     return total;
 }
 
@@ -331,6 +377,7 @@ private Q_SLOTS:
     void gs1QrMaskHasTheLowestPenalty_data();
     void gs1QrMaskHasTheLowestPenalty();
     void gs1QrMasksReadBack();
+    void penaltyAgreesWithLibqrencode();
     void shortLinearRefused_data();
     void shortLinearRefused();
     void pdf417LevelLeavesNoRoom_data();
@@ -530,6 +577,44 @@ void TestWriterFixes::gs1QrMasksReadBack()
         QVERIFY2(read.modifiers.contains(QLatin1String("GS1")), qPrintable(input));
         QCOMPARE(TestUtil::printable(read.data), TestUtil::printable(data));
     }
+}
+
+// The penalty computed here, format information and masks included, is libqrencode's too once
+// finder-like patterns are counted as it counts them: for symbols it draws of itself, its mask
+// has the lowest penalty of the eight. (It counts multiples of the pattern too, which ISO/IEC
+// 18004's rule of four light modules does not.)
+void TestWriterFixes::penaltyAgreesWithLibqrencode()
+{
+    static const int levelBits[] = {1, 0, 3, 2};
+    int tried = 0;
+    for (const QString &input : gs1Inputs()) {
+        for (int level = QR_ECLEVEL_L; level <= QR_ECLEVEL_H; ++level) {
+            std::unique_ptr<QRcode, void (*)(QRcode *)> code(
+                QRcode_encodeString(input.toUtf8().constData(), 0, QRecLevel(level), QR_MODE_8, 1),
+                QRcode_free);
+            QVERIFY(code);
+            const QrMatrix matrix = matrixOf(*code);
+            const int mask = statedMask(matrix, levelBits[level]);
+            QVERIFY2(mask >= 0, qPrintable(input));
+            const int chosen = penalty(matrix, FinderRule::Ratio);
+            for (int other = 0; other < 8; ++other) {
+                const int otherPenalty =
+                    penalty(remasked(matrix, levelBits[level], mask, other), FinderRule::Ratio);
+                QVERIFY2(chosen <= otherPenalty,
+                         qPrintable(QStringLiteral("%1 (version %2, level %3): mask %4 has %5, "
+                                                   "mask %6 %7")
+                                        .arg(input)
+                                        .arg(code->version)
+                                        .arg(level)
+                                        .arg(mask)
+                                        .arg(chosen)
+                                        .arg(other)
+                                        .arg(otherPenalty)));
+            }
+            ++tried;
+        }
+    }
+    QCOMPARE(tried, 320);
 }
 
 void TestWriterFixes::shortLinearRefused_data()
