@@ -186,7 +186,7 @@ const SymbologyDescriptor itfSymbology {
     "ITF", // name
     "itf", // key
     nullptr, // aliases
-    "ITF (interleaved 2 of 5): an even count of digits", // summary
+    "ITF (interleaved 2 of 5): an even count of digits, 6 or more", // summary
     AbstractBarcode::OneDimension, // dimensions
     BarcodeOptions::HumanReadableText, // options
     nullptr, // optionRules
