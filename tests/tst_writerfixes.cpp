@@ -54,7 +54,8 @@ QImage imageOf(AbstractBarcode &barcode)
 
 // What zbarimg reads from @p image on white paper: the data of its one symbol (as UTF-8, where
 // zbar converts a character set), and with @p xml the modifiers it names, such as GS1. zbar
-// 0.23's XML spoils the base64 of bytes beyond ASCII: its plain output is read for those.
+// 0.23's XML spoils the base64 of bytes beyond ASCII: its plain output is read for those. (Later
+// versions put the symbol's polygon before its data.)
 struct ZbarRead
 {
     QByteArray data;
@@ -92,7 +93,7 @@ ZbarRead zbarRead(const QString &zbarimg, const QImage &image, const QString &pa
     }
     const QString output = QString::fromUtf8(run.output);
     const QRegularExpressionMatch symbol =
-        QRegularExpression(QStringLiteral("<symbol ([^>]*)><data( format='base64')?[^>]*>"
+        QRegularExpression(QStringLiteral("<symbol ([^>]*)>.*?<data( format='base64')?[^>]*>"
                                           "<!\\[CDATA\\[(.*?)\\]\\]>"),
                            QRegularExpression::DotMatchesEverythingOption)
             .match(output);
