@@ -3,6 +3,7 @@
 #include "azteclayout_p.h"
 #include "aztecpainter_p.h"
 #include "bitvector_p.h"
+#include "encodability.h"
 #include "symbol_p.h"
 #include "testutil.h"
 #include "zolvar.h"
@@ -310,8 +311,8 @@ void TestAztec::sizeBoundaries()
     AztecBarcode barcode;
     barcode.setData(QString::fromLatin1(data));
     if (size == 0) {
-        const QByteArray warning = "data too large for Aztec code " + QByteArray::number(bits);
-        QTest::ignoreMessage(QtWarningMsg, warning.constData());
+        // Refused by the check before the encoder, which would warn.
+        QVERIFY(!checkEncodable(Aztec, QString::fromLatin1(data)).isEncodable());
         QVERIFY(barcode.toImage(QSizeF(1000, 1000)).isNull());
         QCOMPARE(barcode.minimumSize(), QSizeF(-1, -1));
         return;

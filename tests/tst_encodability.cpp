@@ -86,9 +86,12 @@ void TestEncodability::capacity_data()
     row("Data Matrix bytes one past", DataMatrix, bytes(digits(3117).toLatin1()), false, 3116,
         NotDrawn);
 
-    // A bound no data can pass; what fits below it is the encoder's to tell.
-    row("Aztec text at the limit", Aztec, text(QString(QStringLiteral(". ")).repeated(3075)), true,
-        6150, Unchecked);
+    // A bound no data can pass; below it the message decides, as it does for the encoder. The
+    // latch to punctuation takes from the bound: 6146 characters of it fit, and are its capacity.
+    row("Aztec text at the limit", Aztec, text(QString(QStringLiteral(". ")).repeated(3073)), true,
+        6150, IsDrawn);
+    row("Aztec text at the bound, past what its message holds", Aztec,
+        text(QString(QStringLiteral(". ")).repeated(3075)), false, 6146, NotDrawn);
     row("Aztec text one past", Aztec,
         text(QString(QStringLiteral(". ")).repeated(3075) + QLatin1Char('.')), false, 6150,
         NotDrawn);

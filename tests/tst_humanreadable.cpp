@@ -243,7 +243,7 @@ void TestHumanReadable::defaults_data()
     QTest::newRow("Code 128 default") << int(Code128) << "ABC" << byDefault << false;
     QTest::newRow("Code 39 default") << int(Code39) << "ABC" << byDefault << false;
     QTest::newRow("Code 93 default") << int(Code93) << "ABC" << byDefault << false;
-    QTest::newRow("ITF default") << int(ITF) << "1234" << byDefault << false;
+    QTest::newRow("ITF default") << int(ITF) << "123456" << byDefault << false;
     QTest::newRow("Codabar default") << int(Codabar) << "A123B" << byDefault << false;
     QTest::newRow("Codabar shown") << int(Codabar) << "A123B" << show << true;
     QTest::newRow("EAN-8 default") << int(EAN8) << "9638507" << byDefault << true;

@@ -123,10 +123,11 @@ void TestNewLinear::modules_data()
                              "00101011101000100010111")
             + quiet(10);
     // Without start and stop, A is both: the same modules as A4B4A... spelt out.
-    QTest::newRow("Codabar 4 framed by A") << int(Codabar) << QStringLiteral("4")
-                                           << quiet(10) + QStringLiteral("1011100010001")
-            + QStringLiteral("0") + QStringLiteral("10111010001") + QStringLiteral("0")
-            + QStringLiteral("1011100010001") + quiet(10);
+    QTest::newRow("Codabar 44 framed by A")
+        << int(Codabar) << QStringLiteral("44")
+        << quiet(10) + QStringLiteral("1011100010001") + QStringLiteral("0")
+            + QStringLiteral("10111010001") + QStringLiteral("0") + QStringLiteral("10111010001")
+            + QStringLiteral("0") + QStringLiteral("1011100010001") + quiet(10);
 }
 
 void TestNewLinear::modules()
@@ -196,7 +197,8 @@ void TestNewLinear::checks_data()
     QTest::newRow("UPC-E 9 digits") << int(UPCE) << QStringLiteral("012345650") << length << -1
                                     << QStringLiteral("the data has 9");
     QTest::newRow("ITF odd") << int(ITF) << QStringLiteral("12345") << length << -1
-                             << QStringLiteral("ITF takes an even count of digits; the data has 5");
+                             << QStringLiteral(
+                                    "ITF takes an even count of digits, 6 or more; the data has 5");
     QTest::newRow("ITF letter") << int(ITF) << QStringLiteral("12a4") << character << 2
                                 << QStringLiteral("'a' (character 3)");
     QTest::newRow("ITF-14 check") << int(ITF14) << QStringLiteral("15400141288760") << bad << 13

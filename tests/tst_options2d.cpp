@@ -847,8 +847,9 @@ void TestOptions2D::defaultsDrawTheSame_data()
     // Options that say what the default does, or that the data does not call on.
     QTest::newRow("QR ECI, ASCII text")
         << int(QRCode) << QVariant(QStringLiteral("plain ASCII")) << eci();
-    QTest::newRow("QR ECI, bytes")
-        << int(QRCode) << QVariant(QByteArray("\xC3\xA9t\xC3\xA9")) << eci();
+    // Bytes that are UTF-8 go after ECI 26 too (tst_writerfixes); others as they are.
+    QTest::newRow("QR ECI, bytes that are no UTF-8")
+        << int(QRCode) << QVariant(QByteArray("\xE9t\xE9")) << eci();
     QTest::newRow("QR Q, short text")
         << int(QRCode) << QVariant(QStringLiteral("HELLO:1234")) << level(QStringLiteral("Q"));
     QTest::newRow("QR version 1") << int(QRCode) << QVariant(QStringLiteral("HELLO:1234"))

@@ -420,40 +420,33 @@ void TestOptionsAztecPdf::aztecTooSmall_data()
     QTest::addColumn<QString>("symbolSize");
     QTest::addColumn<int>("letters");
     QTest::addColumn<bool>("drawn");
-    // Data beyond what the options can hold at all is refused before the encoder, which alone
-    // warns.
-    QTest::addColumn<bool>("encoderWarns");
-
     // One compact layer holds 80 message bits with the usual share: 16 letters take 80.
     QTest::newRow("compact-1, 15 letters")
-        << QString() << QStringLiteral("compact-1") << 15 << true << false;
+        << QString() << QStringLiteral("compact-1") << 15 << true;
     QTest::newRow("compact-1, 16 letters")
-        << QString() << QStringLiteral("compact-1") << 16 << true << false;
+        << QString() << QStringLiteral("compact-1") << 16 << true;
     QTest::newRow("compact-1, 17 letters")
-        << QString() << QStringLiteral("compact-1") << 17 << false << true;
+        << QString() << QStringLiteral("compact-1") << 17 << false;
     // 93 letters, 465 bits, fit four compact layers (468); 94 do not, nor do they fit
     // "compact".
     QTest::newRow("compact-4, 93 letters")
-        << QString() << QStringLiteral("compact-4") << 93 << true << false;
+        << QString() << QStringLiteral("compact-4") << 93 << true;
     QTest::newRow("compact-4, 94 letters")
-        << QString() << QStringLiteral("compact-4") << 94 << false << true;
-    QTest::newRow("compact, 94 letters")
-        << QString() << QStringLiteral("compact") << 94 << false << true;
-    QTest::newRow("any, 94 letters") << QString() << QString() << 94 << true << false;
+        << QString() << QStringLiteral("compact-4") << 94 << false;
+    QTest::newRow("compact, 94 letters") << QString() << QStringLiteral("compact") << 94 << false;
+    QTest::newRow("any, 94 letters") << QString() << QString() << 94 << true;
     // 95 % of one compact layer's 17 code words leaves none for data.
     QTest::newRow("compact-1 at 95 %")
-        << QStringLiteral("95") << QStringLiteral("compact-1") << 1 << false << false;
+        << QStringLiteral("95") << QStringLiteral("compact-1") << 1 << false;
     // 50 %: 9 of the 17 words are check words, 8 are data, 48 bits: 9 letters take 45 bits in
     // 8 words, 10 letters 50 bits in 9.
     QTest::newRow("compact-1 at 50 %, 9 letters")
-        << QStringLiteral("50") << QStringLiteral("compact-1") << 9 << true << false;
+        << QStringLiteral("50") << QStringLiteral("compact-1") << 9 << true;
     QTest::newRow("compact-1 at 50 %, 10 letters")
-        << QStringLiteral("50") << QStringLiteral("compact-1") << 10 << false << true;
+        << QStringLiteral("50") << QStringLiteral("compact-1") << 10 << false;
     // The largest symbol at 95 %: 83 data words of 12 bits, 996 bits.
-    QTest::newRow("full at 95 %, 190 letters")
-        << QStringLiteral("95") << QString() << 190 << true << false;
-    QTest::newRow("full at 95 %, 200 letters")
-        << QStringLiteral("95") << QString() << 200 << false << true;
+    QTest::newRow("full at 95 %, 190 letters") << QStringLiteral("95") << QString() << 190 << true;
+    QTest::newRow("full at 95 %, 200 letters") << QStringLiteral("95") << QString() << 200 << false;
 }
 
 // Data that the symbol asked for cannot hold draws nothing, and no other symbol instead.
@@ -463,15 +456,14 @@ void TestOptionsAztecPdf::aztecTooSmall()
     QFETCH(QString, symbolSize);
     QFETCH(int, letters);
     QFETCH(bool, drawn);
-    QFETCH(bool, encoderWarns);
 
     QString text;
     for (int i = 0; i < letters; ++i) {
         text += QChar('A' + i % 26);
     }
-    if (encoderWarns) {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("data too large")));
-    }
+    // What does not fit is refused by the check, before the encoder would warn.
+    QCOMPARE(checkEncodable(Aztec, text, aztecOptions(errorCorrection, symbolSize)).isEncodable(),
+             drawn);
     const Drawn result = draw(Aztec, text, aztecOptions(errorCorrection, symbolSize));
     QCOMPARE(result.problem, QString());
     QCOMPARE(!result.natural.isNull(), drawn);

@@ -510,7 +510,7 @@ void TestZolvarTool::run_data()
             QStringLiteral("UPC-E cannot encode '2' (character 1); it takes digits only, the "
                            "number system 0 or 1"));
     failure("itf odd count", words("-t itf -o @dir/out.png 12345"), 1,
-            QStringLiteral("ITF takes an even count of digits; the data has 5"));
+            QStringLiteral("ITF takes an even count of digits, 6 or more; the data has 5"));
     failure("itf14 too short", words("-t itf14 -o @dir/out.png 123"), 1,
             QStringLiteral("ITF-14 takes 13 digits, or 14 with the check digit; the data has 3"));
     failure("codabar letter", words("-t codabar -o @dir/out.png 12E4"), 1,
@@ -530,8 +530,8 @@ void TestZolvarTool::run_data()
             {QStringLiteral("-t"), QStringLiteral("aztec"), QStringLiteral("-o"),
              QStringLiteral("@dir/out.png"), QString(5000, QLatin1Char('x'))},
             1,
-            QStringLiteral("the data is too long for aztec; shorten it, or choose a type that "
-                           "holds more"));
+            QStringLiteral("the data is too long for Aztec: 5000 characters, and it holds at "
+                           "most 3074; shorten it, or choose a type that holds more"));
     failure("txt too large",
             {QStringLiteral("-t"), QStringLiteral("code128"), QStringLiteral("--height"),
              QStringLiteral("10000"), QString(100000, QLatin1Char('A'))},
@@ -777,12 +777,13 @@ void TestZolvarTool::argumentBytes_data()
         << QString() << QByteArray();
     // The library's own messages only where the logging rules ask for them.
     QTest::newRow("library warning when asked for")
-        << QStringLiteral("QT_LOGGING_RULES=ovx.zolvar.warning=true exec \"$0\" -t aztec -o "
-                          "\"$1/out.png\" \"$(printf '%5000s' | tr ' ' x)\"")
+        << QStringLiteral("QT_LOGGING_RULES=ovx.zolvar.warning=true ZOLVAR_FONT_FILE=/nonexistent "
+                          "exec \"$0\" -t code128 --text -o \"$1/missing/out.png\" ABC")
         << 1
-        << QStringLiteral("ovx.zolvar: data too large for Aztec code 25005\n"
-                          "zolvar: the data is too long for aztec; shorten it, or choose a type "
-                          "that holds more\n")
+        << QStringLiteral("ovx.zolvar: The font DejaVu Sans Mono is missing: barcodes are drawn "
+                          "without their text\n"
+                          "zolvar: cannot write '@dir/missing/out.png': No such file or "
+                          "directory\n")
         << QString() << QByteArray();
     QTest::newRow("datamatrix tool reads a bounded part of an endless input")
         << QStringLiteral("exec \"$0\" -t datamatrix -o \"$1/out.png\" < /dev/zero") << 1
@@ -1055,23 +1056,24 @@ void TestZolvarTool::optionsMakeDataUnencodable()
 // for holds: the encoder draws nothing, and zolvar says so in the same kind of line.
 void TestZolvarTool::optionsLeaveNoRoom()
 {
-    BarcodeOptions compact;
-    compact.setSymbolSize(QStringLiteral("compact-1"));
-    const QString data = QStringLiteral("More than one layer holds");
-    QVERIFY(checkEncodable(Aztec, data, compact).isEncodable());
-    std::unique_ptr<AbstractBarcode> barcode(createBarcode(Aztec));
+    // QR Code's check counts digits, of which version 40 at H holds more than of letters.
+    BarcodeOptions high;
+    high.setErrorCorrection(QStringLiteral("H"));
+    const QString data(2000, QLatin1Char('a'));
+    QVERIFY(checkEncodable(QRCode, data, high).isEncodable());
+    std::unique_ptr<AbstractBarcode> barcode(createBarcode(QRCode));
     barcode->setData(data);
-    barcode->setOptions(compact);
+    barcode->setOptions(high);
     QVERIFY(barcode->trueMinimumSize().isEmpty());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = runTool({QStringLiteral("-t"), QStringLiteral("aztec"),
-                             QStringLiteral("--symbol-size"), QStringLiteral("compact-1"),
-                             QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png")), data});
+    const Run run = runTool({QStringLiteral("-t"), QStringLiteral("qrcode"),
+                             QStringLiteral("--ecc"), QStringLiteral("H"), QStringLiteral("-o"),
+                             dir.filePath(QStringLiteral("out.png")), data});
     QCOMPARE(QString::fromUtf8(run.errors),
-             QStringLiteral("zolvar: the data does not fit aztec with the symbology options given; "
-                            "shorten it, or choose other options\n"));
+             QStringLiteral("zolvar: the data does not fit qrcode with the symbology options "
+                            "given; shorten it, or choose other options\n"));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(QDir(dir.path()).isEmpty());
 }

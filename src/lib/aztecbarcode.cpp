@@ -108,18 +108,13 @@ bool isLatin1(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
-// A text beyond Latin-1 goes as UTF-8, declared as such: readers take undeclared bytes for
-// Latin-1. Latin-1 text and bytes keep the message without a declaration. GS1 data that is not a
-// valid element string has no message.
-BitVector messageOf(const AbstractBarcode &barcode)
+// The message of @p text, or of @p bytes where the text is empty. A text beyond Latin-1 goes as
+// UTF-8, declared as such: readers take undeclared bytes for Latin-1. Latin-1 text and bytes
+// keep the message without a declaration.
+BitVector messageOf(const QString &text, const QByteArray &bytes)
 {
-    if (barcode.options().gs1()) {
-        const QByteArray elementData = Gs1::encoderData(barcode);
-        return elementData.isEmpty() ? BitVector() : AztecCode::aztecEncodeGs1(elementData);
-    }
-    const QString text = barcode.data();
     if (text.isEmpty()) {
-        return AztecCode::aztecEncode(barcode.byteArrayData());
+        return AztecCode::aztecEncode(bytes);
     }
     if (isLatin1(text)) {
         return AztecCode::aztecEncode(text.toLatin1());
@@ -127,6 +122,16 @@ BitVector messageOf(const AbstractBarcode &barcode)
     BitVector message = AztecCode::aztecEciFlag(Utf8Eci);
     message.append(AztecCode::aztecEncode(text.toUtf8()));
     return message;
+}
+
+// GS1 data that is not a valid element string has no message.
+BitVector messageOf(const AbstractBarcode &barcode)
+{
+    if (barcode.options().gs1()) {
+        const QByteArray elementData = Gs1::encoderData(barcode);
+        return elementData.isEmpty() ? BitVector() : AztecCode::aztecEncodeGs1(elementData);
+    }
+    return messageOf(barcode.data(), barcode.byteArrayData());
 }
 
 Symbol encodeSymbol(const AbstractBarcode &barcode)
@@ -148,6 +153,65 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
     return AztecCode::paintSymbol(layout);
 }
 
+// Whether the message of the first @p count units of the data (of the element data for GS1)
+// fits a symbol that @p request allows.
+bool prefixFits(const DataCheck &check, const QByteArray &elementData,
+                const AztecCode::LayoutRequest &request, int count)
+{
+    BitVector message;
+    if (check.options.gs1()) {
+        message = AztecCode::aztecEncodeGs1(elementData.left(count));
+    } else if (check.units.isText()) {
+        message = messageOf(check.units.text().left(count), QByteArray());
+    } else {
+        QByteArray bytes(count, Qt::Uninitialized);
+        for (int i = 0; i < count; ++i) {
+            bytes[i] = char(check.units.at(i));
+        }
+        message = messageOf(QString(), bytes);
+    }
+    return !AztecCode::chooseLayout(message, request).isNull();
+}
+
+// Data within the bound of the most compact characters can still take more bits than the
+// symbols allowed hold, such as digits, 4 bits each after a latch, where the bound counts 2.5:
+// the message decides, as it does for the encoder. Data too long for it is refused with the
+// most of its units that fit as the capacity (of the element data's for GS1): the most that
+// the symbol holds of such data.
+bool fitsTheSymbol(DataCheck &check)
+{
+    AztecCode::LayoutRequest request;
+    QString problem;
+    if (!readOptions(check.options, &request, &problem)) {
+        request = AztecCode::LayoutRequest(); // as aztecCapacity() counts them
+    }
+    QByteArray elementData;
+    if (check.options.gs1()) {
+        // A byte array is read as Latin-1, as the encoder reads it.
+        QString text = check.units.text();
+        for (int i = 0; !check.units.isText() && i < check.units.size(); ++i) {
+            text += QChar(check.units.at(i));
+        }
+        elementData = Gs1::parse(text).data();
+    }
+    const int size = check.options.gs1() ? int(elementData.size()) : check.units.size();
+    if (prefixFits(check, elementData, request, size)) {
+        return true;
+    }
+    int fits = 0;
+    int fitsNot = size;
+    while (fitsNot - fits > 1) {
+        const int middle = fits + (fitsNot - fits) / 2;
+        (prefixFits(check, elementData, request, middle) ? fits : fitsNot) = middle;
+    }
+    EncodeCheckPrivate *d = check.d;
+    d->problem = EncodeCheck::TooLong;
+    d->capacity = fits;
+    d->position = -1;
+    d->character.clear();
+    return false;
+}
+
 bool checkData(DataCheck &check)
 {
     const DataUnits &units = check.units;
@@ -164,7 +228,8 @@ bool checkData(DataCheck &check)
             break;
         }
     }
-    return true;
+    // Beyond the bound nothing fits; within it, no more is copied than a symbol holds.
+    return check.d->length > check.d->capacity || fitsTheSymbol(check);
 }
 
 const OptionRule option_rules[] = {

@@ -39,6 +39,9 @@ enum : int {
     WideWidth = 3, // as ITF: the top of the 2.25-3 ratio
     NoSymbol = -1,
     FirstStartStop = 16, // A
+    // Its standard asks for one character between start and stop, but ZXing and zbar read none
+    // with fewer than two: they take a shorter one for a misread, as it mostly is.
+    LeastDataCharacters = 2,
 };
 
 struct Modules
@@ -95,6 +98,9 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
         size >= 2 && isStartStop(symbolFor(text.front())) && isStartStop(symbolFor(text.back()));
     const int first = framed ? 1 : 0;
     const int end = framed ? size - 1 : size;
+    if (end - first < LeastDataCharacters) {
+        return Symbol();
+    }
 
     std::int64_t width = 0;
     for (int i = first; i < end; ++i) {
@@ -131,7 +137,8 @@ enum : qint64 {
     Capacity = 5592401,
 };
 
-// The encoder's own table decides: a start and a stop A-D around characters of the table.
+// The encoder's own table decides: a start and a stop A-D around characters of the table, at
+// least two of them. Too few are counted as the lengths say, start and stop left out.
 bool checkData(DataCheck &check)
 {
     const DataUnits &units = check.units;
@@ -140,12 +147,19 @@ bool checkData(DataCheck &check)
     check.d->length = size;
     const auto symbolAt = [&units](int i) { return symbolFor(QChar(units.at(i))); };
     const bool framed = size >= 2 && isStartStop(symbolAt(0)) && isStartStop(symbolAt(size - 1));
-    for (int i = framed ? 1 : 0; i < (framed ? size - 1 : size); ++i) {
+    const int first = framed ? 1 : 0;
+    const int end = framed ? size - 1 : size;
+    for (int i = first; i < end; ++i) {
         const int symbol = symbolAt(i);
         if (symbol == NoSymbol || isStartStop(symbol)) {
             check.problemAt(EncodeCheck::Unencodable, i);
             return false;
         }
+    }
+    if (end - first < LeastDataCharacters) {
+        check.d->problem = EncodeCheck::WrongLength;
+        check.d->length = end - first;
+        return false;
     }
     return true;
 }
@@ -167,7 +181,7 @@ const SymbologyDescriptor codabarSymbology {
     0, // optionRuleCount
     checkData, // dataRule
     "it takes 0-9 and - $ : / . + between start and stop A-D", // takes
-    "", // lengths
+    "2 or more characters between start and stop", // lengths
     "characters", // textUnit
     "characters", // bytesUnit
     createOf<CodabarBarcode>, // create

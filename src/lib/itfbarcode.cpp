@@ -27,6 +27,10 @@ constexpr const char *itf_elements[10] = {
 };
 
 enum : int {
+    // ISO/IEC 16390 sets no least length, but a short ITF symbol is what a partial scan of a
+    // longer one looks like, its only check being the start and stop: ZXing and zbar both refuse
+    // fewer than six digits, so a symbol of two or four is written for no reader.
+    LeastDigits = 6,
     NarrowWidth = 1,
     // A wide element is three narrow ones, the top of the 2.25-3 range readers are made for.
     WideWidth = 3,
@@ -82,7 +86,7 @@ Symbol encodeItf(const AbstractBarcode &barcode)
 {
     const QString text = BarCodeUtil::linearText(barcode);
     // An odd count is refused rather than given a leading 0: the symbol would hold another number.
-    if (text.isEmpty() || text.size() % 2 != 0) {
+    if (text.size() < LeastDigits || text.size() % 2 != 0) {
         return Symbol();
     }
     std::unique_ptr<int[]> digits(new (std::nothrow) int[std::size_t(text.size())]);
@@ -158,8 +162,9 @@ bool checkItf(DataCheck &check)
     if (!check.digitsOnly()) {
         return false;
     }
-    // Refused rather than given a leading 0, which would make it another number.
-    if (check.units.size() % 2 != 0) {
+    // Refused rather than given a leading 0, which would make it another number; too short, it
+    // would be read by no reader.
+    if (check.units.size() % 2 != 0 || check.units.size() < LeastDigits) {
         check.d->problem = EncodeCheck::WrongLength;
         return false;
     }
@@ -181,14 +186,14 @@ const SymbologyDescriptor itfSymbology {
     "ITF", // name
     "itf", // key
     nullptr, // aliases
-    "ITF (interleaved 2 of 5): an even count of digits", // summary
+    "ITF (interleaved 2 of 5): an even count of digits, 6 or more", // summary
     AbstractBarcode::OneDimension, // dimensions
     BarcodeOptions::HumanReadableText, // options
     nullptr, // optionRules
     0, // optionRuleCount
     checkItf, // dataRule
     "it takes digits only", // takes
-    "an even count of digits", // lengths
+    "an even count of digits, 6 or more", // lengths
     "digits", // textUnit
     "digits", // bytesUnit
     createOf<ItfBarcode>, // create

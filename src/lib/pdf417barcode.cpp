@@ -82,13 +82,6 @@ bool canWrite(const Choice &choice, QString *problem)
     return true;
 }
 
-// What the options ask for; false, with @p problem saying why, when they cannot be read.
-bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem)
-{
-    return readLevel(options, choice, problem) && readColumns(options, choice, problem)
-        && canWrite(*choice, problem);
-}
-
 // Code words a symbol of the chosen width holds in all.
 int symbolCodeWords(int columns)
 {
@@ -100,6 +93,49 @@ int symbolCodeWords(int columns)
 int checkWords(int level)
 {
     return 2 << level;
+}
+
+// Whether a symbol of @p columns at @p level has a code word for data beside the length
+// descriptor and the check words.
+bool hasRoom(int level, int columns)
+{
+    return symbolCodeWords(columns) - checkWords(level) - 1 >= 1;
+}
+
+// Whether the level leaves room for data in the width chosen; a level chosen by the size, or
+// the writer's own, always does.
+bool roomForData(const Choice &choice, QString *problem)
+{
+    if (choice.level < 0 || choice.columns == 0 || hasRoom(choice.level, choice.columns)) {
+        return true;
+    }
+    int level = choice.level;
+    while (level > 0 && !hasRoom(level, choice.columns)) {
+        --level;
+    }
+    int columns = choice.columns;
+    while (columns < Pdf417Writer::MostColumns && !hasRoom(choice.level, columns)) {
+        ++columns;
+    }
+    *problem = QStringLiteral("PDF417 error correction %1 with %2 leaves no room for data: a "
+                              "symbol of that width holds %3 code words, and the level takes %4 "
+                              "for checking; choose error correction %5 or lower, or %6 columns "
+                              "or more")
+                   .arg(choice.level)
+                   .arg(choice.columns == 1 ? QStringLiteral("1 column")
+                                            : QStringLiteral("%1 columns").arg(choice.columns))
+                   .arg(symbolCodeWords(choice.columns))
+                   .arg(checkWords(choice.level))
+                   .arg(level)
+                   .arg(columns);
+    return false;
+}
+
+// What the options ask for; false, with @p problem saying why, when they cannot be read.
+bool readOptions(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
+    return readLevel(options, choice, problem) && readColumns(options, choice, problem)
+        && canWrite(*choice, problem) && roomForData(*choice, problem);
 }
 
 // The level that the recommendation of the standard gives for @p dataCodeWords: at least 2,
@@ -187,6 +223,14 @@ bool writableLevel(const BarcodeOptions &options, Choice *choice, QString *probl
         || canWrite(*choice, problem);
 }
 
+// A level that fills the width chosen is blamed on the level: the width alone leaves room at the
+// writer's own level. Values that do not read are the other rules' to name.
+bool levelLeavesRoom(const BarcodeOptions &options, Choice *choice, QString *problem)
+{
+    return !readLevel(options, choice, problem) || !readColumns(options, choice, problem)
+        || roomForData(*choice, problem);
+}
+
 // Text goes to the writer one element per code point.
 bool checkData(DataCheck &check)
 {
@@ -208,6 +252,7 @@ const OptionRule option_rules[] = {
     readerRule<Choice, readColumns, BarcodeOptions::Columns>,
     readerRule<Choice, writableColumns, BarcodeOptions::Columns>,
     readerRule<Choice, writableLevel, BarcodeOptions::ErrorCorrection>,
+    readerRule<Choice, levelLeavesRoom, BarcodeOptions::ErrorCorrection>,
 };
 
 } // namespace

@@ -137,6 +137,55 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
+// Whether the @p size units that @p at gives are UTF-8, strictly (no overlong form, no
+// surrogate, nothing beyond U+10FFFF), with at least one character beyond ASCII.
+template<typename At>
+bool isUtf8BeyondAscii(int size, At at)
+{
+    bool beyondAscii = false;
+    for (int i = 0; i < size;) {
+        const unsigned lead = at(i);
+        int continuations = 0;
+        unsigned low = 0x80; // the range of the first continuation byte
+        unsigned high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            continuations = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            continuations = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            continuations = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + continuations >= size) {
+            return false; // cut short
+        }
+        for (int k = 1; k <= continuations; ++k) {
+            const unsigned c = at(i + k);
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) {
+                return false;
+            }
+        }
+        beyondAscii = true;
+        i += continuations + 1;
+    }
+    return beyondAscii;
+}
+
+bool isUtf8BeyondAscii(const QByteArray &bytes)
+{
+    return isUtf8BeyondAscii(int(bytes.size()),
+                             [&bytes](int i) { return unsigned(uchar(bytes.at(i))); });
+}
+
 void qrEncodeString(QRcode_ptr &code, const QByteArray &data, const QrChoice &choice)
 {
     const Levels levels = levelsFor(choice);
@@ -219,7 +268,11 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
         }
     } else {
         const QByteArray bytes = barcode.byteArrayData();
-        if (hasControlByte(bytes)) {
+        if (choice.eci && isUtf8BeyondAscii(bytes)) {
+            // What eci() promises holds for the bytes of a text too, which are handed over
+            // where the white space around it is to be kept.
+            qrEncodeUtf8WithEci(code, bytes, choice);
+        } else if (hasControlByte(bytes)) {
             qrEncodeBinary(code, bytes, choice);
         } else {
             qrEncodeString(code, bytes, choice);
@@ -241,7 +294,8 @@ Symbol encodeSymbol(const AbstractBarcode &barcode)
 }
 
 // The most that QR Code holds under @p options in its largest version: digits, or, for a text
-// beyond ASCII that the options declare as UTF-8, the bytes of its one 8-bit segment.
+// (or the bytes of one) beyond ASCII that the options declare as UTF-8, the bytes of its one
+// 8-bit segment.
 qint64 capacity(const BarcodeOptions &options, bool textBeyondAscii)
 {
     // Version 40: digits in numeric mode, and the bytes of one 8-bit segment after the 12 bits
@@ -277,13 +331,18 @@ BarcodeOptions::OptionProblem versionProblem(const BarcodeOptions &options)
     return {};
 }
 
-// A text goes trimmed, as UTF-8; bytes as they are.
+// A text goes trimmed, as UTF-8; bytes as they are, after ECI 26 where the options ask for it
+// and they are UTF-8.
 bool checkData(DataCheck &check)
 {
     EncodeCheckPrivate *d = check.d;
     d->capacity = capacity(check.options, false);
     if (!check.units.isText()) {
-        d->length = check.units.size();
+        const DataUnits &units = check.units;
+        d->length = units.size();
+        if (isUtf8BeyondAscii(units.size(), [&units](int i) { return unsigned(units.at(i)); })) {
+            d->capacity = capacity(check.options, true);
+        }
         return true;
     }
     const QString &text = check.units.text();

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 using namespace Zolvar;
@@ -26,6 +27,17 @@ enum {
     // libqrencode's module bits: the colour, and the mark of everything but data and check words.
     DarkBit = 0x01,
     FunctionBit = 0x80,
+    MaskCount = 8,
+    // Format information: BCH(15,5) with the generator x^10+x^8+x^5+x^4+x^2+x+1, then masked so
+    // that it is never all light.
+    FormatBitCount = 15,
+    FormatGenerator = 0x537,
+    FormatMask = 0x5412,
+    // The weights of the penalty rules of mask selection.
+    PenaltyN1 = 3,
+    PenaltyN2 = 3,
+    PenaltyN3 = 40,
+    PenaltyN4 = 10,
 };
 
 // The characters that GS1 data writes in alphanumeric mode. A '%' of the data would be written
@@ -439,6 +451,131 @@ bool learnLayout(const QRcode &code, const std::vector<int> &order, int dataCode
     return false;
 }
 
+// The format information of @p level and @p mask: 5 bits, their BCH(15,5) check bits, masked.
+unsigned formatBits(QRecLevel level, int mask)
+{
+    static const unsigned levelBits[] = {1, 0, 3, 2}; // L, M, Q, H as the symbol states them
+    const unsigned data = levelBits[int(level)] << 3 | unsigned(mask);
+    unsigned rest = data << 10;
+    for (int bit = 14; bit >= 10; --bit) {
+        if (rest & (1u << bit)) {
+            rest ^= FormatGenerator << (bit - 10);
+        }
+    }
+    return ((data << 10) | rest) ^ FormatMask;
+}
+
+// The modules of format bit @p bit (0, the least significant, to 14) in its copy @p copy: beside
+// the upper left finder, or split between the other two.
+int formatModule(int width, int copy, int bit)
+{
+    int x = 0;
+    int y = 0;
+    if (copy == 0) {
+        x = bit <= 7 ? 8 : bit == 8 ? 7 : 14 - bit;
+        y = bit <= 5 ? bit : bit <= 7 ? bit + 1 : 8;
+    } else {
+        x = bit <= 7 ? width - 1 - bit : 8;
+        y = bit <= 7 ? 8 : width - 15 + bit;
+    }
+    return y * width + x;
+}
+
+bool formatIsWritten(const QRcode &code, QRecLevel level, int mask)
+{
+    const unsigned bits = formatBits(level, mask);
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int bit = 0; bit < FormatBitCount; ++bit) {
+            const bool dark = (code.data[formatModule(code.width, copy, bit)] & DarkBit) != 0;
+            if (dark != (((bits >> bit) & 1) != 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The penalty of ISO/IEC 18004 for one row or column of @p count modules, @p step apart: runs
+// of five or more of a colour (N1) and finder-like 1:1:3:1:1 patterns with four light modules on
+// a side (N3), the light around the symbol counted as light.
+int linePenalty(const std::vector<std::uint8_t> &dark, int start, int step, int count)
+{
+    const auto at = [&](int i) {
+        return i >= 0 && i < count && dark[std::size_t(start + i * step)];
+    };
+    static const bool finder[] = {true, false, true, true, true, false, true};
+    int penalty = 0;
+    int run = 0;
+    for (int i = 0; i < count; ++i) {
+        run = i > 0 && at(i) == at(i - 1) ? run + 1 : 1;
+        if (i + 1 == count || at(i + 1) != at(i)) {
+            if (run >= 5) {
+                penalty += PenaltyN1 + run - 5;
+            }
+        }
+        bool isFinder = true;
+        for (int k = 0; k < 7 && isFinder; ++k) {
+            isFinder = at(i + k) == finder[k];
+        }
+        if (isFinder) {
+            const bool lightBefore = !at(i - 1) && !at(i - 2) && !at(i - 3) && !at(i - 4);
+            const bool lightAfter = !at(i + 7) && !at(i + 8) && !at(i + 9) && !at(i + 10);
+            if (lightBefore || lightAfter) {
+                penalty += PenaltyN3;
+            }
+        }
+    }
+    return penalty;
+}
+
+// The penalty of the whole symbol @p dark, @p width on a side: N1 and N3 over rows and columns,
+// N2 for each 2x2 block of a colour, N4 for each 5 % that dark modules are off half.
+int symbolPenalty(const std::vector<std::uint8_t> &dark, int width)
+{
+    int penalty = 0;
+    for (int i = 0; i < width; ++i) {
+        penalty += linePenalty(dark, i * width, 1, width) + linePenalty(dark, i, width, width);
+    }
+    int darkCount = 0;
+    for (int y = 0; y < width; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t c = dark[std::size_t(y * width + x)];
+            darkCount += c;
+            if (x + 1 < width && y + 1 < width && c == dark[std::size_t(y * width + x + 1)]
+                && c == dark[std::size_t((y + 1) * width + x)]
+                && c == dark[std::size_t((y + 1) * width + x + 1)]) {
+                penalty += PenaltyN2;
+            }
+        }
+    }
+    const int total = width * width;
+    penalty += PenaltyN4 * (std::abs(20 * darkCount - 10 * total) / total);
+    return penalty;
+}
+
+// The modules of @p code with the data bits @p bits (in placement order) under @p mask, and the
+// format information of @p level and that mask.
+std::vector<std::uint8_t> masked(const QRcode &code, const std::vector<int> &order,
+                                 const std::vector<bool> &bits, QRecLevel level, int mask)
+{
+    const int width = code.width;
+    std::vector<std::uint8_t> dark(std::size_t(width * width));
+    for (std::size_t i = 0; i < dark.size(); ++i) {
+        dark[i] = code.data[i] & DarkBit;
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int index = order[k];
+        dark[std::size_t(index)] = bits[k] != maskIsDark(mask, index % width, index / width);
+    }
+    const unsigned format = formatBits(level, mask);
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int bit = 0; bit < FormatBitCount; ++bit) {
+            dark[std::size_t(formatModule(width, copy, bit))] = (format >> bit) & 1;
+        }
+    }
+    return dark;
+}
+
 // The data code words of @p bits for @p dataCodewords: the terminator, zeros to the byte and
 // the two pad words in turn.
 std::vector<std::uint8_t> padded(BitWriter &bits, int dataCodewords)
@@ -486,14 +623,32 @@ QRcode *layOut(const std::vector<QrFnc1::Segment> &segments, QRecLevel level, in
         if (!learnLayout(*code, order, codewords, &mask, &blocks)) {
             return nullptr;
         }
+        // The format information is rewritten below for the mask chosen: where libqrencode's
+        // is not where it is read from, this layout is not libqrencode's.
+        if (!formatIsWritten(*code, level, mask)) {
+            return nullptr;
+        }
         const std::vector<std::uint8_t> words = interleave(padded(bits, codewords), blocks);
-        // The function patterns, format and version information stay libqrencode's, written for
-        // the same level and mask; the remainder bits after the last word are 0.
+        // The remainder bits after the last word are 0.
+        std::vector<bool> data(order.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
-            const bool bit = k / 8 < words.size() && ((words[k / 8] << (k % 8)) & 0x80);
-            const int index = order[k];
-            const bool dark = bit != maskIsDark(mask, index % code->width, index / code->width);
-            code->data[index] = std::uint8_t((code->data[index] & ~DarkBit) | (dark ? 1 : 0));
+            data[k] = k / 8 < words.size() && ((words[k / 8] << (k % 8)) & 0x80);
+        }
+        // The mask of the placeholder suits its data, not these: the one of the lowest penalty
+        // is chosen anew, the first of equals.
+        std::vector<std::uint8_t> best;
+        int bestPenalty = 0;
+        for (int m = 0; m < MaskCount; ++m) {
+            std::vector<std::uint8_t> candidate = masked(*code, order, data, level, m);
+            const int penalty = symbolPenalty(candidate, code->width);
+            if (best.empty() || penalty < bestPenalty) {
+                best = std::move(candidate);
+                bestPenalty = penalty;
+            }
+        }
+        // The function patterns and version information stay libqrencode's.
+        for (std::size_t i = 0; i < best.size(); ++i) {
+            code->data[i] = std::uint8_t((code->data[i] & ~DarkBit) | best[i]);
         }
         return code.release();
     }

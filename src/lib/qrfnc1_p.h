@@ -13,7 +13,8 @@ namespace Zolvar {
  * QR Code with FNC1 in first position, the mark of GS1 data. libqrencode 4.1.1 takes the flag
  * for it but then encodes nothing, and a segment of that mode writes no bits; where that is so,
  * the data bits are laid out here, into a symbol that libqrencode draws of the same version and
- * level, with its Reed-Solomon blocks and mask read back from that symbol.
+ * level, with its Reed-Solomon blocks read back from that symbol, and the mask of the lowest
+ * penalty for these data bits, with its format information.
  */
 namespace QrFnc1 {
 

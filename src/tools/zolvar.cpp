@@ -85,7 +85,8 @@ Prepared prepare(const Options &options, QByteArray bytes, bool dropFinalNewline
         && (check.problem() == Zolvar::EncodeCheck::Trimmed
             || check.problem() == Zolvar::EncodeCheck::NoData)) {
         // The library trims a text of QR Code and Data Matrix (to nothing, if it is white space
-        // alone); its bytes reach the symbol whole.
+        // alone); its bytes reach the symbol whole, and with --eci still after ECI 26, which
+        // QR Code writes for bytes that are UTF-8 beyond ASCII.
         data = bytes;
         check = Zolvar::checkEncodable(options.type, data, options.barcodeOptions);
     }

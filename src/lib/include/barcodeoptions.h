@@ -89,7 +89,11 @@ public:
     void setEncodation(const QString &encodation);
     bool rectangle() const;
     void setRectangle(bool rectangle);
-    /** Text beyond ASCII as UTF-8 declared by ECI 26. */
+    /**
+     * Text beyond ASCII as UTF-8 declared by ECI 26; so is a byte array that is UTF-8 beyond
+     * ASCII, such as the bytes of a text handed over to keep the white space that a text loses.
+     * ASCII and bytes that are no UTF-8 go without ECI.
+     */
     bool eci() const;
     void setEci(bool eci);
     bool checkCharacter() const;

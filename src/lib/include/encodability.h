@@ -86,8 +86,9 @@ private:
 /**
  * Whether @p type can encode @p data, a QString or a QByteArray as handed to
  * AbstractBarcode::setData(). Decided without calling the symbology's encoder, in time linear in
- * the data and without copying it; a barcode object asks the same question before it encodes and
- * draws nothing for data that is not encodable.
+ * the data and without copying it (but for Aztec, whose data within its bound is encoded to know
+ * the bits it takes); a barcode object asks the same question before it encodes and draws
+ * nothing for data that is not encodable.
  */
 VAMOZOLVAR_EXPORT EncodeCheck checkEncodable(BarcodeType type, const QVariant &data);
 
