@@ -26,10 +26,10 @@ Q_DECLARE_METATYPE(BarcodeOptions)
 namespace {
 
 // Options from a short spelling, "ecc=H size=24x24 rect": one word per option.
-BarcodeOptions optionsOf(const QString &spec)
+BarcodeOptions optionsOf(const QString &words)
 {
     BarcodeOptions options;
-    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString key = word.section(QLatin1Char('='), 0, 0);
         const QString value = word.section(QLatin1Char('='), 1);
         if (key == QLatin1String("ecc")) {
