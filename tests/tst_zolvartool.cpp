@@ -1072,7 +1072,7 @@ void TestZolvarTool::optionsLeaveNoRoom()
                              QStringLiteral("--ecc"), QStringLiteral("H"), QStringLiteral("-o"),
                              dir.filePath(QStringLiteral("out.png")), data});
     QCOMPARE(QString::fromUtf8(run.errors),
-             QStringLiteral("zolvar: the data does not fit qrcode with the symbology options "
+             QStringLiteral("zolvar: the data does not fit QR Code with the symbology options "
                             "given; shorten it, or choose other options\n"));
     QCOMPARE(run.exitCode, 1);
     QVERIFY(QDir(dir.path()).isEmpty());

@@ -121,13 +121,13 @@ Rendered encode(const Options &options, const QVariant &data, QString *note)
             return {QByteArray(),
                     QStringLiteral("the data does not fit %1 with the symbology options given; "
                                    "shorten it, or choose other options")
-                        .arg(options.typeName)};
+                        .arg(Zolvar::barcodeTypeName(options.type))};
         }
         // Within every bound the query knows, and still too much for the encoder.
         return {QByteArray(),
                 QStringLiteral("the data is too long for %1; shorten it, or choose a type that "
                                "holds more")
-                    .arg(options.typeName)};
+                    .arg(Zolvar::barcodeTypeName(options.type))};
     }
     return render(*barcode, options, note);
 }
