@@ -14,13 +14,15 @@ constexpr const char *dataBarAliases[] = {"databar-omni", "gs1-databar",      "r
 
 constexpr ZintSymbology dataBarLimitedZint {
     BARCODE_DBAR_LTD, ZintShape::Linear, ZintInput::Plain, 1, 14, -1, 0, 0};
-constexpr const char *dataBarLimitedAliases[] = {"databar-limited", "rsslimited",       "rss_ltd",
-                                                 "dbar_ltd",        "barcode_dbar_ltd", nullptr};
+constexpr const char *dataBarLimitedAliases[] = {
+    "databar-limited", "databarlimited",   "rsslimited", "rss_ltd",
+    "dbar_ltd",        "barcode_dbar_ltd", nullptr};
 
 constexpr ZintSymbology dataBarExpandedZint {
     BARCODE_DBAR_EXP, ZintShape::Linear, ZintInput::Gs1, 1, 200, -1, 0, 0};
-constexpr const char *dataBarExpandedAliases[] = {"databar-expanded", "rssexpanded",      "rss_exp",
-                                                  "dbar_exp",         "barcode_dbar_exp", nullptr};
+constexpr const char *dataBarExpandedAliases[] = {
+    "databar-expanded", "databarexpanded",  "rssexpanded", "rss_exp",
+    "dbar_exp",         "barcode_dbar_exp", nullptr};
 
 constexpr ZintSymbology code11Zint {
     BARCODE_CODE11, ZintShape::Linear, ZintInput::Plain, 10, 140, -1, 0, 0};
@@ -41,7 +43,7 @@ constexpr const char *telepenAliases[] = {"telepen-alpha", "barcode_telepen", nu
 
 constexpr ZintSymbology telepenNumericZint {
     BARCODE_TELEPEN_NUM, ZintShape::Linear, ZintInput::Plain, 10, 136, -1, 0, 0};
-constexpr const char *telepenNumericAliases[] = {"telepen-numeric", "telepen_num",
+constexpr const char *telepenNumericAliases[] = {"telepen-numeric", "telepennumeric", "telepen_num",
                                                  "barcode_telepen_num", nullptr};
 
 constexpr ZintSymbology pharmacodeZint {
@@ -102,18 +104,17 @@ constexpr const char *fimAliases[] = {"barcode_fim", nullptr};
 
 } // namespace
 
-ZOLVAR_ZINT_DESCRIPTOR(
-    dataBar, OneDimension, DataBar, "DataBar", "GS1 DataBar", "databar", dataBarAliases,
-    "GS1 DataBar Omnidirectional: a GTIN of 13 digits, or 14 with its check digit",
-    "it takes 13 digits, or 14 with the check digit")
-ZOLVAR_ZINT_DESCRIPTOR(
-    dataBarLimited, OneDimension, DataBarLimited, "DataBarLimited", "GS1 DataBar Limited",
-    "databarlimited", dataBarLimitedAliases,
-    "GS1 DataBar Limited: a GTIN of 13 digits starting 0 or 1, or 14 with its check digit",
-    "it takes 13 digits starting 0 or 1, or 14 with the check digit")
+ZOLVAR_ZINT_DESCRIPTOR(dataBar, OneDimension, DataBar, "DataBar", "GS1 DataBar", "databar",
+                       dataBarAliases,
+                       "GS1 DataBar Omnidirectional: 13 digits, or 14 with the check digit",
+                       "it takes 13 digits, or 14 with the check digit")
+ZOLVAR_ZINT_DESCRIPTOR(dataBarLimited, OneDimension, DataBarLimited, "DataBarLimited",
+                       "GS1 DataBar Limited", "databarltd", dataBarLimitedAliases,
+                       "GS1 DataBar Limited: 13 digits from 0 or 1, or 14 with the check",
+                       "it takes 13 digits starting 0 or 1, or 14 with the check digit")
 ZOLVAR_ZINT_DESCRIPTOR(dataBarExpanded, OneDimension, DataBarExpanded, "DataBarExpanded",
-                       "GS1 DataBar Expanded", "databarexpanded", dataBarExpandedAliases,
-                       "GS1 DataBar Expanded: a GS1 element string, (01)09506000134352(10)ABC",
+                       "GS1 DataBar Expanded", "databarexp", dataBarExpandedAliases,
+                       "GS1 DataBar Expanded: a GS1 element string, (01)...(10)...",
                        "it takes a GS1 element string with its AIs in brackets")
 ZOLVAR_ZINT_DESCRIPTOR(code11, OneDimension, Code11, "Code11", "Code 11", "code11", code11Aliases,
                        "Code 11: digits and -, with two check digits", "it takes digits and -")
@@ -124,17 +125,17 @@ ZOLVAR_ZINT_DESCRIPTOR(ukPlessey, OneDimension, UKPlessey, "UKPlessey", "UK Ples
 ZOLVAR_ZINT_DESCRIPTOR(telepen, OneDimension, Telepen, "Telepen", "Telepen", "telepen",
                        telepenAliases, "Telepen: ASCII, up to 69 characters", "it takes ASCII")
 ZOLVAR_ZINT_DESCRIPTOR(telepenNumeric, OneDimension, TelepenNumeric, "TelepenNumeric",
-                       "Telepen Numeric", "telepennumeric", telepenNumericAliases,
+                       "Telepen Numeric", "telepennum", telepenNumericAliases,
                        "Telepen Numeric: digits in pairs, up to 136",
                        "it takes digits, and X as the last one")
 ZOLVAR_ZINT_DESCRIPTOR(pharmacode, OneDimension, Pharmacode, "Pharmacode", "Pharmacode",
                        "pharmacode", pharmacodeAliases, "Pharmacode: a number from 3 to 131070",
                        "it takes a number from 3 to 131070")
 ZOLVAR_ZINT_DESCRIPTOR(code32, OneDimension, Code32, "Code32", "Code 32", "code32", code32Aliases,
-                       "Code 32: the Italian pharmacy code of 8 digits, or 9 with its check digit",
+                       "Code 32: Italian pharmacy code, 8 digits, or 9 with the check",
                        "it takes 8 digits, or 9 with the check digit")
 ZOLVAR_ZINT_DESCRIPTOR(pzn, OneDimension, PZN, "PZN", "PZN", "pzn", pznAliases,
-                       "PZN: the German pharmacy number of 7 digits, or 8 with its check digit",
+                       "PZN: German pharmacy number, 7 digits, or 8 with the check digit",
                        "it takes 7 digits, or 8 with the check digit")
 ZOLVAR_ZINT_DESCRIPTOR(channelCode, OneDimension, ChannelCode, "ChannelCode", "Channel Code",
                        "channel", channelCodeAliases,

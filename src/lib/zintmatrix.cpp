@@ -32,7 +32,7 @@ constexpr const char *codeOneAliases[] = {"code-one", "code1", "barcode_codeone"
 
 ZOLVAR_ZINT_DESCRIPTOR(microQr, TwoDimensions, MicroQR, "MicroQR", "Micro QR Code", "microqr",
                        microQrAliases,
-                       "Micro QR Code: up to 35 digits or 21 letters, in versions M1 to M4",
+                       "Micro QR Code: up to 35 digits or 21 letters (versions M1 to M4)",
                        "it takes digits, letters, bytes and Kanji")
 ZOLVAR_ZINT_DESCRIPTOR(rmqr, TwoDimensions, RMQR, "RMQR", "rMQR", "rmqr", rmqrAliases,
                        "rMQR: rectangular Micro QR Code, up to 361 digits",

@@ -63,8 +63,7 @@ constexpr const char *pharmacodeTwoTrackAliases[] = {"pharmacode2", "pharma_two"
 
 ZOLVAR_ZINT_DESCRIPTOR(intelligentMail, TwoDimensions, IntelligentMail, "IntelligentMail",
                        "Intelligent Mail", "imail", intelligentMailAliases,
-                       "Intelligent Mail: a tracking code of 20 digits and a routing code of 0, 5, "
-                       "9 or 11, joined by -",
+                       "Intelligent Mail: 20 digits, then - and a routing code of 5 to 11",
                        "it takes 20 digits, then - and 5, 9 or 11 digits")
 ZOLVAR_ZINT_DESCRIPTOR(rm4scc, TwoDimensions, RM4SCC, "RM4SCC", "Royal Mail 4-State", "rm4scc",
                        rm4sccAliases,
@@ -75,7 +74,7 @@ ZOLVAR_ZINT_DESCRIPTOR(kix, TwoDimensions, KIX, "KIX", "Dutch KIX Code", "kix", 
                        "it takes digits and upper-case letters")
 ZOLVAR_ZINT_DESCRIPTOR(australiaPost, TwoDimensions, AustraliaPost, "AustraliaPost",
                        "Australia Post", "auspost", australiaPostAliases,
-                       "Australia Post Standard Customer: 8, 13, 16, 18 or 23 digits and letters",
+                       "Australia Post: 8 digits of sorting code, then customer data",
                        "it takes a sorting code of 8 digits and customer data")
 ZOLVAR_ZINT_DESCRIPTOR(japanPost, TwoDimensions, JapanPost, "JapanPost", "Japan Post", "japanpost",
                        japanPostAliases, "Japan Post: digits, upper-case letters and -",

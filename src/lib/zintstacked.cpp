@@ -26,20 +26,24 @@ constexpr const char *codablockFAliases[] = {"codablock-f", "codablock", "barcod
 
 constexpr ZintSymbology dataBarStackedZint {
     BARCODE_DBAR_STK, ZintShape::Rows, ZintInput::Plain, 1, 14, -1, 0, 0};
-constexpr const char *dataBarStackedAliases[] = {"databar-stacked", "rss14stacked", "dbar_stk",
-                                                 "barcode_dbar_stk", nullptr};
+constexpr const char *dataBarStackedAliases[] = {
+    "databar-stacked", "databarstacked", "rss14stacked", "dbar_stk", "barcode_dbar_stk", nullptr};
 
 constexpr ZintSymbology dataBarStackedOmniZint {
     BARCODE_DBAR_OMNSTK, ZintShape::Rows, ZintInput::Plain, 1, 14, -1, 0, 0};
-constexpr const char *dataBarStackedOmniAliases[] = {"databar-stacked-omni", "rss14stackomni",
-                                                     "rss14stack_omni",      "dbar_omnstk",
-                                                     "barcode_dbar_omnstk",  nullptr};
+constexpr const char *dataBarStackedOmniAliases[] = {
+    "databar-stacked-omni", "databarstackedomni",  "rss14stackomni", "rss14stack_omni",
+    "dbar_omnstk",          "barcode_dbar_omnstk", nullptr};
 
 constexpr ZintSymbology dataBarExpandedStackedZint {
     BARCODE_DBAR_EXPSTK, ZintShape::Rows, ZintInput::Gs1, 1, 200, -1, 0, 0};
-constexpr const char *dataBarExpandedStackedAliases[] = {
-    "databar-expanded-stacked", "rssexpstack", "rss_expstack", "dbar_expstk",
-    "barcode_dbar_expstk",      nullptr};
+constexpr const char *dataBarExpandedStackedAliases[] = {"databar-expanded-stacked",
+                                                         "databarexpandedstacked",
+                                                         "rssexpstack",
+                                                         "rss_expstack",
+                                                         "dbar_expstk",
+                                                         "barcode_dbar_expstk",
+                                                         nullptr};
 
 } // namespace
 
@@ -54,16 +58,16 @@ ZOLVAR_ZINT_DESCRIPTOR(codablockF, TwoDimensions, CodablockF, "CodablockF", "Cod
                        "codablockf", codablockFAliases, "Codablock-F: ASCII in rows of Code 128",
                        "it takes ASCII")
 ZOLVAR_ZINT_DESCRIPTOR(dataBarStacked, TwoDimensions, DataBarStacked, "DataBarStacked",
-                       "GS1 DataBar Stacked", "databarstacked", dataBarStackedAliases,
-                       "GS1 DataBar Stacked: a GTIN of 13 digits, or 14 with its check digit",
+                       "GS1 DataBar Stacked", "databarstk", dataBarStackedAliases,
+                       "GS1 DataBar Stacked: 13 digits, or 14 with the check digit",
                        "it takes 13 digits, or 14 with the check digit")
-ZOLVAR_ZINT_DESCRIPTOR(
-    dataBarStackedOmni, TwoDimensions, DataBarStackedOmni, "DataBarStackedOmni",
-    "GS1 DataBar Stacked Omnidirectional", "databarstackedomni", dataBarStackedOmniAliases,
-    "GS1 DataBar Stacked Omnidirectional: a GTIN of 13 digits, or 14 with its check digit",
-    "it takes 13 digits, or 14 with the check digit")
-ZOLVAR_ZINT_DESCRIPTOR(
-    dataBarExpandedStacked, TwoDimensions, DataBarExpandedStacked, "DataBarExpandedStacked",
-    "GS1 DataBar Expanded Stacked", "databarexpandedstacked", dataBarExpandedStackedAliases,
-    "GS1 DataBar Expanded Stacked: a GS1 element string, (01)09506000134352(10)ABC",
-    "it takes a GS1 element string with its AIs in brackets")
+ZOLVAR_ZINT_DESCRIPTOR(dataBarStackedOmni, TwoDimensions, DataBarStackedOmni, "DataBarStackedOmni",
+                       "GS1 DataBar Stacked Omnidirectional", "databarsto",
+                       dataBarStackedOmniAliases,
+                       "DataBar Stacked Omnidirectional: 13 digits, or 14 with the check",
+                       "it takes 13 digits, or 14 with the check digit")
+ZOLVAR_ZINT_DESCRIPTOR(dataBarExpandedStacked, TwoDimensions, DataBarExpandedStacked,
+                       "DataBarExpandedStacked", "GS1 DataBar Expanded Stacked", "databarexs",
+                       dataBarExpandedStackedAliases,
+                       "GS1 DataBar Expanded Stacked: a GS1 element string, (01)...(10)...",
+                       "it takes a GS1 element string with its AIs in brackets")
