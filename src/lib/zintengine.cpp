@@ -84,11 +84,17 @@ Symbol linearSymbol(const zint_symbol &zint, int quietZone)
     return Symbol::row(std::move(row), quietZone);
 }
 
-// Dark modules over [from, to) of the symbol's row @p y.
+// Dark modules over [from, to) of the symbol's row @p y, a word at a time.
 void darken(Symbol &symbol, int y, int from, int to)
 {
-    for (int x = from; x < to; ++x) {
-        symbol.setDark(x, y);
+    Symbol::Word *words = symbol.rowWords(y);
+    for (int x = from; x < to;) {
+        const int bit = x % Symbol::WordBits;
+        const int count = std::min(int(Symbol::WordBits) - bit, to - x);
+        const Symbol::Word run =
+            count == int(Symbol::WordBits) ? ~Symbol::Word(0) : (Symbol::Word(1) << count) - 1;
+        words[x / Symbol::WordBits] |= run << bit;
+        x += count;
     }
 }
 
@@ -179,23 +185,32 @@ QString refusal(int status, const char *name, const zint_symbol &zint)
     }
 }
 
-// The data of @p data as libzint is to get it, and whether it is a text.
-QByteArray bytesOf(const QVariant &data, bool *text)
-{
-    *text = data.userType() == QMetaType::QString;
-    if (*text) {
-        return data.toString().toUtf8();
-    }
-    return data.userType() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
-}
-
-// The symbol that the last check on this thread made, for the encoder that comes next.
+// The symbol that the last check on this thread made, for the encoder that comes next; its
+// data as the barcode holds it, so that finding it costs no conversion.
 struct LastCheck
 {
     const ZintSymbology *symbology = nullptr;
-    QByteArray data;
-    bool text = false;
+    QString text;
+    QByteArray bytes;
+    bool isText = false;
     Symbol symbol;
+
+    bool holds(const ZintSymbology &of, const QVariant &data) const
+    {
+        if (symbology != &of) {
+            return false;
+        }
+        if (data.userType() == QMetaType::QString) {
+            return isText && data.toString() == text;
+        }
+        return !isText && data.userType() == QMetaType::QByteArray && data.toByteArray() == bytes;
+    }
+    void forget()
+    {
+        symbology = nullptr;
+        text.clear();
+        bytes.clear();
+    }
 };
 
 LastCheck &lastCheck()
@@ -270,14 +285,15 @@ ZintEngine::Encoded ZintEngine::encode(const ZintSymbology &symbology, const cha
 Symbol ZintEngine::symbolOf(const ZintSymbology &symbology, const AbstractBarcode &barcode)
 {
     const AbstractBarcodePrivate *d = AbstractBarcodePrivate::get(&barcode);
-    bool text = false;
-    const QByteArray data = bytesOf(d->m_data, &text);
     LastCheck &last = lastCheck();
-    if (last.symbology == &symbology && last.text == text && last.data == data) {
-        last.symbology = nullptr;
-        last.data.clear();
+    if (last.holds(symbology, d->m_data)) {
+        last.forget();
         return std::move(last.symbol);
     }
+    const bool text = d->m_data.userType() == QMetaType::QString;
+    const QByteArray data = text                        ? d->m_data.toString().toUtf8()
+        : d->m_data.userType() == QMetaType::QByteArray ? d->m_data.toByteArray()
+                                                        : QByteArray();
     const char *name = d->m_symbology ? d->m_symbology->name : "";
     return encode(symbology, name, data, text).symbol;
 }
@@ -305,25 +321,27 @@ bool ZintEngine::check(const ZintSymbology &symbology, DataCheck &check)
     if (data.size() > symbology.capacity) {
         return true;
     }
-    if (symbology.input == ZintInput::Gs1) {
-        // The library's own words on an element string are the clearer ones.
-        d->gs1Problem = gs1Problem(units.isText() ? units.text() : QString::fromLatin1(data));
-        if (!d->gs1Problem.isEmpty()) {
-            d->problem = EncodeCheck::Unencodable;
-            return false;
-        }
-    }
     const char *name = d->symbology ? d->symbology->name : "";
     Encoded encoded = encode(symbology, name, data, units.isText());
     if (encoded.symbol.isNull()) {
         d->problem = EncodeCheck::Unencodable;
+        if (symbology.input == ZintInput::Gs1) {
+            // On an element string the library's own words are the clearer ones.
+            d->gs1Problem = gs1Problem(units.isText() ? units.text() : QString::fromLatin1(data));
+        }
         d->refusal = encoded.problem;
         return false;
     }
     LastCheck &last = lastCheck();
     last.symbology = &symbology;
-    last.data = data;
-    last.text = units.isText();
+    last.isText = units.isText();
+    if (last.isText) {
+        last.text = units.text();
+        last.bytes.clear();
+    } else {
+        last.bytes = data;
+        last.text.clear();
+    }
     last.symbol = std::move(encoded.symbol);
     return true;
 }
