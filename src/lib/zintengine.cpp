@@ -158,7 +158,9 @@ QString zintWords(const zint_symbol &zint)
 {
     QString words = ZintEngine::printable(zint.errtxt, sizeof(zint.errtxt));
     const int colon = int(words.indexOf(QLatin1String(": ")));
-    if (colon > 0 && (words.startsWith(QLatin1String("Error ")))) {
+    if (colon > 0
+        && (words.startsWith(QLatin1String("Error "))
+            || words.startsWith(QLatin1String("Warning ")))) {
         words = words.mid(colon + 2);
     }
     return words.isEmpty() ? QStringLiteral("no reason given") : words;
@@ -178,6 +180,9 @@ QString refusal(int status, const char *name, const zint_symbol &zint)
             .arg(symbology, words);
     case ZINT_ERROR_INVALID_OPTION:
         return QStringLiteral("%1 cannot take these options (libzint: %2)").arg(symbology, words);
+    case ZINT_WARN_NONCOMPLIANT:
+        return QStringLiteral("%1 of this data would break the GS1 rules (libzint: %2)")
+            .arg(symbology, words);
     case ZINT_ERROR_MEMORY:
         return QStringLiteral("there was no memory to encode %1").arg(symbology);
     default:
@@ -269,7 +274,11 @@ ZintEngine::Encoded ZintEngine::encode(const ZintSymbology &symbology, const cha
     zint->option_3 = symbology.option3;
     const int status = ZBarcode_Encode(
         zint.get(), reinterpret_cast<const unsigned char *>(data.constData()), data.size());
-    if (status >= ZINT_ERROR) {
+    // An element string that libzint only warns is not what GS1 allows (a wrong check digit)
+    // is refused too. Other warnings leave a symbol that readers read: a Han Xin text in GB 18030
+    // without an ECI to say so, as its readers take it by default.
+    if (status >= ZINT_ERROR
+        || (status == ZINT_WARN_NONCOMPLIANT && symbology.input == ZintInput::Gs1)) {
         encoded.tooLong = status == ZINT_ERROR_TOO_LONG;
         encoded.problem = refusal(status, name, *zint);
         return encoded;
