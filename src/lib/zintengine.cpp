@@ -249,7 +249,6 @@ ZintEngine::Encoded ZintEngine::encode(const ZintSymbology &symbology, const cha
         return encoded;
     }
     if (data.size() > symbology.capacity) {
-        encoded.tooLong = true;
         encoded.problem = QStringLiteral("the data is too long for %1: %2 bytes, and it holds at "
                                          "most %3")
                               .arg(QString::fromLatin1(name))
@@ -279,7 +278,6 @@ ZintEngine::Encoded ZintEngine::encode(const ZintSymbology &symbology, const cha
     // without an ECI to say so, as its readers take it by default.
     if (status >= ZINT_ERROR
         || (status == ZINT_WARN_NONCOMPLIANT && symbology.input == ZintInput::Gs1)) {
-        encoded.tooLong = status == ZINT_ERROR_TOO_LONG;
         encoded.problem = refusal(status, name, *zint);
         return encoded;
     }

@@ -53,7 +53,6 @@ struct Encoded
 {
     Symbol symbol; // null when libzint refused the data
     QString problem; // one printable line on why; empty when the symbol was made
-    bool tooLong = false; // refused for its length, by the bound or by libzint
 };
 
 /**
