@@ -3,7 +3,9 @@
 #include <zint.h>
 
 // Postal codes that libzint writes: bars of two to four heights, each kind as high as libzint makes
-// it. libzint 2.15 named Mailmark after its 4-state form, beside the new 2D one.
+// it.
+
+// libzint 2.15 named Mailmark after its 4-state form, beside the new 2D one.
 #ifdef BARCODE_MAILMARK_4S
 #define ZOLVAR_ZINT_MAILMARK BARCODE_MAILMARK_4S
 #else
@@ -88,8 +90,8 @@ ZOLVAR_ZINT_DESCRIPTOR(daft, TwoDimensions, DAFT, "DAFT", "DAFT Code", "daft", d
                        "it takes the letters D, A, F and T")
 ZOLVAR_ZINT_DESCRIPTOR(mailmark, TwoDimensions, Mailmark, "Mailmark", "Royal Mail Mailmark",
                        "mailmark", mailmarkAliases,
-                       "Royal Mail 4-State Mailmark: 22 or 26 characters",
-                       "it takes a Mailmark of 22 or 26 characters")
+                       "Royal Mail 4-State Mailmark: 22 to 26 characters",
+                       "it takes a Mailmark of 22 to 26 characters")
 ZOLVAR_ZINT_DESCRIPTOR(pharmacodeTwoTrack, TwoDimensions, PharmacodeTwoTrack, "PharmacodeTwoTrack",
                        "Pharmacode Two-Track", "pharmatwo", pharmacodeTwoTrackAliases,
                        "Pharmacode Two-Track: a number from 4 to 64570080",
