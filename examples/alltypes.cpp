@@ -20,8 +20,21 @@ namespace {
 // Data of the kinds the symbologies take: a text, and the numbers of fixed length or alphabet
 // that the retail, logistics and numeric codes ask for. Each type shows the first it takes.
 const char *const samples[] = {
-    "ZOLVAR 2027", "400638133393",  "9638507",    "03600029145",
-    "0123456",     "1540014128876", "0123456789", "A40156B",
+    "ZOLVAR 2027",
+    "400638133393",
+    "9638507",
+    "03600029145",
+    "0123456",
+    "1540014128876",
+    "0123456789",
+    "A40156B",
+    // A GS1 element string, a pharmacy code's number, a postcode, a letter of FIM's,
+    // Intelligent Mail's tracking and routing digits and a Mailmark's.
+    "(01)98898765432106(3202)012345(15)991231",
+    "1234",
+    "123456",
+    "A",
+    "01234567094987654321", "11210012341234567AB19XY1A",
 };
 
 QString sampleFor(Zolvar::BarcodeType type)

@@ -389,7 +389,7 @@ void TestAbstractBarcode::replicationIsExact()
 void TestAbstractBarcode::factoryRejectsUnknownTypes()
 {
     QCOMPARE(createBarcode(Null), nullptr);
-    QCOMPARE(createBarcode(BarcodeType(Codabar + 1)), nullptr);
+    QCOMPARE(createBarcode(BarcodeType(barcodeTypes().last() + 1)), nullptr);
     QCOMPARE(createBarcode(BarcodeType(0xFFFFFFFFu)), nullptr);
 }
 

@@ -38,6 +38,11 @@ const char *sampleData(BarcodeType type)
             return sample.data;
         }
     }
+    for (const TestUtil::LibzintSample &sample : TestUtil::libzintSamples()) {
+        if (sample.type == type) {
+            return sample.data;
+        }
+    }
     return nullptr;
 }
 
@@ -146,9 +151,13 @@ void TestColours::readmeAgrees()
         const QRegularExpression name(
             QStringLiteral("(?<![\\w-])%1(?![\\w-])")
                 .arg(QRegularExpression::escape(QString::fromLatin1(descriptor.name))));
+        // The types written by libzint, which have no barcode class of their own, share a row.
+        const bool libzint = descriptor.create == nullptr;
         QStringList found;
         for (const QString &row : rows) {
-            if (name.match(row.section(QLatin1Char('|'), 1, 1)).hasMatch()) {
+            const QString types = row.section(QLatin1Char('|'), 1, 1);
+            if (libzint ? types.contains(QLatin1String("written by libzint"))
+                        : name.match(types).hasMatch()) {
                 found << row;
             }
         }

@@ -134,7 +134,7 @@ private slots:
 void TestDescriptors::registryFollowsTheEnumeration()
 {
     const QList<BarcodeType> types = barcodeTypes();
-    QCOMPARE(types.size(), 14);
+    QCOMPARE(types.size(), 58);
     std::set<std::string> keys;
     std::set<std::string> enumNames;
     for (int i = 0; i < types.size(); ++i) {
@@ -161,7 +161,7 @@ void TestDescriptors::registryFollowsTheEnumeration()
         QVERIFY(barcode);
         QCOMPARE(barcode->dimensions(), descriptor->dimensions);
     }
-    for (const uint type : {0u, 15u, 255u, 256u, 0xffffffffu}) {
+    for (const uint type : {0u, 59u, 255u, 256u, 0xffffffffu}) {
         QVERIFY(!symbology(BarcodeType(type)));
         QVERIFY(!createBarcode(BarcodeType(type)));
         QVERIFY(barcodeTypeKey(BarcodeType(type)).isEmpty());
@@ -349,7 +349,7 @@ void TestDescriptors::quickEnumerationMatches()
     BarcodeQuickItem item;
     item.setBarcodeType(BarcodeQuickItem::Codabar);
     QCOMPARE(item.barcodeType(), BarcodeQuickItem::Codabar);
-    item.setBarcodeType(BarcodeQuickItem::BarcodeType(15));
+    item.setBarcodeType(BarcodeQuickItem::BarcodeType(59));
     QCOMPARE(item.barcodeType(), BarcodeQuickItem::Null);
     item.setBarcodeType(BarcodeQuickItem::ITF14);
     item.setBarcodeType(BarcodeQuickItem::BarcodeType(-1));
@@ -394,8 +394,7 @@ void TestDescriptors::toolNamesTheFailingOption_data()
     row("type in upper case", QStringLiteral("-t EAN8 --check 1234567"),
         "zolvar: --check: EAN-8 has no check character option; Code 39 has it\n");
     row("unknown type", QStringLiteral("-t ean-13 1"),
-        "zolvar: unknown type 'ean-13'; choose one of qrcode, datamatrix, aztec, code39, "
-        "code93, code128, pdf417, ean13, ean8, upca, upce, itf, itf14, codabar\n");
+        "zolvar: unknown type 'ean-13'; did you mean ean13? --list-types names them all\n");
 }
 
 // zolvar's word on a symbology option, from the library's problems(): exit status 2, one line,
@@ -485,10 +484,15 @@ void TestDescriptors::readmeAgrees()
         QCOMPARE(descriptor->dimensions, AbstractBarcode::OneDimension);
     }
 
+    // The example's comment goes on over the lines that are comments alone.
     QString example;
     for (int i = 0; i < lines.size(); ++i) {
         if (lines.at(i).contains(QLatin1String("barcodeType: Barcode.QRCode   // also"))) {
-            example = lines.at(i) + lines.value(i + 1);
+            example = lines.at(i);
+            for (int k = i + 1;
+                 k < lines.size() && lines.at(k).trimmed().startsWith(QLatin1String("//")); ++k) {
+                example += lines.at(k);
+            }
         }
     }
     QStringList named;

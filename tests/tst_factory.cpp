@@ -143,8 +143,8 @@ void TestFactory::noObject_data()
     QTest::addColumn<uint>("type");
 
     QTest::newRow("Null") << uint(Null);
-    QTest::newRow("15") << 15u;
-    QTest::newRow("16") << 16u;
+    QTest::newRow("one past the last") << uint(barcodeTypes().last()) + 1;
+    QTest::newRow("two past the last") << uint(barcodeTypes().last()) + 2;
     QTest::newRow("255") << 255u;
     QTest::newRow("largest") << 0xFFFFFFFFu;
 }

@@ -330,21 +330,66 @@ private Q_SLOTS:
         QTest::addColumn<QVector<QPair<QByteArray, int>>>("library");
         QTest::newRow("BarcodeType")
             << QByteArray("BarcodeType")
-            << QVector<QPair<QByteArray, int>> {{"Null", Zolvar::Null},
-                                                {"QRCode", Zolvar::QRCode},
-                                                {"DataMatrix", Zolvar::DataMatrix},
-                                                {"Aztec", Zolvar::Aztec},
-                                                {"Code39", Zolvar::Code39},
-                                                {"Code93", Zolvar::Code93},
-                                                {"Code128", Zolvar::Code128},
-                                                {"PDF417", Zolvar::PDF417},
-                                                {"EAN13", Zolvar::EAN13},
-                                                {"EAN8", Zolvar::EAN8},
-                                                {"UPCA", Zolvar::UPCA},
-                                                {"UPCE", Zolvar::UPCE},
-                                                {"ITF", Zolvar::ITF},
-                                                {"ITF14", Zolvar::ITF14},
-                                                {"Codabar", Zolvar::Codabar}};
+            << QVector<QPair<QByteArray, int>> {
+                   {"Null", Zolvar::Null},
+                   {"QRCode", Zolvar::QRCode},
+                   {"DataMatrix", Zolvar::DataMatrix},
+                   {"Aztec", Zolvar::Aztec},
+                   {"Code39", Zolvar::Code39},
+                   {"Code93", Zolvar::Code93},
+                   {"Code128", Zolvar::Code128},
+                   {"PDF417", Zolvar::PDF417},
+                   {"EAN13", Zolvar::EAN13},
+                   {"EAN8", Zolvar::EAN8},
+                   {"UPCA", Zolvar::UPCA},
+                   {"UPCE", Zolvar::UPCE},
+                   {"ITF", Zolvar::ITF},
+                   {"ITF14", Zolvar::ITF14},
+                   {"Codabar", Zolvar::Codabar},
+                   {"MicroQR", Zolvar::MicroQR},
+                   {"RMQR", Zolvar::RMQR},
+                   {"HanXin", Zolvar::HanXin},
+                   {"GridMatrix", Zolvar::GridMatrix},
+                   {"CodeOne", Zolvar::CodeOne},
+                   {"MicroPDF417", Zolvar::MicroPDF417},
+                   {"Code16K", Zolvar::Code16K},
+                   {"Code49", Zolvar::Code49},
+                   {"CodablockF", Zolvar::CodablockF},
+                   {"DataBarStacked", Zolvar::DataBarStacked},
+                   {"DataBarStackedOmni", Zolvar::DataBarStackedOmni},
+                   {"DataBarExpandedStacked", Zolvar::DataBarExpandedStacked},
+                   {"DataBar", Zolvar::DataBar},
+                   {"DataBarLimited", Zolvar::DataBarLimited},
+                   {"DataBarExpanded", Zolvar::DataBarExpanded},
+                   {"Code11", Zolvar::Code11},
+                   {"MSIPlessey", Zolvar::MSIPlessey},
+                   {"UKPlessey", Zolvar::UKPlessey},
+                   {"Telepen", Zolvar::Telepen},
+                   {"TelepenNumeric", Zolvar::TelepenNumeric},
+                   {"Pharmacode", Zolvar::Pharmacode},
+                   {"Code32", Zolvar::Code32},
+                   {"PZN", Zolvar::PZN},
+                   {"ChannelCode", Zolvar::ChannelCode},
+                   {"Code25Standard", Zolvar::Code25Standard},
+                   {"Code25Iata", Zolvar::Code25Iata},
+                   {"Code25DataLogic", Zolvar::Code25DataLogic},
+                   {"Code25Industrial", Zolvar::Code25Industrial},
+                   {"DPLeitcode", Zolvar::DPLeitcode},
+                   {"DPIdentcode", Zolvar::DPIdentcode},
+                   {"KoreaPost", Zolvar::KoreaPost},
+                   {"BC412", Zolvar::BC412},
+                   {"Flattermarken", Zolvar::Flattermarken},
+                   {"FIM", Zolvar::FIM},
+                   {"IntelligentMail", Zolvar::IntelligentMail},
+                   {"RM4SCC", Zolvar::RM4SCC},
+                   {"KIX", Zolvar::KIX},
+                   {"AustraliaPost", Zolvar::AustraliaPost},
+                   {"JapanPost", Zolvar::JapanPost},
+                   {"POSTNET", Zolvar::POSTNET},
+                   {"PLANET", Zolvar::PLANET},
+                   {"DAFT", Zolvar::DAFT},
+                   {"Mailmark", Zolvar::Mailmark},
+                   {"PharmacodeTwoTrack", Zolvar::PharmacodeTwoTrack}};
         QTest::newRow("Dimensions")
             << QByteArray("Dimensions")
             << QVector<QPair<QByteArray, int>> {{"NoDimensions", AbstractBarcode::NoDimensions},
@@ -802,7 +847,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::newRow("100") << QStringLiteral("100");
         QTest::newRow("-1") << QStringLiteral("-1");
-        QTest::newRow("one past the last") << QStringLiteral("15");
+        QTest::newRow("one past the last") << QString::number(int(Zolvar::PharmacodeTwoTrack) + 1);
         QTest::newRow("largest int") << QStringLiteral("2147483647");
     }
 

@@ -361,9 +361,7 @@ void TestZolvarTool::run_data()
     failure("flag with a value", words("--binary=yes -o @dir/out.png hi"), 2,
             QStringLiteral("--binary takes no value"));
     failure("unknown type", words("-t qr -o @dir/out.png hi"), 2,
-            QStringLiteral("unknown type 'qr'; choose one of qrcode, datamatrix, aztec, code39, "
-                           "code93, code128, pdf417, ean13, ean8, upca, upce, itf, itf14, "
-                           "codabar"));
+            QStringLiteral("unknown type 'qr'; did you mean qrcode? --list-types names them all"));
     failure("unknown format", words("--format tiff2 -o @dir/out.png hi"), 2,
             QStringLiteral("unknown format 'tiff2'; choose one of ") + writableFormats());
     if (!QImageWriter::supportedImageFormats().contains("gif")) {
@@ -742,9 +740,13 @@ void TestZolvarTool::helpVersionAndTypes()
 
     const Run types = runTool({QStringLiteral("--list-types")});
     QCOMPARE(types.exitCode, 0);
-    QCOMPARE(types.output,
-             QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"
-                        "ean8\nupca\nupce\nitf\nitf14\ncodabar\n"));
+    // The library's own first, then those of libzint.
+    QVERIFY2(types.output.startsWith(
+                 QByteArray("qrcode\ndatamatrix\naztec\ncode39\ncode93\ncode128\npdf417\nean13\n"
+                            "ean8\nupca\nupce\nitf\nitf14\ncodabar\nmicroqr\n")),
+             types.output.constData());
+    QVERIFY2(types.output.endsWith("\nmailmark\npharmatwo\n"), types.output.constData());
+    QCOMPARE(types.output.count('\n'), 58);
 }
 
 // Arguments that QProcess cannot pass as they are: the shell makes them from octal escapes.
@@ -1395,12 +1397,12 @@ void TestZolvarTool::documentationAgrees()
                                     .section(QLatin1Char('\n'), 0, 0);
     const QString manualText = QString::fromUtf8(manual);
     const QString manualTypes =
-        manualText.mid(manualText.indexOf(QLatin1String("\\-\\-type")), 600);
+        manualText.mid(manualText.indexOf(QLatin1String("\\-\\-type")), 1600);
     QVERIFY(script.contains(QLatin1String("zolvar --list-types")));
     const QStringList types =
         QString::fromUtf8(runProgram(program, {QStringLiteral("--list-types")}).output)
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(types.size(), 14);
+    QCOMPARE(types.size(), 58);
     for (const QString &type : types) {
         QVERIFY2(help.contains(QLatin1String("  ") + type + QLatin1Char(' ')), qPrintable(type));
         QVERIFY2(readmeTypes.contains(QLatin1Char('`') + type + QLatin1Char('`')),

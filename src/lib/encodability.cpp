@@ -259,6 +259,9 @@ QString EncodeCheck::reason() const
         if (!d->gs1Problem.isEmpty()) {
             return d->gs1Problem;
         }
+        if (!d->refusal.isEmpty()) {
+            return d->refusal;
+        }
         return QStringLiteral("%1 cannot encode %2; %3").arg(name, character, takes);
     case WrongLength:
         return QStringLiteral("%1 takes %2; the data has %3")

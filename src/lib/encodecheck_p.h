@@ -29,6 +29,7 @@ public:
     QString unit; // what length and capacity count
     QString takes; // what the symbology takes, for a reason naming a character
     QString gs1Problem; // why GS1 data is no element string: the reason of Unencodable
+    QString refusal; // why another library's writer refused the data: the reason of Unencodable
 
     static EncodeCheck make(EncodeCheckPrivate *d) { return EncodeCheck(d); }
     static EncodeCheck check(BarcodeType type, const QVariant &data, const BarcodeOptions &options);

@@ -21,7 +21,51 @@ using namespace Zolvar;
     X(upcE)                                                                                        \
     X(itf)                                                                                         \
     X(itf14)                                                                                       \
-    X(codabar)
+    X(codabar)                                                                                     \
+    X(microQr)                                                                                     \
+    X(rmqr)                                                                                        \
+    X(hanXin)                                                                                      \
+    X(gridMatrix)                                                                                  \
+    X(codeOne)                                                                                     \
+    X(microPdf417)                                                                                 \
+    X(code16k)                                                                                     \
+    X(code49)                                                                                      \
+    X(codablockF)                                                                                  \
+    X(dataBarStacked)                                                                              \
+    X(dataBarStackedOmni)                                                                          \
+    X(dataBarExpandedStacked)                                                                      \
+    X(dataBar)                                                                                     \
+    X(dataBarLimited)                                                                              \
+    X(dataBarExpanded)                                                                             \
+    X(code11)                                                                                      \
+    X(msiPlessey)                                                                                  \
+    X(ukPlessey)                                                                                   \
+    X(telepen)                                                                                     \
+    X(telepenNumeric)                                                                              \
+    X(pharmacode)                                                                                  \
+    X(code32)                                                                                      \
+    X(pzn)                                                                                         \
+    X(channelCode)                                                                                 \
+    X(code25Standard)                                                                              \
+    X(code25Iata)                                                                                  \
+    X(code25DataLogic)                                                                             \
+    X(code25Industrial)                                                                            \
+    X(dpLeitcode)                                                                                  \
+    X(dpIdentcode)                                                                                 \
+    X(koreaPost)                                                                                   \
+    X(bc412)                                                                                       \
+    X(flattermarken)                                                                               \
+    X(fim)                                                                                         \
+    X(intelligentMail)                                                                             \
+    X(rm4scc)                                                                                      \
+    X(kix)                                                                                         \
+    X(australiaPost)                                                                               \
+    X(japanPost)                                                                                   \
+    X(postnet)                                                                                     \
+    X(planet)                                                                                      \
+    X(daft)                                                                                        \
+    X(mailmark)                                                                                    \
+    X(pharmacodeTwoTrack)
 
 namespace Zolvar {
 #define ZOLVAR_DECLARE_SYMBOLOGY(name) extern const SymbologyDescriptor name##Symbology;

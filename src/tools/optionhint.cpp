@@ -24,6 +24,8 @@ const Habit habits[] = {
 };
 // clang-format on
 
+} // namespace
+
 int editDistance(const QByteArray &a, const QByteArray &b)
 {
     std::vector<int> row(size_t(b.size()) + 1);
@@ -42,6 +44,8 @@ int editDistance(const QByteArray &a, const QByteArray &b)
     }
     return row[size_t(b.size())];
 }
+
+namespace {
 
 bool isLetter(char c)
 {

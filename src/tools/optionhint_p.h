@@ -29,6 +29,9 @@ struct UnknownOption
 UnknownOption unknownOption(const QByteArray &argument,
                             const QVector<OptionDeclaration> &declarations);
 
+/** The edits (insertions, deletions, replacements) that turn @p a into @p b. */
+int editDistance(const QByteArray &a, const QByteArray &b);
+
 } // namespace ZolvarTools
 
 #endif

@@ -238,6 +238,60 @@ QString finish(Options &options, const QString &format, bool coloursGiven)
 
 } // namespace
 
+namespace {
+
+// A type's name without what people write between its parts.
+QString bareName(const QString &name)
+{
+    QString bare;
+    for (const QChar c : name) {
+        if (c != QLatin1Char('-') && c != QLatin1Char('_') && c != QLatin1Char(' ')) {
+            bare += c.toLower();
+        }
+    }
+    return bare;
+}
+
+// The key of the type that @p name, which names none, most likely means: the same name with
+// other dashes or underscores ("ean-13", "DBAR-EXP"), the one key it begins ("qr"), or a key a
+// few letters off ("micrqr"); empty for none.
+QString nearestTypeKey(const QString &name)
+{
+    // Bounded: a name of a type is short, and the distances below cost its length squared.
+    if (name.isEmpty() || name.size() > 64) {
+        return QString();
+    }
+    const QString bare = bareName(name);
+    for (const QString &spelling :
+         {QString(name).replace(QLatin1Char('-'), QLatin1Char('_')),
+          QString(name).replace(QLatin1Char('_'), QLatin1Char('-')), bare,
+          QStringLiteral("barcode_") + QString(name).replace(QLatin1Char('-'), QLatin1Char('_'))}) {
+        const Zolvar::BarcodeType type = Zolvar::barcodeTypeFromKey(spelling);
+        if (type != Zolvar::Null) {
+            return Zolvar::barcodeTypeKey(type);
+        }
+    }
+    QString prefixed;
+    int prefixes = 0;
+    QString nearest;
+    int best = std::max(1, int(bare.size()) / 3) + 1;
+    for (const Zolvar::BarcodeType type : Zolvar::barcodeTypes()) {
+        const QString key = Zolvar::barcodeTypeKey(type);
+        if (bare.size() >= 2 && key.startsWith(bare)) {
+            prefixed = key;
+            ++prefixes;
+        }
+        const int distance = editDistance(bare.toLatin1(), key.toLatin1());
+        if (distance < best) {
+            best = distance;
+            nearest = key;
+        }
+    }
+    return prefixes == 1 ? prefixed : nearest;
+}
+
+} // namespace
+
 QStringList ZolvarTools::typeNames()
 {
     QStringList names;
@@ -280,8 +334,12 @@ QString applyOption(Options &options, const CommandLine::Option &option, QString
     case TypeOption: {
         const Zolvar::BarcodeType type = Zolvar::barcodeTypeFromKey(value);
         if (type == Zolvar::Null) {
-            return QStringLiteral("unknown type %1; choose one of %2")
-                .arg(quoted(option.value), typeNames().join(QStringLiteral(", ")));
+            // The types are too many to list on one line: the nearest one, and where they are.
+            const QString nearest = nearestTypeKey(value);
+            return QStringLiteral("unknown type %1; %2--list-types names them all")
+                .arg(quoted(option.value),
+                     nearest.isEmpty() ? QString()
+                                       : QStringLiteral("did you mean %1? ").arg(nearest));
         }
         options.type = type;
         options.typeName = Zolvar::barcodeTypeKey(type);

@@ -66,7 +66,7 @@ bool paintInto(Zolvar::AbstractBarcode &barcode, const QRectF &target, qreal mod
 QString barcodeInvariantViolation(const BarcodeRequest &request)
 {
     const std::unique_ptr<Zolvar::AbstractBarcode> barcode = makeBarcode(request);
-    if (request.type == Zolvar::Null || request.type > Zolvar::Codabar) {
+    if (!Zolvar::barcodeTypes().contains(Zolvar::BarcodeType(request.type))) {
         return barcode ? QStringLiteral("an object for type %1").arg(request.type) : QString();
     }
     if (!barcode) {

@@ -81,6 +81,47 @@ inline const std::vector<SymbologySample> &symbologySamples()
     return samples;
 }
 
+struct LibzintSample
+{
+    Zolvar::BarcodeType type;
+    const char *data; // UTF-8
+};
+
+/** Data that every symbology written through libzint takes, one each. */
+inline const std::vector<LibzintSample> &libzintSamples()
+{
+    using namespace Zolvar;
+    // clang-format off
+    static const std::vector<LibzintSample> samples = {
+        {MicroQR, "12345"},              {RMQR, "HELLO RMQR"},
+        {HanXin, "Han Xin \u6c49\u4fe1\u7801"}, {GridMatrix, "Grid \u7f51\u683c"},
+        {CodeOne, "Code One 1"},         {MicroPDF417, "MicroPDF417"},
+        {Code16K, "Code 16K"},           {Code49, "CODE 49"},
+        {CodablockF, "Codablock-F rows"}, {DataBarStacked, "0200123456789"},
+        {DataBarStackedOmni, "0200123456789"},
+        {DataBarExpandedStacked, "(01)98898765432106(3202)012345(15)991231"},
+        {DataBar, "0200123456789"},      {DataBarLimited, "0200123456789"},
+        {DataBarExpanded, "(01)98898765432106(3202)012345(15)991231"},
+        {Code11, "123-45"},              {MSIPlessey, "1234567"},
+        {UKPlessey, "12AB"},             {Telepen, "Telepen!"},
+        {TelepenNumeric, "123456"},      {Pharmacode, "1234"},
+        {Code32, "12345678"},            {PZN, "1234562"},
+        {ChannelCode, "1234"},           {Code25Standard, "1234567"},
+        {Code25Iata, "1234567"},         {Code25DataLogic, "1234567"},
+        {Code25Industrial, "1234567"},   {DPLeitcode, "1234567890123"},
+        {DPIdentcode, "12345678901"},    {KoreaPost, "123456"},
+        {BC412, "AQ45670"},              {Flattermarken, "1304056"},
+        {FIM, "A"},                      {IntelligentMail, "01234567094987654321"},
+        {RM4SCC, "SN34RD1A"},            {KIX, "2500GG30250"},
+        {AustraliaPost, "96184209"},     {JapanPost, "15400233-16-4-205"},
+        {POSTNET, "12345"},              {PLANET, "12345678901"},
+        {DAFT, "DAFTFDATATFDTFAD"},      {Mailmark, "11210012341234567AB19XY1A"},
+        {PharmacodeTwoTrack, "1234"},
+    };
+    // clang-format on
+    return samples;
+}
+
 /** Sets @p data as text or bytes, whichever the variant holds; any other variant sets nothing. */
 inline void setData(Zolvar::AbstractBarcode &barcode, const QVariant &data)
 {
