@@ -1154,6 +1154,12 @@ private Q_SLOTS:
         QTest::newRow("no size") << int(Code128) << QSizeF(0, 0) << QRectF(0, 0, 154, 1);
         QTest::newRow("2-D, wide") << int(QRCode) << QSizeF(100, 40) << QRectF(35.5, 5.5, 29, 29);
         QTest::newRow("2-D, large") << int(QRCode) << QSizeF(200, 300) << QRectF(13, 63, 174, 174);
+        // Within what a scene graph shows: a side of the largest texture, and a 20000-pixel
+        // square's image at half its sides, centred in the item all the same.
+        QTest::newRow("1e9 high") << int(Code128) << QSizeF(308, 1e9)
+                                  << QRectF(0, (1e9 - 16384) / 2, 308, 16384);
+        QTest::newRow("2-D, 20000 square")
+            << int(QRCode) << QSizeF(20000, 20000) << QRectF(5911, 5911, 8178, 8178);
     }
 
     void paintGeometry()

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Zolvar;
 
@@ -298,7 +299,19 @@ void BarcodeQuickItem::paint(QPainter *painter)
     }
     const qreal w = std::max(width(), minimumWidth());
     const qreal h = std::max(height(), minimumHeight());
-    const QImage image = m_barcode->toImage(QSizeF(w, h));
+    // The image is asked for within what a scene graph can show, not the item's whole size: a
+    // Barcode 1e9 high would take gigabytes and hold the GUI for seconds. A side beyond the
+    // largest texture is cut to it, and an area beyond a screen's many times over shrinks both
+    // sides alike, never below the barcode's minimum.
+    enum { LargestSide = 16384, LargestArea = 1 << 26 };
+    qreal askedW = std::min<qreal>(w, LargestSide);
+    qreal askedH = std::min<qreal>(h, LargestSide);
+    if (askedW * askedH > LargestArea) {
+        const qreal shrink = std::sqrt(LargestArea / (askedW * askedH));
+        askedW = std::max(askedW * shrink, minimumWidth());
+        askedH = std::max(askedH * shrink, minimumHeight());
+    }
+    const QImage image = m_barcode->toImage(QSizeF(askedW, askedH));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Not rounded: an odd difference between item and image puts the image on a half pixel.
     const QRectF target((w - image.width()) * 0.5, (h - image.height()) * 0.5, image.width(),
