@@ -42,8 +42,8 @@ bool sameOptions(const Options &a, const Options &b)
 // The first inconsistency of options that parsed without an error, or null.
 const char *inconsistency(const Options &o)
 {
-    if (o.type < Zolvar::QRCode || o.type > Zolvar::Codabar) {
-        return "a barcode type outside the fourteen";
+    if (!Zolvar::barcodeTypes().contains(o.type)) {
+        return "a barcode type that the library does not make";
     }
     if (o.scale < 0 || o.scale > 1000 || o.margin < 0 || o.margin > 1000 || o.dpi < 0
         || o.dpi > 100000 || o.height < 0 || o.height > 10000) {
