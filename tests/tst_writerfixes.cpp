@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Zolvar;
@@ -286,7 +287,7 @@ int penalty(const QrMatrix &m, FinderRule finders = FinderRule::Modules)
     }
     int total = 0;
     const QRegularExpression runs(QStringLiteral("0{5,}|1{5,}"));
-    for (const QString &line : qAsConst(lines)) {
+    for (const QString &line : std::as_const(lines)) {
         auto it = runs.globalMatch(line);
         while (it.hasNext()) {
             total += 3 + int(it.next().capturedLength()) - 5;
