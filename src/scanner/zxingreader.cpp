@@ -363,6 +363,7 @@ bool soundPosition(const ZXing::Position &position)
     return true;
 }
 
+// The smallest rectangle that holds every corner of @p position.
 QRect boundingRect(const ZXing::Position &position)
 {
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -1188,16 +1189,7 @@ ScanResult toScanResult(const ZXingCompat::Barcode &result, int frameHeight, boo
             d->decodedText = text ? *text : QString::fromStdString(result.text());
         }
     }
-    const ZXing::Position &position = result.position();
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const ZXing::PointI &point : position) {
-        left = std::min(left, point.x);
-        top = std::min(top, point.y);
-        right = std::max(right, point.x);
-        bottom = std::max(bottom, point.y);
-    }
-    d->boundingRect =
-        inFrame(QRect(QPoint(left, top), QPoint(right, bottom)), frameHeight, verticallyFlipped);
+    d->boundingRect = inFrame(boundingRect(result.position()), frameHeight, verticallyFlipped);
     d->format = Format::toFormat(result.format());
     d->reader = QStringLiteral("ZXing");
     return scanResult;
